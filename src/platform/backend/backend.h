@@ -1,0 +1,30 @@
+// The host side of the emulated PC: a window, or a script for tests. The
+// platform calls it at the slow path of a key poll, when the program waits
+// for input, for delays and for the bell.
+#pragma once
+
+#include <memory>
+
+namespace platform::backend {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Called every console::detail::pollInterval key polls: pump host events,
+    // pace the polls, present the screen. It may change pollInterval.
+    virtual void Poll() = 0;
+    // The program has nothing to do until input arrives.
+    virtual void Idle() = 0;
+    virtual void Delay(int milliseconds) = 0;
+    virtual void Bell() = 0;
+    // The process is about to end: release the host's resources.
+    virtual void Shutdown() = 0;
+};
+
+Backend& Current();
+void Install(std::unique_ptr<Backend> backend);
+// Back to the machine without a host: polls see only what tests put into the
+// keyboard buffer, delays advance the virtual clock.
+void Uninstall();
+
+}  // namespace platform::backend

@@ -1,0 +1,154 @@
+// Scripted input and snapshots for headless runs.
+#include "platform/backend/headless/headless_backend.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock/clock.h"
+#include "platform/console/codepage.h"
+#include "platform/console/keyboard.h"
+#include "platform/dos/runtime.h"
+#include "platform/mouse/mouse_device.h"
+#include "platform/video/png_file.h"
+#include "platform/video/video.h"
+
+namespace platform::backend {
+namespace {
+
+constexpr int kExpectFailed = 3;
+constexpr int kScriptEnded = 124;
+
+std::string TextRow(int row) {
+    const uint8_t* cells = video::TextMemory() + 2 * row * video::kTextColumns;
+    std::string text(size_t(video::kTextColumns), ' ');
+    for (int column = 0; column < video::kTextColumns; ++column) {
+        const uint8_t character = cells[2 * column];
+        text[size_t(column)] = character == 0 ? ' ' : char(character);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool TextScreenShows(const std::string& cp437) {
+    for (int row = 0; row < video::kTextRows; ++row) {
+        if (TextRow(row).find(cp437) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HeadlessBackend::LoadResult HeadlessBackend::Load(const std::string& scriptPath, const std::string& snapDir,
+                                                  std::optional<long> maxTicks) {
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) {
+        return {nullptr, "cannot open script '" + scriptPath + "'"};
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return FromText(text.str(), scriptPath, snapDir, maxTicks);
+}
+
+HeadlessBackend::LoadResult HeadlessBackend::FromText(const std::string& text, const std::string& scriptName,
+                                                      const std::string& snapDir, std::optional<long> maxTicks) {
+    script::ParseResult parsed = script::Parse(text);
+    if (parsed.errorLine != 0) {
+        return {nullptr, scriptName + ":" + std::to_string(parsed.errorLine) + ": " + parsed.error};
+    }
+    return {std::unique_ptr<HeadlessBackend>(
+                new HeadlessBackend(std::move(parsed.commands), scriptName, snapDir, maxTicks)),
+            {}};
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<script::Command> commands, std::string scriptName,
+                                 std::string snapDir, std::optional<long> maxTicks)
+    : commands_(std::move(commands)),
+      scriptName_(std::move(scriptName)),
+      snapDir_(std::move(snapDir)),
+      maxTicks_(maxTicks) {}
+
+void HeadlessBackend::Poll() {
+    if (console::KeysWaiting() == 0) {
+        Tick();
+    }
+}
+
+void HeadlessBackend::Delay(int milliseconds) { clock::Advance(milliseconds); }
+
+void HeadlessBackend::Tick() {
+    ++ticks_;
+    if (maxTicks_ && ticks_ > *maxTicks_) {
+        std::fprintf(stderr, "pendulum: %s: stopped after %ld ticks\n", scriptName_.c_str(), *maxTicks_);
+        dos::Halt(kScriptEnded);
+    }
+    if (quietTicks_ > 0) {
+        --quietTicks_;
+        return;
+    }
+    while (next_ < commands_.size()) {
+        const script::Command& command = commands_[next_++];
+        if (auto* keys = std::get_if<script::Keys>(&command.action)) {
+            for (const console::KeyPair& key : keys->keys) {
+                console::PushKey(key);
+            }
+            return;
+        }
+        if (auto* ticks = std::get_if<script::Ticks>(&command.action)) {
+            quietTicks_ = ticks->count - 1;
+            return;
+        }
+        if (auto* motion = std::get_if<script::Mouse>(&command.action)) {
+            mouse::FeedMotion(motion->dx, motion->dy);
+            return;
+        }
+        if (auto* click = std::get_if<script::Click>(&command.action)) {
+            mouse::FeedButton(click->button, true);
+            mouse::FeedButton(click->button, false);
+            return;
+        }
+        if (auto* snap = std::get_if<script::Snap>(&command.action)) {
+            TakeSnapshot(snap->name, command.line);
+        } else if (auto* expect = std::get_if<script::Expect>(&command.action)) {
+            CheckScreen(expect->text, command.line);
+        }
+    }
+    std::fprintf(stderr, "pendulum: %s: the script ended while the program was still running\n",
+                 scriptName_.c_str());
+    dos::Halt(kScriptEnded);
+}
+
+void HeadlessBackend::TakeSnapshot(const std::string& name, int line) {
+    std::error_code error;
+    std::filesystem::create_directories(snapDir_, error);
+    const std::string base = (std::filesystem::path(snapDir_) / name).string();
+    video::Picture picture;
+    video::Render(picture, video::BlinkPhase{false, true});
+    bool ok = video::WritePng(base + ".png", picture);
+    if (video::CurrentMode() == video::ScreenMode::Text) {
+        std::ofstream text(base + ".txt", std::ios::binary);
+        for (int row = 0; row < video::kTextRows; ++row) {
+            text << console::Cp437ToUtf8(TextRow(row)) << '\n';
+        }
+        std::ofstream cells(base + ".cells", std::ios::binary);
+        cells.write(reinterpret_cast<const char*>(video::TextMemory()), video::kTextBytes);
+        ok = ok && text.good() && cells.good();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "pendulum: %s:%d: cannot write snapshot '%s'\n", scriptName_.c_str(), line,
+                     base.c_str());
+        dos::Halt(kExpectFailed);
+    }
+}
+
+void HeadlessBackend::CheckScreen(const std::string& text, int line) {
+    if (!TextScreenShows(text)) {
+        std::fprintf(stderr, "pendulum: %s:%d: expected \"%s\" on the text screen\n", scriptName_.c_str(), line,
+                     console::Cp437ToUtf8(text).c_str());
+        dos::Halt(kExpectFailed);
+    }
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,192 @@
+// Parser of the headless input script.
+#include "platform/backend/headless/script.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/console/codepage.h"
+
+namespace platform::backend::script {
+namespace {
+
+namespace scan = console::scan;
+using console::KeyPair;
+
+struct NamedKey {
+    std::string_view name;
+    KeyPair key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", {13, scan::kEnter, 0}},       {"Esc", {27, scan::kEscape, 0}},
+    {"Tab", {9, scan::kTab, 0}},            {"Backspace", {8, scan::kBackspace, 0}},
+    {"Space", {' ', scan::kSpace, 0}},      {"Up", {0, scan::kUp, 0}},
+    {"Down", {0, scan::kDown, 0}},          {"Left", {0, scan::kLeft, 0}},
+    {"Right", {0, scan::kRight, 0}},        {"Home", {0, scan::kHome, 0}},
+    {"End", {0, scan::kEnd, 0}},            {"PgUp", {0, scan::kPgUp, 0}},
+    {"PgDn", {0, scan::kPgDn, 0}},          {"Ins", {0, scan::kIns, 0}},
+    {"Del", {0, scan::kDel, 0}},            {"Ctrl+Left", {0, scan::kCtrlLeft, console::kCtrl}},
+    {"Ctrl+Right", {0, scan::kCtrlRight, console::kCtrl}},
+    {"Ctrl+PgUp", {0, scan::kCtrlPgUp, console::kCtrl}},
+    {"Ctrl+PgDn", {0, scan::kCtrlPgDn, console::kCtrl}},
+};
+
+bool FunctionKey(std::string_view name, int& number) {
+    if (name.size() < 2 || name[0] != 'F') {
+        return false;
+    }
+    auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 12;
+}
+
+uint8_t FunctionScanCode(int number, bool shifted) {
+    if (number <= 10) {
+        return uint8_t((shifted ? scan::kShiftF1 : scan::kF1) + number - 1);
+    }
+    return uint8_t((shifted ? scan::kShiftF11 : scan::kF11) + number - 11);
+}
+
+bool PlainKey(std::string_view name, KeyPair& key) {
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.name == name) {
+            key = named.key;
+            return true;
+        }
+    }
+    int number = 0;
+    if (FunctionKey(name, number)) {
+        key = console::ExtendedKey(FunctionScanCode(number, false));
+        return true;
+    }
+    if (name.size() > 5 && name.substr(0, 5) == "Ctrl+") {
+        const std::string_view letter = name.substr(5);
+        if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0]))) {
+            key = console::CtrlLetter(letter[0]);
+            return true;
+        }
+        return false;
+    }
+    auto cp437 = console::Utf8ToCp437(name);
+    if (cp437 && cp437->size() == 1) {
+        key = console::KeyForCharacter(uint8_t((*cp437)[0]));
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        const size_t start = at;
+        while (at < text.size() && text[at] != ' ' && text[at] != '\t') ++at;
+        if (at > start) words.push_back(text.substr(start, at - start));
+    }
+    return words;
+}
+
+bool ParseInt(std::string_view text, long& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool KeyFromName(std::string_view name, KeyPair& key) {
+    if (name.size() > 6 && name.substr(0, 6) == "Shift+") {
+        const std::string_view base = name.substr(6);
+        int number = 0;
+        if (base == "Tab") {
+            key = console::ExtendedKey(scan::kTab, console::kLeftShift);
+        } else if (FunctionKey(base, number)) {
+            key = console::ExtendedKey(FunctionScanCode(number, true), console::kLeftShift);
+        } else if (base.size() == 1 && std::isalpha(static_cast<unsigned char>(base[0]))) {
+            key = console::KeyForCharacter(uint8_t(std::toupper(static_cast<unsigned char>(base[0]))));
+        } else if (!PlainKey(base, key)) {
+            return false;
+        }
+        key.shiftState |= console::kLeftShift;
+        return true;
+    }
+    return PlainKey(name, key);
+}
+
+ParseResult Parse(std::string_view text) {
+    ParseResult result;
+    int lineNumber = 0;
+    size_t at = 0;
+    auto fail = [&result, &lineNumber](std::string message) {
+        result.errorLine = lineNumber;
+        result.error = std::move(message);
+        result.commands.clear();
+        return result;
+    };
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto words = Words(line);
+        if (words.empty() || words[0][0] == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string_view verb = words[0];
+        // The argument text of type and expect is everything after one blank.
+        const size_t verbEnd = line.find(verb) + verb.size();
+        const std::string_view rest = verbEnd < line.size() ? line.substr(verbEnd + 1) : std::string_view{};
+        Command command;
+        command.line = lineNumber;
+        if (verb == "key") {
+            if (words.size() < 2) return fail("key needs at least one key name");
+            Keys keys;
+            for (size_t i = 1; i < words.size(); ++i) {
+                KeyPair key;
+                if (!KeyFromName(words[i], key)) return fail("unknown key name '" + std::string(words[i]) + "'");
+                keys.keys.push_back(key);
+            }
+            command.action = keys;
+        } else if (verb == "type") {
+            auto cp437 = console::Utf8ToCp437(rest);
+            if (!cp437 || cp437->empty()) return fail("type needs text in characters of code page 437");
+            Keys keys;
+            for (char c : *cp437) keys.keys.push_back(console::KeyForCharacter(uint8_t(c)));
+            command.action = keys;
+        } else if (verb == "ticks") {
+            long count = 0;
+            if (words.size() != 2 || !ParseInt(words[1], count) || count < 1)
+                return fail("ticks needs one whole number of 1 or more");
+            command.action = Ticks{count};
+        } else if (verb == "mouse") {
+            long dx = 0, dy = 0;
+            if (words.size() != 3 || !ParseInt(words[1], dx) || !ParseInt(words[2], dy) || dx < -32768 ||
+                dx > 32767 || dy < -32768 || dy > 32767)
+                return fail("mouse needs two whole numbers DX DY (mickeys)");
+            command.action = Mouse{int(dx), int(dy)};
+        } else if (verb == "click") {
+            if (words.size() != 2 || (words[1] != "left" && words[1] != "right"))
+                return fail("click needs left or right");
+            command.action = Click{words[1] == "left" ? 0 : 1};
+        } else if (verb == "snap") {
+            if (words.size() != 2) return fail("snap needs one name");
+            const std::string_view name = words[1];
+            if (name.find('/') != std::string_view::npos || name == "." || name == "..")
+                return fail("snap name must be a plain file name");
+            command.action = Snap{std::string(name)};
+        } else if (verb == "expect") {
+            auto cp437 = console::Utf8ToCp437(rest);
+            if (!cp437 || cp437->empty()) return fail("expect needs text in characters of code page 437");
+            command.action = Expect{*cp437};
+        } else {
+            return fail("unknown command '" + std::string(verb) + "'");
+        }
+        result.commands.push_back(std::move(command));
+        if (end == text.size()) break;
+    }
+    return result;
+}
+
+}  // namespace platform::backend::script

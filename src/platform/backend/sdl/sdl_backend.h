@@ -1,0 +1,71 @@
+// The window backend: the emulated monitor in an SDL window, the host's
+// keyboard and mouse as the PC's, polls paced by the speed setting.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/video/video.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform::backend {
+
+class SdlBackend final : public Backend {
+public:
+    // speed: key polls per second, 0 for no cap. Returns nullptr with the
+    // reason in error when no window can be opened.
+    static std::unique_ptr<SdlBackend> Open(int scale, long speed, std::string& error);
+    ~SdlBackend() override;
+
+    void Poll() override;
+    void Idle() override;
+    void Delay(int milliseconds) override;
+    void Bell() override;
+    void Shutdown() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    SdlBackend() = default;
+
+    void WaitEvents(Clock::time_point until);
+    void Handle(const SDL_Event& event);
+    void HandleKey(const SDL_Event& event);
+    void HandleText(const char* utf8);
+    void PresentIfDue(Clock::time_point now);
+    void Present(Clock::time_point now);
+    void ToggleSpeed();
+    void UpdateTitle();
+    void Screenshot();
+    Clock::time_point NextBlinkChange(Clock::time_point now) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    unsigned audio_ = 0;
+    bool audioTried_ = false;
+
+    long speed_ = 1000;       // polls per second, 0 = no cap
+    long otherSpeed_ = 0;     // the speed F11 switches to
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point nextPoll_ = Clock::now();
+    Clock::time_point lastPump_ = Clock::now();
+    Clock::time_point lastSlowPoll_ = Clock::now();
+    Clock::time_point lastPresent_{};
+    bool fullscreen_ = false;
+    double mickeyRestX_ = 0, mickeyRestY_ = 0;
+    std::string screenshotFolder_;
+
+    video::Picture picture_;
+    video::Picture shown_;
+    bool shownValid_ = false;
+    std::vector<uint32_t> argb_;
+};
+
+}  // namespace platform::backend

@@ -1,0 +1,31 @@
+// The PC's clock: the host's local date and time, or a fixed start
+// (--clock). In a window it runs in real time; headless it runs only when
+// the program waits (delays advance it at once), so runs repeat exactly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform::clock {
+
+struct DateTime {
+    int year = 1980, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+    int dayOfWeek = 2;  // 0 = Sunday
+};
+
+enum class Pace { RealTime, Virtual };
+
+// start: the clock's time now; nullopt takes the host's local time.
+void Configure(std::optional<DateTime> start, Pace pace);
+DateTime Now();
+// Milliseconds since the clock was configured, real or virtual.
+int64_t ElapsedMilliseconds();
+// Moves a virtual clock on; a real-time clock ignores it.
+void Advance(int64_t milliseconds);
+
+// "YYYY-MM-DDTHH:MM:SS"; nullopt when it is not a valid date and time.
+std::optional<DateTime> ParseDateTime(std::string_view text);
+
+}  // namespace platform::clock

@@ -1,0 +1,38 @@
+// Process end: exit procedures, the backend's shutdown, the exit code.
+#include "platform/dos/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/backend.h"
+
+namespace platform::dos {
+namespace {
+
+// An exit procedure that halts again lands here a second time; the loop
+// then goes on with the rest of the chain, as the old run-time system did.
+void RunExitProcedures() {
+    while (exitProc != nullptr) {
+        ExitProcedure next = exitProc;
+        exitProc = nullptr;
+        next();
+    }
+}
+
+[[noreturn]] void End(int exitCode, bool runtimeError) {
+    RunExitProcedures();
+    backend::Current().Shutdown();
+    if (runtimeError) {
+        std::fprintf(stderr, "Runtime error %d\n", exitCode);
+    }
+    std::fflush(stdout);
+    std::exit(exitCode);
+}
+
+}  // namespace
+
+void Halt(int exitCode) { End(exitCode, false); }
+
+void RunError(int errorCode) { End(errorCode, true); }
+
+}  // namespace platform::dos

@@ -1,0 +1,187 @@
+// Command-line options and start-up of the emulated PC.
+#include "platform/machine.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/console/bios.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/dos/runtime.h"
+#include "platform/fpu/fpu.h"
+#include "platform/heap/heap.h"
+#include "platform/mouse/mouse_device.h"
+#include "platform/video/video.h"
+
+namespace platform {
+namespace {
+
+struct OptionHelp {
+    const char* name;
+    const char* text;
+};
+
+constexpr OptionHelp kOptionHelp[] = {
+    {"--help", "show this list of options and exit"},
+    {"--scale N", "window scale factor, 1 to 8 (default 2)"},
+    {"--speed N|max", "key polls per second in the window (default 1000); max removes the cap"},
+    {"--mono", "a monochrome adapter (video mode 7) instead of colour"},
+    {"--heap BYTES", "memory the program may use (default 450000)"},
+    {"--clock YYYY-MM-DDTHH:MM:SS", "start the clock at this date and time"},
+    {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
+    {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
+    {"--no-mouse", "behave as if no mouse driver were installed"},
+    {"--headless", "run without a window, fed by a script (needs --script)"},
+    {"--script FILE", "the headless input script"},
+    {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
+    {"--max-ticks N", "end a headless run with exit code 124 after N ticks"},
+};
+
+bool ParseLong(const std::string& text, long& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+MachineOptions& Options() {
+    static MachineOptions options;
+    return options;
+}
+
+std::string HelpText() {
+    std::string text = "usage: pendulum [OPTIONS]\n";
+    for (const OptionHelp& option : kOptionHelp) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-40s %s\n", option.name, option.text);
+        text += line;
+    }
+    return text;
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp) {
+    MachineOptions options;
+    wantsHelp = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= words.size()) {
+                return false;
+            }
+            out = words[++i];
+            return true;
+        };
+        std::string text;
+        long number = 0;
+        if (word == "--help" || word == "-h") {
+            wantsHelp = true;
+        } else if (word == "--headless") {
+            options.headless = true;
+        } else if (word == "--mono") {
+            options.mono = true;
+        } else if (word == "--no-mouse") {
+            options.noMouse = true;
+        } else if (word == "--script") {
+            if (!value(options.scriptPath)) return "--script needs a file name";
+        } else if (word == "--snap-dir") {
+            if (!value(options.snapDir)) return "--snap-dir needs a folder";
+        } else if (word == "--max-ticks") {
+            if (!value(text) || !ParseLong(text, number) || number < 0) return "--max-ticks needs a number of ticks";
+            options.maxTicks = number;
+        } else if (word == "--scale") {
+            if (!value(text) || !ParseLong(text, number) || number < 1 || number > 8)
+                return "--scale needs a whole number from 1 to 8";
+            options.scale = int(number);
+        } else if (word == "--speed") {
+            if (!value(text)) return "--speed needs a number of polls per second or max";
+            if (text == "max") {
+                options.speed = 0;
+            } else if (!ParseLong(text, number) || number < 1 || number > 100000000) {
+                return "--speed needs a number of polls per second (1 or more) or max";
+            } else {
+                options.speed = number;
+            }
+        } else if (word == "--heap") {
+            if (!value(text) || !ParseLong(text, number) || number < 0 || number > 16 * 1024 * 1024)
+                return "--heap needs a number of bytes up to 16777216";
+            options.heapBytes = size_t(number);
+        } else if (word == "--clock") {
+            if (!value(text)) return "--clock needs a date and time YYYY-MM-DDTHH:MM:SS";
+            options.clock = clock::ParseDateTime(text);
+            if (!options.clock) return "--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)";
+        } else if (word == "--drive") {
+            if (!value(text) || text.size() < 3 || text[1] != '=' ||
+                !std::isalpha(static_cast<unsigned char>(text[0])))
+                return "--drive needs a drive letter and a folder, as in --drive D=/home/me/data";
+            options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
+        } else if (word == "--printer") {
+            if (!value(options.printer) || options.printer.empty())
+                return "--printer needs a folder, \"|COMMAND ARGS\" or none";
+        } else if (word.size() > 1 && word[0] == '-') {
+            return "unknown option '" + word + "' (see --help)";
+        } else {
+            options.arguments.push_back(word);
+        }
+    }
+    if (options.headless && options.scriptPath.empty() && !wantsHelp) {
+        return "--headless needs --script FILE";
+    }
+    Options() = options;
+    return std::nullopt;
+}
+
+std::optional<int> StartMachine(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    bool wantsHelp = false;
+    if (auto error = ParseOptions(words, wantsHelp)) {
+        std::fprintf(stderr, "pendulum: %s\n", error->c_str());
+        return 2;
+    }
+    if (wantsHelp) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    const MachineOptions& options = Options();
+    ResetMachine();
+    heap::Configure(options.heapBytes);
+    console::SetVideoMode(options.mono ? 7 : 3);
+    if (options.headless) {
+        clock::Configure(options.clock, clock::Pace::Virtual);
+        auto headless = backend::HeadlessBackend::Load(options.scriptPath, options.snapDir, options.maxTicks);
+        if (!headless.backend) {
+            std::fprintf(stderr, "pendulum: %s\n", headless.error.c_str());
+            return 2;
+        }
+        backend::Install(std::move(headless.backend));
+    } else {
+        clock::Configure(options.clock, clock::Pace::RealTime);
+        std::string error;
+        auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
+        if (!window) {
+            std::fprintf(stderr, "pendulum: %s\n", error.c_str());
+            return 1;
+        }
+        backend::Install(std::move(window));
+    }
+    return std::nullopt;
+}
+
+void ResetMachine() {
+    backend::Uninstall();
+    video::Reset();
+    console::ResetConsole();
+    console::ResetKeyboard();
+    console::SetVideoMode(3);
+    heap::Configure(heap::kDefaultBytes);
+    clock::Configure(clock::DateTime{}, clock::Pace::Virtual);
+    fpu::UnmaskExceptions();
+    mouse::ResetDevice();
+    dos::exitProc = nullptr;
+}
+
+}  // namespace platform

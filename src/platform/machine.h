@@ -1,0 +1,50 @@
+// The emulated PC as a whole: its options from the command line, start-up
+// with the chosen backend, and the reset that gives every test a fresh
+// machine.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock/clock.h"
+
+namespace platform {
+
+struct MachineOptions {
+    bool headless = false;
+    std::string scriptPath;
+    std::string snapDir = ".";
+    std::optional<long> maxTicks;
+    int scale = 2;
+    long speed = 1000;  // key polls per second; 0 means no cap
+    bool mono = false;
+    size_t heapBytes = 450000;
+    std::optional<clock::DateTime> clock;
+    std::vector<std::pair<char, std::string>> drives;  // --drive X=FOLDER
+    std::string printer;                               // empty: the spool folder hardcopy/ in C:
+    bool noMouse = false;
+    std::vector<std::string> arguments;                 // words that are not options
+};
+
+MachineOptions& Options();
+
+// The one-line-per-option help text.
+std::string HelpText();
+
+// Parses the options into Options(); returns an error message for an
+// unknown option or a bad value. "--help" is reported through wantsHelp.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp);
+
+// Parses the command line, configures the machine and installs its backend.
+// Returns an exit code when the process should end at once (0 after --help,
+// 2 after a bad option or a missing file), nullopt when the program runs.
+std::optional<int> StartMachine(int argc, char** argv);
+
+// Everything back to power-on: video, console, keyboard, heap, clock, FPU
+// masks, exit chain, no backend.
+void ResetMachine();
+
+}  // namespace platform

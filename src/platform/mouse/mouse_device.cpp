@@ -1,0 +1,29 @@
+// Mouse hardware state.
+#include "platform/mouse/mouse_device.h"
+
+namespace platform::mouse {
+
+MouseDevice& Device() {
+    static MouseDevice device;
+    return device;
+}
+
+void FeedMotion(int dx, int dy) {
+    Device().motionX += dx;
+    Device().motionY += dy;
+}
+
+void FeedButton(int button, bool pressed) {
+    if (button < 0 || button >= kButtons) {
+        return;
+    }
+    MouseDevice& device = Device();
+    if (pressed && !device.down[size_t(button)]) {
+        ++device.presses[size_t(button)];
+    }
+    device.down[size_t(button)] = pressed;
+}
+
+void ResetDevice() { Device() = MouseDevice{}; }
+
+}  // namespace platform::mouse

@@ -1,0 +1,27 @@
+// The mouse hardware as the driver sees it: motion in mickeys and button
+// presses, fed by the backends. The driver functions read and clear it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::mouse {
+
+inline constexpr int kButtons = 3;  // left, right, middle
+
+struct MouseDevice {
+    int motionX = 0;  // mickeys since the driver last read them
+    int motionY = 0;
+    std::array<int, kButtons> presses{};   // presses since the driver last read them
+    std::array<bool, kButtons> down{};     // buttons held now
+};
+
+MouseDevice& Device();
+
+void FeedMotion(int dx, int dy);
+void FeedButton(int button, bool pressed);  // a press counts when it goes down
+
+void ResetDevice();
+
+}  // namespace platform::mouse

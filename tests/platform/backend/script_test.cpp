@@ -1,0 +1,79 @@
+// The headless script: its commands, and errors that stop a run before it starts.
+#include "platform/backend/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/headless_backend.h"
+
+namespace script = platform::backend::script;
+
+namespace {
+
+TEST(ScriptTest, ParsesEveryCommand) {
+    const auto result = script::Parse(
+        "# a session\n"
+        "key a Enter F1 Ctrl+C\n"
+        "\n"
+        "type Hé 1\r\n"
+        "  ticks 5\n"
+        "mouse -10 25\n"
+        "click right\n"
+        "snap menu\n"
+        "expect Main Menu ═\n");
+    ASSERT_EQ(result.errorLine, 0) << result.error;
+    ASSERT_EQ(result.commands.size(), 7u);
+    const auto& keys = std::get<script::Keys>(result.commands[0].action).keys;
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[2].character, 0);
+    EXPECT_EQ(keys[2].scanCode, 59);
+    EXPECT_EQ(keys[3].character, 3);
+    const auto& typed = std::get<script::Keys>(result.commands[1].action).keys;
+    ASSERT_EQ(typed.size(), 4u);
+    EXPECT_EQ(typed[1].character, 0x82);  // é in code page 437
+    EXPECT_EQ(typed[2].character, ' ');
+    EXPECT_EQ(std::get<script::Ticks>(result.commands[2].action).count, 5);
+    EXPECT_EQ(std::get<script::Mouse>(result.commands[3].action).dx, -10);
+    EXPECT_EQ(std::get<script::Click>(result.commands[4].action).button, 1);
+    EXPECT_EQ(std::get<script::Snap>(result.commands[5].action).name, "menu");
+    EXPECT_EQ(std::get<script::Expect>(result.commands[6].action).text, "Main Menu \xCD");
+    EXPECT_EQ(result.commands[6].line, 9);
+}
+
+TEST(ScriptTest, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"key a\njump 3\n", 2, "unknown command 'jump'"},
+        {"key Enter Escape\n", 1, "unknown key name 'Escape'"},
+        {"# c\n\nkey F13\n", 3, "unknown key name 'F13'"},
+        {"key\n", 1, "key needs at least one key name"},
+        {"ticks 0\n", 1, "ticks needs"},
+        {"ticks many\n", 1, "ticks needs"},
+        {"mouse 1\n", 1, "mouse needs"},
+        {"click middle\n", 1, "click needs"},
+        {"snap ../x\n", 1, "snap name"},
+        {"type \xFF\n", 1, "type needs"},
+        {"expect ✓\n", 1, "expect needs"},
+        {"key Ctrl+1\n", 1, "unknown key name"},
+    };
+    for (const Case& c : cases) {
+        const auto result = script::Parse(c.text);
+        EXPECT_EQ(result.errorLine, c.line) << c.text;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.text << " -> " << result.error;
+        EXPECT_TRUE(result.commands.empty());
+    }
+}
+
+TEST(ScriptTest, LoadReportsFileAndLine) {
+    auto loaded = platform::backend::HeadlessBackend::FromText("key a\nkey Nope\n", "session.txt", ".", {});
+    EXPECT_EQ(loaded.backend, nullptr);
+    EXPECT_EQ(loaded.error, "session.txt:2: unknown key name 'Nope'");
+    auto missing = platform::backend::HeadlessBackend::Load("/nonexistent/script", ".", {});
+    EXPECT_EQ(missing.backend, nullptr);
+    EXPECT_NE(missing.error.find("cannot open script"), std::string::npos);
+}
+
+}  // namespace
