@@ -16,6 +16,7 @@
 #include "platform/fpu/fpu.h"
 #include "platform/heap/heap.h"
 #include "platform/mouse/mouse_device.h"
+#include "platform/mouse/mouse_driver.h"
 #include "platform/video/video.h"
 
 namespace platform {
@@ -149,6 +150,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
     const MachineOptions& options = Options();
     ResetMachine();
     heap::Configure(options.heapBytes);
+    mouse::SetDriverInstalled(!options.noMouse);
     console::SetVideoMode(options.mono ? 7 : 3);
     if (options.headless) {
         clock::Configure(options.clock, clock::Pace::Virtual);
@@ -181,6 +183,7 @@ void ResetMachine() {
     clock::Configure(clock::DateTime{}, clock::Pace::Virtual);
     fpu::UnmaskExceptions();
     mouse::ResetDevice();
+    mouse::ResetDriver();
     dos::exitProc = nullptr;
 }
 
