@@ -20,8 +20,9 @@ pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
 xdotool windowfocus --sync "$wid" || true
 xdotool key --delay 50 F1 Up a ctrl+c
+xdotool type --delay 50 'äöüßé'
 for _ in $(seq 100); do
-    [ "$(wc -l <window.out)" -ge 4 ] && break
+    [ "$(wc -l <window.out)" -ge 9 ] && break
     sleep 0.1
 done
 sleep 1  # the next presentation of the screen
@@ -33,13 +34,14 @@ INNER
 chmod +x inner.sh
 xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$fixture"
 
-expected=$'extended 59 shift 0\nextended 72 shift 0\nchar 97 shift 0\nchar 3 shift 4\nchar 27 shift 0'
+# Typed text arrives in code page 437: ä ö ü ß é are 132 148 129 225 130.
+expected=$'extended 59 shift 0\nextended 72 shift 0\nchar 97 shift 0\nchar 3 shift 4\nchar 132 shift 0\nchar 148 shift 0\nchar 129 shift 0\nchar 225 shift 0\nchar 130 shift 0\nchar 27 shift 0'
 if [ "$(cat window.out)" != "$expected" ]; then
     echo "keys that arrived in the window:"; cat window.out; cat window.err
     exit 1
 fi
 
-printf 'key F1 Up a Ctrl+C\nsnap headless\nkey Esc\n' > session.script
+printf 'key F1 Up a Ctrl+C\ntype äöüßé\nsnap headless\nkey Esc\n' > session.script
 "$fixture" --headless --script session.script --snap-dir . >headless.out
 [ "$(cat headless.out)" = "$expected" ] || { echo "headless keys differ"; cat headless.out; exit 1; }
 grep -q "char 3 shift 4" headless.txt
