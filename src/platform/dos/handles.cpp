@@ -96,8 +96,9 @@ int OpenDisk(const Found& found, OpenIntent intent, int& error) {
     handle->drive = found.drive->letter();
     handle->hostPath = where.hostPath;
     if (intent == OpenIntent::Create) {
+        const std::string folder = where.hostPath.substr(0, where.hostPath.rfind('/'));
         if (found.drive->readOnly() || (where.exists && where.isDirectory) ||
-            (where.exists && ::access(where.hostPath.c_str(), W_OK) != 0)) {
+            (where.exists && !HostWritable(where.hostPath)) || !HostWritable(folder)) {
             error = kAccessDenied;
             return -1;
         }
@@ -123,7 +124,7 @@ int OpenDisk(const Found& found, OpenIntent intent, int& error) {
         return -1;
     }
     int e = EACCES;
-    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly()) {
+    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly() && HostWritable(where.hostPath)) {
         e = HostOpen(where.hostPath, O_RDWR, 0, handle->fd);
         handle->writable = e == 0;
     }
@@ -208,7 +209,9 @@ int EraseName(std::string_view name) {
     const Found found = Lookup(name);
     if (found.where.error != 0) return found.where.error;
     if (!found.where.exists) return kFileNotFound;
-    if (found.where.isDirectory || found.drive->readOnly()) return kAccessDenied;
+    if (found.where.isDirectory || found.drive->readOnly() || !HostWritable(found.where.hostPath)) {
+        return kAccessDenied;
+    }
     return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(HostCall::Open, errno);
 }
 
