@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -23,13 +24,6 @@ namespace {
 struct HandleTable {
     std::vector<std::unique_ptr<OpenHandle>> slots = std::vector<std::unique_ptr<OpenHandle>>(kMaxOpenFiles);
 
-    HandleTable() = default;
-    HandleTable(const HandleTable&) = delete;
-    HandleTable& operator=(const HandleTable&) = delete;
-    // At the end of the process, new files that were never closed are
-    // dropped, so no temporary file stays behind.
-    ~HandleTable() { DropAll(); }
-
     void DropAll() {
         for (auto& slot : slots) {
             if (slot && slot->fd >= 0) ::close(slot->fd);
@@ -39,9 +33,16 @@ struct HandleTable {
     }
 };
 
+// The table outlives every file object, even static ones; at the end of
+// the process new files that were never closed are dropped, so that no
+// temporary file stays behind.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = [] {
+        auto* created = new HandleTable;
+        std::atexit([] { Table().DropAll(); });
+        return created;
+    }();
+    return *table;
 }
 
 int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
