@@ -30,7 +30,7 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
         platform::ResetMachine();
         int driver = c.driver;
         int mode = c.mode;
-        graph::InitGraph(driver, mode, "C:\\TP\\BGI");
+        graph::InitGraph(driver, mode, "C:\\DRIVERS");
         EXPECT_EQ(graph::GraphResult(), graph::grOk);
         EXPECT_EQ(driver, c.wantDriver);
         EXPECT_EQ(mode, c.wantMode);
@@ -38,7 +38,7 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
         EXPECT_EQ(graph::GetMaxX(), 639);
         EXPECT_EQ(graph::GetMaxY(), c.maxY);
         EXPECT_EQ(graph::GetMaxColor(), 15);
-        EXPECT_EQ(graph::GetDriverPath(), "C:\\TP\\BGI");
+        EXPECT_EQ(graph::GetDriverPath(), "C:\\DRIVERS");
         EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Graphics);
         EXPECT_EQ(video::Graphics().height, c.maxY + 1);
     }
