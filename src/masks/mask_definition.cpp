@@ -69,6 +69,7 @@ public:
     std::optional<LoadError> Run() {
         while (!AtEnd()) {
             if (catalog_.maskCount == kMaxMasks) {
+                line_ = int(next_) + 1;  // the name line of the mask too many
                 return Fail(kErrorOutOfRange, "more than 255 masks");
             }
             auto mask = std::make_unique<Mask>();

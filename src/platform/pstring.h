@@ -69,6 +69,7 @@ public:
     PStringRef ref() { return PStringRef(length_, chars_.data(), N); }
 
     friend bool operator==(const PString& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const PString& a, const char* b) { return a.view() == std::string_view(b); }
     friend bool operator==(const PString& a, const PString& b) { return a.view() == b.view(); }
 
 private:
