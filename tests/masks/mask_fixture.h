@@ -57,6 +57,7 @@ protected:
         }
     }
 
+public:
     // The text of a screen row (counted from 1) between two columns.
     static std::string ScreenText(int row, int column, int width) {
         std::string text;
