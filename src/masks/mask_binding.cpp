@@ -62,7 +62,7 @@ bool SetCurrentField(int16_t number) {
     return false;
 }
 
-void BindString(int16_t number, PStringRef variable) { Bind(number, variable); }
+void BindString(int16_t number, ShortStringRef variable) { Bind(number, variable); }
 void BindInteger(int16_t number, int16_t& variable) { Bind(number, &variable); }
 void BindReal(int16_t number, double& variable) { Bind(number, &variable); }
 void BindBoolean(int16_t number, bool& variable) { Bind(number, &variable); }

@@ -22,9 +22,9 @@ bool SetCurrentField(int16_t number);
 
 // SetCurrentField, then the variable is shown and edited in that field. The
 // variable must match the field's type; it must live as long as the binding.
-void BindString(int16_t number, PStringRef variable);
+void BindString(int16_t number, ShortStringRef variable);
 template <size_t N>
-void BindString(int16_t number, PString<N>& variable) {
+void BindString(int16_t number, ShortString<N>& variable) {
     BindString(number, variable.ref());
 }
 void BindInteger(int16_t number, int16_t& variable);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/heap/heap.h"
-#include "platform/pstring.h"
+#include "platform/short_string.h"
 
 namespace masks {
 
-using platform::PString;
-using platform::PStringRef;
+using platform::ShortString;
+using platform::ShortStringRef;
 
 // Field types of the definition file. An even type behaves like the odd one
 // below it, except that every edit of it reports an activation.
@@ -40,11 +40,11 @@ struct MaskDate {
 // ("4711 Town 23" gives 471123) and the text itself.
 struct CodedText {
     int32_t code = 0;
-    PString<20> text;
+    ShortString<20> text;
 };
 
 // The program variable bound to a field; none until the application binds one.
-using FieldVariable = std::variant<std::monostate, PStringRef, int16_t*, double*, bool*, MaskDate*, CodedText*>;
+using FieldVariable = std::variant<std::monostate, ShortStringRef, int16_t*, double*, bool*, MaskDate*, CodedText*>;
 
 struct MaskField {
     int16_t number = 0;
@@ -69,7 +69,7 @@ struct MaskField {
 };
 
 struct Mask {
-    PString<20> name;
+    ShortString<20> name;
     Mask* next = nullptr;  // ring of masks in file order
     uint8_t originColumn = 0;  // the top-left cell is at column originColumn + 1
     uint8_t originRow = 0;     // and row originRow + 1
@@ -105,7 +105,7 @@ struct ScreenFrame {
 struct MaskModule {
     bool started = false;     // the first use has set the prefix and the adapter
     bool monochrome = false;  // BIOS video mode 7 or higher
-    PString<79> directoryPrefix;
+    ShortString<79> directoryPrefix;
     std::string baseName;  // of the loaded pair, for the non-resident images
     MaskCatalog catalog;
     Mask* currentMask = nullptr;

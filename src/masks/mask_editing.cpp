@@ -76,7 +76,7 @@ Value* Bound(MaskField& field) {
     return nullptr;
 }
 
-PStringRef* BoundText(MaskField& field) { return std::get_if<PStringRef>(&field.variable); }
+ShortStringRef* BoundText(MaskField& field) { return std::get_if<ShortStringRef>(&field.variable); }
 
 }  // namespace
 
@@ -264,7 +264,7 @@ void DisplayField() {
     switch (type) {
     case 1:
     case 2:
-        if (PStringRef* s = BoundText(*field)) {
+        if (ShortStringRef* s = BoundText(*field)) {
             if (int(s->view().size()) > field->width) {
                 s->assign(s->view().substr(0, size_t(std::max<int>(field->width, 0))));
             }
@@ -329,7 +329,7 @@ EditResult EditField() {
     switch (field->type) {
     case 1:
     case 2:
-        if (PStringRef* s = BoundText(*field)) {
+        if (ShortStringRef* s = BoundText(*field)) {
             std::string text(s->view());
             int position = 0;
             EditLine(field->fillChar, column, row, field->width, text, kTextChars, position);

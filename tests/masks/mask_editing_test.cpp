@@ -61,8 +61,8 @@ protected:
         return -1;
     }
 
-    platform::PString<255> shortText = "abcd";
-    platform::PString<79> otherText;
+    platform::ShortString<255> shortText = "abcd";
+    platform::ShortString<79> otherText;
     int16_t integer = 123;
     double real = 1.5;
     bool check = false;
