@@ -14,6 +14,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
 #include "platform/fpu/fpu.h"
+#include "platform/graph/modes.h"
 #include "platform/heap/heap.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
@@ -176,6 +177,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
 void ResetMachine() {
     backend::Uninstall();
     video::Reset();
+    graph::ResetGraph();
     console::ResetConsole();
     console::ResetKeyboard();
     console::SetVideoMode(3);
