@@ -13,6 +13,8 @@
 #include "platform/fpu/fpu.h"
 #include "platform/graph/graph.h"
 #include "platform/machine_fixture.h"
+#include "platform/mouse/mouse_device.h"
+#include "platform/mouse/mouse_driver.h"
 #include "platform/video/video.h"
 
 namespace graph = platform::graph;
@@ -129,6 +131,17 @@ TEST_F(GraphicsStartTest, FailedStartWritesTheMessageLineAndIsTriedAgain) {
     graphics::OpenGraphics();
     EXPECT_TRUE(graphics::graphicsStart.graphicsOpen);
     EXPECT_EQ(graph::GetDriver(), graph::kVga);
+}
+
+TEST_F(GraphicsStartTest, EntryGivesTheMouseTheScreensRange) {
+    namespace mouse = platform::mouse;
+    mouse::SetDriverInstalled(true);
+    mouse::SetHorizontalRange(0, 10);
+    mouse::SetVerticalRange(0, 10);
+    graphics::OpenGraphics();
+    mouse::FeedMotion(5000, 5000);
+    EXPECT_EQ(mouse::PositionX(), 639);
+    EXPECT_EQ(mouse::PositionY(), 349);
 }
 
 TEST_F(GraphicsStartTest, NumericSetUpMasksAndUnmasks) {
