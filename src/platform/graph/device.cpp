@@ -49,6 +49,7 @@ void ApplyDefaults(DeviceState& state) {
     state.userPattern.fill(0xFF);
     state.text = TextSettings{};
     video::Graphics().palette = video::kDefaultPalette;
+    UpdateCanvas(state);
 }
 
 const FillPattern& FillBits(const DeviceState& state) {
@@ -56,9 +57,9 @@ const FillPattern& FillBits(const DeviceState& state) {
     return kFillPatterns[int(state.fill.pattern)];
 }
 
-Canvas DrawingCanvas(const DeviceState& state) {
+void UpdateCanvas(DeviceState& state) {
     video::Framebuffer& fb = video::Graphics();
-    Canvas canvas;
+    Canvas& canvas = state.canvas;
     canvas.pixels = fb.pixels.data();
     canvas.width = fb.width;
     canvas.originX = state.viewport.x1;
@@ -73,7 +74,6 @@ Canvas DrawingCanvas(const DeviceState& state) {
         canvas.right = std::min(canvas.right, state.viewport.x2);
         canvas.bottom = std::min(canvas.bottom, state.viewport.y2);
     }
-    return canvas;
 }
 
 }  // namespace platform::graph

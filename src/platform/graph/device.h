@@ -14,42 +14,6 @@
 
 namespace platform::graph {
 
-struct DeviceState {
-    bool initialised = false;
-    int driver = kDetect;
-    int mode = 0;
-    std::string driverPath;
-    uint8_t crtMode = 3;  // BIOS text mode in force before InitGraph
-    int result = grOk;
-    int width = 640;
-    int height = 350;
-    ViewPort viewport;
-    int x = 0;  // current position, relative to the viewport
-    int y = 0;
-    int colour = 15;
-    int bkColour = 0;
-    int xAsp = 10000;
-    int yAsp = 10000;
-    WriteMode writeMode = WriteMode::Copy;
-    LineSettings line;
-    FillSettings fill;
-    FillPattern userPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    TextSettings text;
-};
-
-DeviceState& Device();
-
-// True when the library is initialised; otherwise the result becomes
-// grNoInitGraph and the caller does nothing.
-bool Ready();
-void Fail(int code);
-
-// Every setting back to its default for the current mode's screen size.
-void ApplyDefaults(DeviceState& device);
-
-// The 8 x 8 pattern of a fill style (FillStyle::User: the user pattern).
-const FillPattern& FillBits(const DeviceState& device);
-
 // Absolute screen coordinates (inclusive) that a drawing may touch, and the
 // origin that viewport coordinates are relative to.
 struct Canvas {
@@ -71,8 +35,47 @@ struct Canvas {
     }
 };
 
+struct DeviceState {
+    bool initialised = false;
+    int driver = kDetect;
+    int mode = 0;
+    std::string driverPath;
+    uint8_t crtMode = 3;  // BIOS text mode in force before InitGraph
+    int result = grOk;
+    int width = 640;
+    int height = 350;
+    ViewPort viewport;
+    int x = 0;  // current position, relative to the viewport
+    int y = 0;
+    int colour = 15;
+    int bkColour = 0;
+    int xAsp = 10000;
+    int yAsp = 10000;
+    WriteMode writeMode = WriteMode::Copy;
+    LineSettings line;
+    FillSettings fill;
+    FillPattern userPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    TextSettings text;
+    Canvas canvas;  // follows the viewport and the screen size
+};
+
+DeviceState& Device();
+
+// True when the library is initialised; otherwise the result becomes
+// grNoInitGraph and the caller does nothing.
+bool Ready();
+void Fail(int code);
+
+// Every setting back to its default for the current mode's screen size.
+void ApplyDefaults(DeviceState& device);
+
+// The 8 x 8 pattern of a fill style (FillStyle::User: the user pattern).
+const FillPattern& FillBits(const DeviceState& device);
+
 // The viewport, clipped when clipping is on, always within the screen.
-Canvas DrawingCanvas(const DeviceState& device);
+// Kept in the state so that a single pixel costs no set-up.
+void UpdateCanvas(DeviceState& device);
+inline const Canvas& DrawingCanvas(const DeviceState& device) { return device.canvas; }
 
 inline uint8_t ColourNumber(int colour) { return uint8_t(colour & 0x0F); }
 

@@ -83,7 +83,7 @@ void ThinLine(const Canvas& canvas, long long x0, long long y0, long long x1, lo
 // Absolute end points; a thick line is three thin ones side by side, offset
 // across its major axis.
 void DrawLine(const DeviceState& device, long long x0, long long y0, long long x1, long long y1) {
-    const Canvas canvas = DrawingCanvas(device);
+    const Canvas& canvas = DrawingCanvas(device);
     const uint16_t pattern = LineBits(device.line);
     const uint8_t colour = ColourNumber(device.colour);
     if (device.line.thickness == LineThickness::Normal) {
@@ -115,7 +115,7 @@ void Band(const Canvas& canvas, long long left, long long top, long long right, 
 // The three pixel wide outline as non-overlapping bands, so that XOR draws
 // every pixel once.
 void ThickRectangle(const DeviceState& device, long long x1, long long y1, long long x2, long long y2) {
-    const Canvas canvas = DrawingCanvas(device);
+    const Canvas& canvas = DrawingCanvas(device);
     const uint16_t pattern = LineBits(device.line);
     const uint8_t colour = ColourNumber(device.colour);
     const WriteMode mode = device.writeMode;
@@ -160,7 +160,7 @@ void FillRows(const Canvas& canvas, long long left, long long top, long long rig
 
 void PutPixel(int x, int y, int colour) {
     if (!Ready()) return;
-    const Canvas canvas = DrawingCanvas(Device());
+    const Canvas& canvas = DrawingCanvas(Device());
     canvas.Copy((long long)canvas.originX + x, (long long)canvas.originY + y, ColourNumber(colour));
 }
 
@@ -218,7 +218,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 void Bar(int x1, int y1, int x2, int y2) {
     if (!Ready()) return;
     const DeviceState& device = Device();
-    const Canvas canvas = DrawingCanvas(device);
+    const Canvas& canvas = DrawingCanvas(device);
     FillRows(canvas, (long long)canvas.originX + std::min(x1, x2), (long long)canvas.originY + std::min(y1, y2),
              (long long)canvas.originX + std::max(x1, x2), (long long)canvas.originY + std::max(y1, y2),
              FillBits(device), ColourNumber(device.fill.colour));
@@ -227,7 +227,7 @@ void Bar(int x1, int y1, int x2, int y2) {
 void Circle(int x, int y, int radius) {
     if (!Ready() || radius < 0) return;
     const DeviceState& device = Device();
-    const Canvas canvas = DrawingCanvas(device);
+    const Canvas& canvas = DrawingCanvas(device);
     const long long rx = std::min(radius, kMaxRadius);
     const long long ry = std::min<long long>(
         (rx * device.xAsp * 2 + device.yAsp) / (2LL * device.yAsp), kMaxRadius);
@@ -301,11 +301,12 @@ void Circle(int x, int y, int radius) {
 void ClearViewPort() {
     if (!Ready()) return;
     DeviceState& device = Device();
+    // The viewport always lies on the screen; clearing ignores clipping.
     Canvas canvas = DrawingCanvas(device);
-    canvas.left = std::max(0, device.viewport.x1);
-    canvas.top = std::max(0, device.viewport.y1);
-    canvas.right = std::min(canvas.width - 1, device.viewport.x2);
-    canvas.bottom = std::min(video::Graphics().height - 1, device.viewport.y2);
+    canvas.left = device.viewport.x1;
+    canvas.top = device.viewport.y1;
+    canvas.right = device.viewport.x2;
+    canvas.bottom = device.viewport.y2;
     const FillPattern empty{};
     FillRows(canvas, canvas.left, canvas.top, canvas.right, canvas.bottom, empty, 0);
     device.x = 0;

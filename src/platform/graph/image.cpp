@@ -2,7 +2,10 @@
 #include "platform/graph/image.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graph/device.h"
 
@@ -16,12 +19,33 @@ size_t RowBytes(long long width) { return size_t((width + 7) / 8); }
 
 size_t DataBytes(long long width, long long height) { return 4 * RowBytes(width) * size_t(height); }
 
-uint8_t Apply(PutOp op, uint8_t screen, uint8_t image) {
+// Eight pixels are handled as one 64-bit word, one colour number per byte,
+// the leftmost pixel in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
+// One bit of each byte, gathered into a plane byte with the leftmost pixel in
+// bit 7: the multiplier moves bit 8i to bit 63 - i, and no two partial
+// products meet, so nothing carries.
+uint8_t Gather(uint64_t bits) { return uint8_t((bits * 0x8040201008040201) >> 56); }
+
+// The reverse: each bit of a plane byte into the low bit of its pixel's byte.
+constexpr std::array<uint64_t, 256> kSpread = [] {
+    std::array<uint64_t, 256> table{};
+    for (size_t value = 0; value < 256; ++value) {
+        for (int i = 0; i < 8; ++i) {
+            if (value & (0x80u >> i)) table[value] |= uint64_t(1) << (8 * i);
+        }
+    }
+    return table;
+}();
+
+uint64_t Apply(PutOp op, uint64_t screen, uint64_t image) {
     switch (op) {
-        case PutOp::Xor: return uint8_t(screen ^ image);
-        case PutOp::Or: return uint8_t(screen | image);
-        case PutOp::And: return uint8_t(screen & image);
-        case PutOp::Not: return uint8_t(~image & 0x0F);
+        case PutOp::Xor: return screen ^ image;
+        case PutOp::Or: return screen | image;
+        case PutOp::And: return screen & image;
+        case PutOp::Not: return ~image & (kLowBits * 0x0F);
         case PutOp::Copy: break;
     }
     return image;
@@ -58,19 +82,21 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
         const bool rowOnScreen = y >= 0 && y < fb.height;
         const uint8_t* pixels = fb.pixels.data() + (rowOnScreen ? size_t(y) * size_t(fb.width) : 0);
         for (size_t group = 0; group < rowBytes; ++group) {
-            uint8_t planes[4] = {0, 0, 0, 0};
-            for (int bit = 0; bit < 8; ++bit) {
-                const long long column = (long long)group * 8 + bit;
-                const long long x = left + column;
-                if (column >= width) break;
-                if (!rowOnScreen || x < 0 || x >= fb.width) continue;
-                const uint8_t colour = pixels[x];
-                const uint8_t mask = uint8_t(0x80 >> bit);
-                for (int plane = 0; plane < 4; ++plane) {
-                    if (colour & (1 << plane)) planes[plane] |= mask;
+            const long long x = left + (long long)group * 8;
+            const long long count = std::min<long long>(8, width - (long long)group * 8);
+            uint8_t eight[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            if (rowOnScreen && x >= 0 && x + count <= fb.width) {
+                std::memcpy(eight, pixels + x, size_t(count));
+            } else if (rowOnScreen) {
+                for (long long i = 0; i < count; ++i) {
+                    if (x + i >= 0 && x + i < fb.width) eight[i] = pixels[x + i];
                 }
             }
-            for (size_t plane = 0; plane < 4; ++plane) out[plane * rowBytes + group] = planes[plane];
+            uint64_t colours = 0;
+            std::memcpy(&colours, eight, 8);
+            for (size_t plane = 0; plane < 4; ++plane) {
+                out[plane * rowBytes + group] = Gather((colours >> plane) & kLowBits);
+            }
         }
     }
     out[0] = 0;
@@ -89,7 +115,7 @@ void PutImage(int x, int y, std::span<const uint8_t> image, PutOp op) {
         Fail(grError);
         return;
     }
-    const Canvas canvas = DrawingCanvas(Device());
+    const Canvas& canvas = DrawingCanvas(Device());
     const long long left = (long long)canvas.originX + x;
     const long long top = (long long)canvas.originY + y;
     const long long firstColumn = std::max(0LL, canvas.left - left);
@@ -99,15 +125,26 @@ void PutImage(int x, int y, std::span<const uint8_t> image, PutOp op) {
     const size_t rowBytes = RowBytes(width);
     for (long long row = firstRow; row <= lastRow; ++row) {
         const uint8_t* planes = image.data() + kHeaderBytes + size_t(row) * 4 * rowBytes;
-        uint8_t* pixels = &canvas.At(0, top + row);
-        for (long long column = firstColumn; column <= lastColumn; ++column) {
+        uint8_t* pixels = &canvas.At(0, top + row);  // clipping keeps left + column on the row
+        for (long long column = firstColumn; column <= lastColumn;) {
             const size_t group = size_t(column >> 3);
-            const int shift = 7 - int(column & 7);
-            const uint8_t colour = uint8_t(((planes[group] >> shift) & 1) | (((planes[rowBytes + group] >> shift) & 1) << 1) |
-                                           (((planes[2 * rowBytes + group] >> shift) & 1) << 2) |
-                                           (((planes[3 * rowBytes + group] >> shift) & 1) << 3));
-            uint8_t& pixel = pixels[left + column];
-            pixel = Apply(op, pixel, colour);
+            const uint64_t colours = kSpread[planes[group]] | kSpread[planes[rowBytes + group]] << 1 |
+                                     kSpread[planes[2 * rowBytes + group]] << 2 |
+                                     kSpread[planes[3 * rowBytes + group]] << 3;
+            const long long groupStart = (long long)group * 8;
+            if (column == groupStart && groupStart + 7 <= lastColumn) {
+                uint64_t screen = 0;
+                std::memcpy(&screen, pixels + left + groupStart, 8);
+                screen = Apply(op, screen, colours);
+                std::memcpy(pixels + left + groupStart, &screen, 8);
+                column += 8;
+                continue;
+            }
+            for (; column <= lastColumn && column < groupStart + 8; ++column) {
+                const int shift = int(8 * (column - groupStart));
+                uint8_t& pixel = pixels[left + column];
+                pixel = uint8_t(Apply(op, pixel, (colours >> shift) & 0xFF) & 0xFF);
+            }
         }
     }
 }

@@ -112,7 +112,6 @@ void SetGraphMode(int mode) {
 }
 
 int GetGraphMode() { return Device().mode; }
-int GetDriver() { return Device().driver; }
 const std::string& GetDriverPath() { return Device().driverPath; }
 
 void RestoreCrtMode() {

@@ -61,7 +61,6 @@ void GetModeRange(int driver, int& loMode, int& hiMode);
 // setting back to its default.
 void SetGraphMode(int mode);
 int GetGraphMode();
-int GetDriver();
 const std::string& GetDriverPath();
 
 // Shows the text mode that was in force before InitGraph (a BIOS mode set,

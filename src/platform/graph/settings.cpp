@@ -77,6 +77,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, Clip clip) {
         return;
     }
     device.viewport = ViewPort{x1, y1, x2, y2, clip};
+    UpdateCanvas(device);
     device.x = 0;
     device.y = 0;
 }

@@ -47,7 +47,7 @@ int TextHeight(std::string_view) { return fonts::kSmallHeight * Device().text.ch
 void OutTextXY(int x, int y, std::string_view text) {
     if (!Ready() || text.empty()) return;
     const DeviceState& device = Device();
-    const Canvas canvas = DrawingCanvas(device);
+    const Canvas& canvas = DrawingCanvas(device);
     const int size = device.text.charSize;
     const long long width = (long long)text.size() * 8 * size;
     const long long height = 8LL * size;

@@ -30,7 +30,7 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
         platform::ResetMachine();
         int driver = c.driver;
         int mode = c.mode;
-        graph::InitGraph(driver, mode, "C:\\TP\\BGI");
+        graph::InitGraph(driver, mode, "C:\\DRIVERS");
         EXPECT_EQ(graph::GraphResult(), graph::grOk);
         EXPECT_EQ(driver, c.wantDriver);
         EXPECT_EQ(mode, c.wantMode);
@@ -38,7 +38,7 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
         EXPECT_EQ(graph::GetMaxX(), 639);
         EXPECT_EQ(graph::GetMaxY(), c.maxY);
         EXPECT_EQ(graph::GetMaxColor(), 15);
-        EXPECT_EQ(graph::GetDriverPath(), "C:\\TP\\BGI");
+        EXPECT_EQ(graph::GetDriverPath(), "C:\\DRIVERS");
         EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Graphics);
         EXPECT_EQ(video::Graphics().height, c.maxY + 1);
     }
@@ -92,11 +92,13 @@ TEST_F(ModesTest, ModeRanges) {
 
 TEST_F(ModesTest, EveryCodeHasItsOwnMessage) {
     std::set<std::string> texts;
-    const int codes[] = {graph::grOk,           graph::grNoInitGraph,  graph::grNotDetected,   graph::grFileNotFound,
-                         graph::grInvalidDriver, graph::grNoLoadMem,    graph::grNoScanMem,     graph::grNoFloodMem,
-                         graph::grFontNotFound,  graph::grNoFontMem,    graph::grInvalidMode,   graph::grError,
-                         graph::grIoError,       graph::grInvalidFont,  graph::grInvalidFontNum, graph::grInvalidDeviceNum,
-                         graph::grInvalidVersion};
+    const int codes[] = {
+        graph::grOk,           graph::grNoInitGraph,   graph::grNotDetected,    graph::grFileNotFound,
+        graph::grInvalidDriver, graph::grNoLoadMem,     graph::grNoScanMem,      graph::grNoFloodMem,
+        graph::grFontNotFound,  graph::grNoFontMem,     graph::grInvalidMode,    graph::grError,
+        graph::grIoError,       graph::grInvalidFont,   graph::grInvalidFontNum, graph::grInvalidDeviceNum,
+        graph::grInvalidVersion,
+    };
     for (int code : codes) texts.insert(graph::GraphErrorMsg(code));
     EXPECT_EQ(texts.size(), std::size(codes));
     EXPECT_EQ(graph::GraphErrorMsg(graph::grInvalidMode), "Invalid graphics mode for selected driver");
