@@ -83,7 +83,7 @@ TEST_F(GraphicsStartTest, EnvironmentChoosesDriverModeAndPath) {
         const std::string label = c.driver.value_or("unset") + "/" + c.mode.value_or("unset");
         graphics::OpenGraphics();
         EXPECT_TRUE(graphics::graphicsStart.graphicsOpen) << label;
-        EXPECT_EQ(graph::GetDriver(), c.expectedDriver) << label;
+        EXPECT_EQ(graphics::graphicsStart.graphDriver, c.expectedDriver) << label;
         EXPECT_EQ(graph::GetGraphMode(), c.expectedMode) << label;
         EXPECT_EQ(graph::GetDriverPath(), c.expectedPath) << label;
         EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Graphics) << label;
@@ -107,7 +107,7 @@ TEST_F(GraphicsStartTest, LaterEntriesOnlySwitchTheMode) {
     setenv("GRAPHDRIVER", "9", 1);  // not read again
     setenv("GRAPHMODE", "0", 1);
     graphics::OpenGraphics();
-    EXPECT_EQ(graph::GetDriver(), graph::kEga);
+    EXPECT_EQ(graphics::graphicsStart.graphDriver, graph::kEga);
     EXPECT_EQ(graph::GetGraphMode(), graph::kEgaHi);
     EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Graphics);
     EXPECT_EQ(entries, 2);
@@ -116,7 +116,7 @@ TEST_F(GraphicsStartTest, LaterEntriesOnlySwitchTheMode) {
     EXPECT_FALSE(graphics::graphicsStart.graphicsOpen);
     EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
     graphics::OpenGraphics();  // after a full close the environment counts again
-    EXPECT_EQ(graph::GetDriver(), graph::kVga);
+    EXPECT_EQ(graphics::graphicsStart.graphDriver, graph::kVga);
     EXPECT_EQ(graph::GetGraphMode(), graph::kVgaMed);
 }
 
@@ -130,7 +130,7 @@ TEST_F(GraphicsStartTest, FailedStartWritesTheMessageLineAndIsTriedAgain) {
     setenv("GRAPHDRIVER", "9", 1);
     graphics::OpenGraphics();
     EXPECT_TRUE(graphics::graphicsStart.graphicsOpen);
-    EXPECT_EQ(graph::GetDriver(), graph::kVga);
+    EXPECT_EQ(graphics::graphicsStart.graphDriver, graph::kVga);
 }
 
 TEST_F(GraphicsStartTest, EntryGivesTheMouseTheScreensRange) {
