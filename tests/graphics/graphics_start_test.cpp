@@ -68,8 +68,8 @@ TEST_F(GraphicsStartTest, EnvironmentChoosesDriverModeAndPath) {
         {"", "", {}, {}, true, graph::kVga, graph::kVgaMed, ""},
         {"31", {}, {}, {}, true, graph::kEga, graph::kEgaHi, ""},    // only the first character counts
         {"31", "07", {}, {}, true, graph::kEga, graph::kEgaLo, ""},
-        {{}, {}, "", "C:\\BGI", true, graph::kVga, graph::kVgaMed, "C:\\BGI"},
-        {{}, {}, "D:\\TP\\BGI", "C:\\BGI", true, graph::kVga, graph::kVgaMed, "D:\\TP\\BGI"},
+        {{}, {}, "", "C:\\DRIVERS", true, graph::kVga, graph::kVgaMed, "C:\\DRIVERS"},
+        {{}, {}, "D:\\GRAPHICS", "C:\\DRIVERS", true, graph::kVga, graph::kVgaMed, "D:\\GRAPHICS"},
         {{}, {}, std::string(100, 'X'), {}, true, graph::kVga, graph::kVgaMed, std::string(79, 'X')},
     };
     for (const Case& c : cases) {
