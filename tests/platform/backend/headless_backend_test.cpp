@@ -53,6 +53,17 @@ TEST_F(HeadlessTest, KeysArriveAtTheTickThatRunsTheirCommand) {
     EXPECT_EQ(headless.Ticks(), 6);
 }
 
+TEST_F(HeadlessTest, TheScanCodeOfAHalfReadKeyIsNoTick) {
+    auto& headless = Start("key F1\nticks 5\n");
+    EXPECT_TRUE(con::KeyPressed());
+    EXPECT_EQ(con::ReadKey(), 0);
+    EXPECT_TRUE(con::KeyPressed());
+    EXPECT_EQ(headless.Ticks(), 1);
+    EXPECT_EQ(con::ReadKey(), 59);
+    EXPECT_FALSE(con::KeyPressed());
+    EXPECT_EQ(headless.Ticks(), 2);
+}
+
 TEST_F(HeadlessTest, SnapshotShowsTheScreenOnWhichTheNextKeyArrives) {
     Start("snap before\nkey x\nsnap after\nexpect hello x\nticks 5\n");
     con::Write("hello ");

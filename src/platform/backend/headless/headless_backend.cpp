@@ -9,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/png_file.h"
@@ -71,7 +72,8 @@ HeadlessBackend::HeadlessBackend(std::vector<script::Command> commands, std::str
       maxTicks_(maxTicks) {}
 
 void HeadlessBackend::Poll() {
-    if (console::KeysWaiting() == 0) {
+    // The scan code of a half-read extended key is still in the buffer.
+    if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) {
         Tick();
     }
 }
