@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
@@ -29,7 +32,9 @@ protected:
         std::filesystem::remove_all(snapDir_);
         FreshMachine::TearDown();
     }
-    std::filesystem::path snapDir_ = std::filesystem::temp_directory_path() / "pendulum_headless_test";
+    // One folder per process: ctest runs the tests in parallel.
+    std::filesystem::path snapDir_ =
+        std::filesystem::temp_directory_path() / ("pendulum_headless_" + std::to_string(::getpid()));
 };
 
 TEST_F(HeadlessTest, KeysArriveAtTheTickThatRunsTheirCommand) {

@@ -1,0 +1,105 @@
+// Unified key input: one poll gives at most one mouse key, motion before the
+// buttons, and nothing is polled while mouse keys are still pending.
+#include "input/key_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/backend/backend.h"
+#include "platform/console/console.h"
+#include "platform/mouse/mouse_driver.h"
+
+namespace input {
+namespace {
+
+namespace mouse = platform::mouse;
+
+int16_t Saturate(int value) { return int16_t(std::clamp(value, -32768, 32767)); }
+
+// Appends a cursor key for the larger accumulated axis and clears that axis;
+// a tie goes to the vertical axis. Returns false below the threshold.
+bool MotionKey(KeyInput& k) {
+    const int ax = std::abs(int(k.accumulatedX));
+    const int ay = std::abs(int(k.accumulatedY));
+    if (ax <= k.motionThreshold && ay <= k.motionThreshold) {
+        return false;
+    }
+    k.pendingKeys.push(0);
+    if (ax > ay) {
+        k.pendingKeys.push(uint8_t(k.accumulatedX > 0 ? key::kRight : key::kLeft));
+        k.accumulatedX = 0;
+    } else {
+        k.pendingKeys.push(uint8_t(k.accumulatedY > 0 ? key::kDown : key::kUp));
+        k.accumulatedY = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+void InitKeyInput() {
+    if (mouse::DriverInstalled() && mouse::Reset().status == -1) {
+        keyInput.mousePresent = true;
+    }
+}
+
+bool KeyAvailable() {
+    KeyInput& k = keyInput;
+    if (!k.pendingKeys.empty()) {
+        return true;
+    }
+    // The scan code of a half-read keyboard key comes next, before anything
+    // the mouse might produce, so that the two bytes stay together.
+    if (platform::console::detail::pendingScanCode >= 0) {
+        return true;
+    }
+    if (k.mousePresent) {
+        const mouse::Motion motion = mouse::ReadMotion();
+        k.lastMotionX = motion.x;
+        k.lastMotionY = motion.y;
+        k.accumulatedX = Saturate(k.accumulatedX + motion.x);
+        k.accumulatedY = Saturate(k.accumulatedY + motion.y);
+        if (MotionKey(k)) {
+            return true;
+        }
+        if (mouse::ButtonPresses(0).presses > 0) {
+            k.pendingKeys.push(uint8_t(key::kEnter));
+            return true;
+        }
+        if (mouse::ButtonPresses(1).presses > 0) {
+            k.pendingKeys.push(uint8_t(key::kEscape));
+            return true;
+        }
+    }
+    return platform::console::KeyPressed();
+}
+
+uint8_t ReadKeyByte() {
+    // The old program polled in a tight loop; here an empty poll lets the
+    // host wait for an event instead of spinning a core.
+    while (!KeyAvailable()) {
+        platform::backend::Current().Idle();
+    }
+    if (!keyInput.pendingKeys.empty()) {
+        return keyInput.pendingKeys.pop();
+    }
+    return platform::console::ReadKey();
+}
+
+void ReadCommandKey() {
+    KeyInput& k = keyInput;
+    k.lastKeyCode = 0;
+    const uint8_t b = ReadKeyByte();
+    k.lastKeyChar = b;
+    if (b == 0) {
+        k.lastKeyCode = ReadKeyByte();
+        k.lastKeyChar = key::kCommandChar;
+    } else if (b == 27 || b == 13 || b == 8 || b == 9) {
+        k.lastKeyCode = b;
+        k.lastKeyChar = key::kCommandChar;
+    }
+}
+
+void ResetKeyInput() { keyInput = KeyInput{}; }
+
+}  // namespace input

@@ -1,0 +1,75 @@
+// The one key source of the masks, the text viewer and the picking: the
+// keyboard merged with a mouse that acts as a second keyboard. Mouse motion
+// becomes cursor keys, the left button Enter and the right button Escape.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace input {
+
+// Key codes of the command keys as (lastKeyChar, lastKeyCode) reports them.
+namespace key {
+inline constexpr uint8_t kCommandChar = 27;  // lastKeyChar of every command key
+inline constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
+inline constexpr int16_t kF1 = 59, kF10 = 68;
+inline constexpr int16_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79;
+inline constexpr int16_t kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr int16_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlPgDn = 118, kCtrlPgUp = 132;
+}  // namespace key
+
+// Key bytes the mouse has produced and not yet delivered, oldest first.
+class PendingKeys {
+public:
+    static constexpr size_t kCapacity = 10;
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+    // A byte beyond the capacity is dropped, as a full keyboard buffer does.
+    void push(uint8_t byte) {
+        if (count_ < kCapacity) {
+            bytes_[(first_ + count_++) % kCapacity] = byte;
+        }
+    }
+    uint8_t pop() {
+        const uint8_t byte = bytes_[first_];
+        first_ = (first_ + 1) % kCapacity;
+        --count_;
+        return byte;
+    }
+
+private:
+    std::array<uint8_t, kCapacity> bytes_{};
+    size_t first_ = 0;
+    size_t count_ = 0;
+};
+
+// The module's state; callers read and change it directly (the viewer and
+// the picking lower motionThreshold for a while).
+struct KeyInput {
+    bool mousePresent = false;
+    int16_t motionThreshold = 60;  // mickeys; a sum beyond it gives a cursor key
+    uint8_t lastKeyChar = 0;
+    int16_t lastKeyCode = 0;
+    int16_t lastMotionX = 0;  // motion of the last poll, right and down positive
+    int16_t lastMotionY = 0;
+    int16_t accumulatedX = 0;  // motion since that axis last gave a cursor key
+    int16_t accumulatedY = 0;
+    PendingKeys pendingKeys;
+};
+
+inline KeyInput keyInput;
+
+// Mouse detection; run once at program start.
+void InitKeyInput();
+// Polls the mouse and the keyboard: true when a key byte can be read.
+bool KeyAvailable();
+// Waits for the next key byte; an extended key gives 0 and then its code.
+uint8_t ReadKeyByte();
+// Reads one whole key into lastKeyChar and lastKeyCode.
+void ReadCommandKey();
+
+// Back to the state before InitKeyInput (for tests).
+void ResetKeyInput();
+
+}  // namespace input

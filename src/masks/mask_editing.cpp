@@ -1,0 +1,380 @@
+// Field values on the screen and their editors. A numeric field is entered
+// fresh, as on the old machine: its old text comes back only after an entry
+// that was rejected, and a rejected entry is not reported.
+//
+// The editors write in the console's colours, as the old module did through
+// the console, but straight into video memory at the field, so that a field
+// in the screen's last cell cannot make the console wrap and scroll.
+#include "masks/mask_editing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "input/key_input.h"
+#include "masks/mask_display.h"
+#include "masks/mask_format.h"
+#include "platform/console/console.h"
+
+namespace masks {
+namespace {
+
+namespace con = platform::console;
+namespace key = input::key;
+
+void ConsoleWrite(int column, int row, std::string_view text) { WriteText(column, row, text, con::TextAttr()); }
+
+void ConsoleColours(int foreground, int background) {
+    con::TextColor(foreground);
+    con::TextBackground(background);
+}
+
+void CurrentConsoleColours() { ConsoleColours(maskModule.foreground, maskModule.background); }
+
+// The field's colours swapped, for the text being edited.
+void SwappedConsoleColours() {
+    const MaskModule& m = maskModule;
+    if (m.monochrome) {
+        ConsoleColours(0, 7);
+    } else {
+        ConsoleColours(m.background, m.foreground % 8);
+    }
+}
+
+bool IsWordChar(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 154);
+}
+
+bool EndsEdit(int16_t code, int position, int length) {
+    switch (code) {
+    case key::kEnter:
+    case key::kEscape:
+    case key::kUp:
+    case key::kDown:
+    case key::kPgUp:
+    case key::kPgDn:
+    case key::kCtrlPgUp:
+    case key::kCtrlPgDn: return true;
+    case key::kLeft: return position == 0;
+    case key::kRight: return position == length;
+    default: return false;
+    }
+}
+
+int RoundToInt(double value) { return int(std::lround(std::clamp(value, -1e9, 1e9))); }
+
+const AllowedChars kIntegerChars{'0', '9', "-"};
+const AllowedChars kRealChars{'0', '9', "-.Ee"};
+const AllowedChars kDateChars{'0', '9', " "};
+const AllowedChars kTextChars{32, 254, ""};
+
+template <typename Value>
+Value* Bound(MaskField& field) {
+    if (auto* p = std::get_if<Value*>(&field.variable)) {
+        return *p;
+    }
+    return nullptr;
+}
+
+PStringRef* BoundText(MaskField& field) { return std::get_if<PStringRef>(&field.variable); }
+
+}  // namespace
+
+bool AllowedChars::contains(uint8_t c) const {
+    return (c >= low && c <= high) || (c != 0 && std::strchr(extra, c) != nullptr);
+}
+
+void EditLine(uint8_t fill, int column, int row, int width, std::string& text, const AllowedChars& allowed,
+              int& position) {
+    input::KeyInput& k = input::keyInput;
+    if (k.lastKeyCode == key::kDel) {
+        text.clear();
+    }
+    SetCursorShape(CursorShape::Hidden);
+    SwappedConsoleColours();
+    if (fill == '*') {
+        fill = ' ';
+    } else {
+        ConsoleWrite(column, row, std::string(size_t(std::max(width, 0)), char(fill)));
+    }
+    if (position >= width) {
+        position = width - 1;
+    }
+    bool insertMode = true;
+    const std::string fillText(1, char(fill));
+    for (;;) {
+        const bool command = k.lastKeyCode != 0;
+        if (!command && allowed.contains(k.lastKeyChar) && position < width) {
+            const char c = char(k.lastKeyChar);
+            if (insertMode) {
+                text.insert(size_t(position), 1, c);
+            } else if (size_t(position) < text.size()) {
+                text[size_t(position)] = c;
+            } else {
+                text.push_back(c);
+            }
+            ++position;
+            if (position >= width) {
+                position = width - 1;
+            }
+        }
+        if (int(text.size()) > width) {
+            text.resize(size_t(std::max(width, 0)));
+        }
+        ConsoleWrite(column, row, text);
+        if (command) {
+            const int length = int(text.size());
+            switch (k.lastKeyCode) {
+            case key::kBackspace:
+                if (position > 0) {
+                    text.erase(size_t(position - 1), 1);
+                    --position;
+                    ConsoleWrite(column, row, text + fillText);
+                }
+                break;
+            case key::kLeft: --position; break;
+            case key::kRight: ++position; break;
+            case key::kHome: position = 0; break;
+            case key::kEnd: position = length; break;
+            case key::kCtrlRight:
+                ++position;
+                while (position < length && IsWordChar(uint8_t(text[size_t(position - 1)]))) {
+                    ++position;
+                }
+                break;
+            case key::kCtrlLeft:
+                --position;
+                while (position > 0 && IsWordChar(uint8_t(text[size_t(position - 1)]))) {
+                    --position;
+                }
+                break;
+            case key::kIns: insertMode = !insertMode; break;
+            case key::kDel:
+                if (position < length) {
+                    text.erase(size_t(position), 1);
+                    ConsoleWrite(column, row, text + fillText);
+                }
+                break;
+            default: break;
+            }
+        }
+        position = std::clamp(position, 0, int(text.size()));
+        SetCursorShape(insertMode ? CursorShape::Normal : CursorShape::Block);
+        ReadKeyAt(column + position, row);
+        SetCursorShape(CursorShape::Hidden);
+        if (EndsEdit(k.lastKeyCode, position, int(text.size()))) {
+            break;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    CurrentConsoleColours();
+    ConsoleWrite(column, row, text);
+    if (int(text.size()) < width) {
+        ConsoleWrite(column + int(text.size()), row, std::string(size_t(width) - text.size(), ' '));
+    }
+    SetCursorShape(CursorShape::Normal);
+    if (int(text.size()) > width) {
+        text.resize(size_t(std::max(width, 0)));
+    }
+}
+
+void EditInteger(int column, int row, int width, int minimum, int maximum, int16_t& variable) {
+    const std::string oldText = RightAligned(std::to_string(variable), width);
+    std::string text;
+    for (;;) {
+        int position = 0;
+        EditLine('_', column, row, width, text, kIntegerChars, position);
+        const auto value = ParseInteger16(text);
+        if (value && *value >= minimum && *value <= maximum) {
+            variable = *value;
+            break;
+        }
+        text = oldText;
+    }
+    ConsoleWrite(column, row, RightAligned(std::to_string(variable), width));
+}
+
+void EditReal(int column, int row, int width, int decimals, double minimum, double maximum, double& variable) {
+    const std::string oldText = FormatReal(variable, width, decimals);
+    std::string text;
+    for (;;) {
+        int position = 0;
+        EditLine('.', column, row, width, text, kRealChars, position);
+        const auto value = ParseReal(text);
+        if (value && *value >= minimum && *value <= maximum) {
+            variable = *value;
+            break;
+        }
+        text = oldText;
+    }
+    ConsoleWrite(column, row, FormatReal(variable, width, decimals));
+}
+
+void EditDate(int column, int row, MaskDate& variable) {
+    int day = 0, month = 0, year = 0;
+    for (;;) {
+        ConsoleColours(maskModule.background, maskModule.foreground % 8);
+        ConsoleWrite(column, row, ".. .. ..");
+        std::string text;
+        int position = 0;
+        EditLine('*', column, row, 8, text, kDateChars, position);
+        int p = 1;
+        day = NextNumber(text, p);
+        month = NextNumber(text, p);
+        year = NextNumber(text, p);
+        if (day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 0 && year <= 99) {
+            break;
+        }
+    }
+    variable = MaskDate{uint8_t(day), uint8_t(month), uint8_t(year)};
+    ConsoleWrite(column, row, FormatDate(day, month, year));
+}
+
+void EditCodedText(int column, int row, CodedText& variable) {
+    ConsoleColours(maskModule.background, maskModule.foreground % 8);
+    ConsoleWrite(column, row, ".... ...............");
+    std::string text = variable.text.str();
+    int position = 0;
+    EditLine('*', column, row, 20, text, kTextChars, position);
+    variable.text = text;
+    int p = 1;
+    int32_t code = NextNumber(text, p);
+    if (code > 0) {
+        while (code < 100000) {
+            code *= 10;
+        }
+    }
+    variable.code = code + NextNumber(text, p);
+}
+
+void DisplayField() {
+    Mask* mask = maskModule.currentMask;
+    MaskField* field = maskModule.currentField;
+    if (mask == nullptr || field == nullptr) {
+        return;
+    }
+    const int column = FieldColumn(*mask, *field);
+    const int row = FieldRow(*mask, *field);
+    const uint8_t attribute = FieldAttribute(*field);
+    const int type = field->type;
+    std::string text;
+    bool write = true;
+    switch (type) {
+    case 1:
+    case 2:
+        if (PStringRef* s = BoundText(*field)) {
+            if (int(s->view().size()) > field->width) {
+                s->assign(s->view().substr(0, size_t(std::max<int>(field->width, 0))));
+            }
+            text = s->view();
+        }
+        break;
+    case 3:
+    case 4:
+        if (int16_t* v = Bound<int16_t>(*field)) {
+            text = RightAligned(std::to_string(*v), field->width);
+        }
+        break;
+    case 5:
+    case 6:
+        if (double* v = Bound<double>(*field)) {
+            text = FormatReal(*v, field->width, field->decimals);
+        }
+        break;
+    case 7:
+    case 8: {
+        const bool* v = Bound<bool>(*field);
+        SetAttributes(column, row, field->width, v != nullptr && *v ? 0x70 : attribute);
+        write = false;
+        break;
+    }
+    case 11:
+    case 12:
+        field->width = 8;
+        if (MaskDate* v = Bound<MaskDate>(*field)) {
+            text = FormatDate(v->day, v->month, v->year);
+        }
+        break;
+    case 13:
+    case 14:
+        field->width = 20;
+        if (CodedText* v = Bound<CodedText>(*field)) {
+            text = v->text.str();
+        }
+        break;
+    default: write = false; break;
+    }
+    if (write) {
+        WriteText(column, row, text, attribute);
+        for (int i = int(text.size()); i < field->width; ++i) {
+            PutCell(column + i, row, ' ', attribute);
+        }
+    }
+    input::keyInput.lastKeyCode = 0;
+}
+
+EditResult EditField() {
+    Mask* mask = maskModule.currentMask;
+    MaskField* field = maskModule.currentField;
+    EditResult result;
+    if (mask == nullptr || field == nullptr) {
+        return result;
+    }
+    SetTextColors(field->foreground, field->background);
+    const int column = FieldColumn(*mask, *field);
+    const int row = FieldRow(*mask, *field);
+    // A field without a variable of its kind is left alone.
+    switch (field->type) {
+    case 1:
+    case 2:
+        if (PStringRef* s = BoundText(*field)) {
+            std::string text(s->view());
+            int position = 0;
+            EditLine(field->fillChar, column, row, field->width, text, kTextChars, position);
+            s->assign(text);
+        }
+        break;
+    case 3:
+    case 4:
+        if (int16_t* v = Bound<int16_t>(*field)) {
+            EditInteger(column, row, field->width, RoundToInt(field->minimum), RoundToInt(field->maximum), *v);
+        }
+        break;
+    case 5:
+    case 6:
+        if (double* v = Bound<double>(*field)) {
+            EditReal(column, row, field->width, field->decimals, field->minimum, field->maximum, *v);
+        }
+        break;
+    case 7:
+    case 8:
+        if (bool* v = Bound<bool>(*field)) {
+            *v = !*v;
+            SetAttributes(column, row, field->width, *v ? 0x70 : FieldAttribute(*field));
+        }
+        break;
+    case 11:
+    case 12:
+        if (MaskDate* v = Bound<MaskDate>(*field)) {
+            EditDate(column, row, *v);
+        }
+        break;
+    case 13:
+    case 14:
+        if (CodedText* v = Bound<CodedText>(*field)) {
+            EditCodedText(column, row, *v);
+        }
+        break;
+    default: break;
+    }
+    const int16_t code = input::keyInput.lastKeyCode;
+    const bool plainEnd = code == 0 || code == key::kTab || code == key::kEnter || code == key::kUp ||
+                          code == key::kLeft || code == key::kRight || code == key::kDown;
+    result.activated = field->type % 2 == 0 || !plainEnd;
+    result.escaped = code == key::kEscape;
+    return result;
+}
+
+}  // namespace masks
