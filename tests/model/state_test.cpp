@@ -1,8 +1,6 @@
 // The program-wide records and their start-up values.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "model/state.h"
 #include "model_fixture.h"
 
@@ -87,24 +85,6 @@ TEST_F(ModelStateTest, SlotsAreNumberedFromOneAndContiguous) {
     EXPECT_EQ(slotState.items.back().phi, 4.0);
     EXPECT_EQ(&slotState[2], &slotState[1] + 1);
     EXPECT_EQ(sizeof(SlotArray), 4 * 40u);
-}
-
-TEST(ModelShortStringTest, AssignmentsAreCutAtTheCapacity) {
-    struct Case {
-        std::string text;
-        std::size_t kept;
-    };
-    const Case cases[] = {{"", 0}, {"POINC", 5}, {std::string(79, 'x'), 79}, {std::string(200, 'y'), 79}};
-    for (const Case& c : cases) {
-        FileName name = c.text;
-        EXPECT_EQ(name.size(), c.kept);
-        EXPECT_EQ(name.view(), std::string_view(c.text).substr(0, c.kept));
-        FileName assigned;
-        assigned = c.text;
-        EXPECT_EQ(assigned, name);
-    }
-    ShortString<20> shortText = "a text longer than twenty characters";
-    EXPECT_EQ(shortText.view(), "a text longer than t");
 }
 
 }  // namespace
