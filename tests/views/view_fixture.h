@@ -36,19 +36,14 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
-// Reads an indexed PNG as written by the snapshots; empty on failure.
-inline Screen ReadPng(const std::filesystem::path& path) {
-    Screen screen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return screen;
-    }
+// Decodes an indexed PNG; libpng reports errors by longjmp, so the file is
+// opened and closed by the caller.
+inline bool DecodePng(std::FILE* file, Screen& screen) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return Screen{};
+        return false;
     }
     png_init_io(png, file);
     png_read_info(png, info);
@@ -59,8 +54,19 @@ inline Screen ReadPng(const std::filesystem::path& path) {
         png_read_row(png, screen.pixels.data() + size_t(y) * size_t(screen.width), nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Reads an indexed PNG as written by the snapshots; empty on failure.
+inline Screen ReadPng(const std::filesystem::path& path) {
+    Screen screen;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return screen;
+    }
+    const bool ok = DecodePng(file, screen);
     std::fclose(file);
-    return screen;
+    return ok ? screen : Screen{};
 }
 
 // The framebuffer as it is now.

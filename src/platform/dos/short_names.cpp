@@ -49,16 +49,21 @@ void SplitHostName(std::string_view name, std::string& base, std::string& ext) {
         base = ShortChars(rest.substr(0, dot));
         ext = ShortChars(rest.substr(dot + 1)).substr(0, 3);
     }
-    if (base.empty()) base = "_";
+    if (base.empty()) base.assign(1, '_');
 }
 
 std::string MakeShortName(std::string_view hostName, const std::set<std::string>& used) {
     std::string base, ext;
     SplitHostName(hostName, base, ext);
     for (int n = 1;; ++n) {
-        const std::string tail = "~" + std::to_string(n);
-        std::string name = base.substr(0, 8 - std::min<size_t>(tail.size(), 7)) + tail;
-        if (!ext.empty()) name += "." + ext;
+        std::string tail(1, '~');
+        tail += std::to_string(n);
+        std::string name = base.substr(0, 8 - std::min<size_t>(tail.size(), 7));
+        name += tail;
+        if (!ext.empty()) {
+            name += '.';
+            name += ext;
+        }
         if (!used.count(name)) return name;
     }
 }
@@ -134,8 +139,11 @@ bool NormalizeComponent(std::string_view component, std::string& out) {
         !std::all_of(ext.begin(), ext.end(), IsDosNameChar)) {
         return false;
     }
-    out = std::string(base.substr(0, 8));
-    if (!ext.empty()) out += "." + std::string(ext.substr(0, 3));
+    out.assign(base.substr(0, 8));
+    if (!ext.empty()) {
+        out += '.';
+        out.append(ext.substr(0, 3));
+    }
     return true;
 }
 
