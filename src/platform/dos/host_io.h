@@ -1,0 +1,32 @@
+// The seam between the DOS layer and the host's file calls. Every read,
+// write, open, close and rename of a host file passes through here, so that
+// tests can make a chosen call fail as a full disk or a bad sector would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform::dos {
+
+enum class HostCall { Open, Read, Write, Close, Rename };
+
+// The next calls of the kind fail with the host error number (ENOSPC, EIO,
+// EACCES, ...) once `after` calls of that kind have succeeded. For tests.
+void InjectHostFault(HostCall call, int errorNumber, int after = 0);
+void ClearHostFaults();
+
+// The DOS error code for a host error number in the given kind of call.
+int DosErrorFor(HostCall call, int errorNumber);
+
+namespace detail {
+
+// Each returns the host error number (0 for success).
+int HostOpen(const std::string& hostPath, int flags, int mode, int& fd);
+int HostRead(int fd, void* buffer, size_t bytes, size_t& done);
+int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done);
+int HostClose(int fd);
+int HostRename(const std::string& from, const std::string& to);
+
+}  // namespace detail
+}  // namespace platform::dos

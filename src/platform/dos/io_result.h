@@ -1,0 +1,46 @@
+// The run-time I/O result: every file, directory and device operation that
+// faces the program leaves a DOS error code here (0 for success), and the
+// program reads it with IoResult(), which also clears it. While a code is
+// pending, further file operations do nothing, as with the old run-time
+// system, so a sequence of operations stops at its first failure.
+#pragma once
+
+namespace platform::dos {
+
+// DOS and run-time error codes used by this layer.
+enum IoError : int {
+    kIoOk = 0,
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kInvalidHandle = 6,
+    kNotEnoughMemory = 8,
+    kInvalidDrive = 15,
+    kNoMoreFiles = 18,
+    kDiskReadError = 100,
+    kDiskWriteError = 101,
+    kFileNotAssigned = 102,
+    kFileNotOpen = 103,
+    kFileNotOpenForInput = 104,
+    kFileNotOpenForOutput = 105,
+    kInvalidNumericFormat = 106,
+    kDriveNotReady = 152,
+    kDeviceWriteFault = 160,
+};
+
+// Reads and clears the pending code.
+int IoResult();
+// Leaves a code for the program (0 clears it). A new code does not replace
+// one that is still pending.
+void SetIoResult(int code);
+// Ends the process with "Runtime error N" when a code is pending: what the
+// old run-time system did after an I/O operation with checking switched on.
+void CheckIoResult();
+
+namespace detail {
+inline int ioResult = 0;
+inline bool IoPending() { return ioResult != 0; }
+}  // namespace detail
+
+}  // namespace platform::dos

@@ -1,0 +1,38 @@
+// The printer on LPT1 (also PRN). A print job is everything written to the
+// device from its first open until the program next asks for a key; the job
+// is then saved as a new file in the spool folder, or handed to a command.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform::printer {
+
+// option: "" (the spool folder defaultSpool), a host folder, "|COMMAND ARGS"
+// or "none" (a printer that is not ready).
+void Configure(const std::string& option, const std::string& defaultSpool);
+
+// Each returns 0 or a DOS error code.
+int Open();
+int Write(const uint8_t* bytes, size_t count);
+
+// Ends the job in progress, if there is one: the spool file or the command
+// gets it. Called when the program asks for a key.
+void EndJob();
+
+// Back to the default spool folder, no job.
+void ResetPrinter();
+
+namespace detail {
+inline bool jobOpen = false;
+}  // namespace detail
+
+// The cheap check for the key polls.
+inline void EndJobIfAny() {
+    if (detail::jobOpen) {
+        EndJob();
+    }
+}
+
+}  // namespace platform::printer
