@@ -12,11 +12,14 @@
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
 #include "platform/fpu/fpu.h"
 #include "platform/heap/heap.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
+#include "platform/printer/printer.h"
 #include "platform/video/video.h"
 
 namespace platform {
@@ -149,6 +152,14 @@ std::optional<int> StartMachine(int argc, char** argv) {
     }
     const MachineOptions& options = Options();
     ResetMachine();
+    if (auto error = dos::StartDos(options.drives)) {
+        std::fprintf(stderr, "pendulum: %s\n", error->c_str());
+        return 2;
+    }
+    if (auto error = printer::Configure(options.printer, dos::DriveHostFolder('C') + "/hardcopy")) {
+        std::fprintf(stderr, "pendulum: %s\n", error->c_str());
+        return 2;
+    }
     heap::Configure(options.heapBytes);
     mouse::SetDriverInstalled(!options.noMouse);
     console::SetVideoMode(options.mono ? 7 : 3);
@@ -185,6 +196,9 @@ void ResetMachine() {
     mouse::ResetDevice();
     mouse::ResetDriver();
     dos::exitProc = nullptr;
+    dos::ResetDos();
+    printer::ResetPrinter();
+    (void)printer::Configure("", dos::DriveHostFolder('C') + "/hardcopy");
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/backend/backend.h"
 #include "platform/console/bios.h"
 #include "platform/console/keyboard.h"
+#include "platform/printer/printer.h"
 #include "platform/video/video.h"
 
 namespace platform::console {
@@ -163,6 +164,8 @@ void InsLine() { ScrollDown(ScreenY(), State().window.bottom); }
 void DelLine() { ScrollUp(ScreenY(), State().window.bottom); }
 
 uint8_t ReadKey() {
+    // Asking for a key ends a print job.
+    printer::EndJobIfAny();
     if (detail::pendingScanCode >= 0) {
         const auto code = uint8_t(detail::pendingScanCode);
         detail::pendingScanCode = -1;
@@ -196,6 +199,7 @@ void ResetConsole() {
 namespace platform::console::detail {
 
 void SlowPoll() {
+    printer::EndJobIfAny();
     backend::Current().Poll();
     pollCountdown = pollInterval;
 }

@@ -30,6 +30,7 @@ struct DirEntry {
 struct Translation {
     int error = 0;           // 0, or kPathNotFound, kInvalidDrive, ...
     std::string hostPath;    // the entry, or where a new entry would be made
+    std::string dosPath;     // the path in DOS's own form: "\DATA\FILE.PAR"
     bool exists = false;
     bool isDirectory = false;
 };
@@ -56,6 +57,9 @@ public:
     std::optional<std::vector<DirEntry>> List(std::string_view dosDir, int& error) const;
 
 private:
+    // The entries of a host folder below realRoot_ with their DOS names.
+    std::optional<std::vector<DirEntry>> ReadFolder(const std::string& hostFolder) const;
+
     char letter_;
     std::string hostFolder_;
     std::string realRoot_;  // the folder with its links resolved

@@ -35,12 +35,17 @@ int OpenName(std::string_view name, OpenIntent intent, int& error);
 // Closes the handle; a new file takes the place of the old one unless one
 // of its writes failed. Returns the DOS error (0).
 int CloseHandle(int handle);
+// Closes the handle without making a new file take the old one's place.
+void DropHandle(int handle);
 OpenHandle* FindHandle(int handle);
+// Deletes a file by its DOS name; returns the DOS error (0).
+int EraseName(std::string_view name);
 
 // Each returns the DOS error (0).
 int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done);
 int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done);
 int SeekHandle(int handle, int64_t offset, int64_t& position);  // from the start
+int PositionOfHandle(int handle, int64_t& position);
 int SizeOfHandle(int handle, int64_t& bytes);
 int TruncateHandle(int handle, int64_t bytes);
 

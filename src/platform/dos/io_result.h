@@ -17,6 +17,7 @@ enum IoError : int {
     kInvalidHandle = 6,
     kNotEnoughMemory = 8,
     kInvalidDrive = 15,
+    kCannotRemoveCurrentDir = 16,
     kNoMoreFiles = 18,
     kDiskReadError = 100,
     kDiskWriteError = 101,

@@ -20,6 +20,8 @@ void FeedButton(int button, bool pressed) {
     MouseDevice& device = Device();
     if (pressed && !device.down[size_t(button)]) {
         ++device.presses[size_t(button)];
+        device.pressMotionX[size_t(button)] = device.motionX;
+        device.pressMotionY[size_t(button)] = device.motionY;
     }
     device.down[size_t(button)] = pressed;
 }

@@ -72,8 +72,11 @@ PressInfo ButtonPresses(int button) {
     }
     info.presses = device.presses[size_t(button)];
     if (info.presses > 0) {
-        State().pressX[button] = State().x;
-        State().pressY[button] = State().y;
+        // Where the pointer was at the press: here, less the motion since.
+        DriverState& state = State();
+        const size_t b = size_t(button);
+        state.pressX[button] = std::clamp(state.x - (device.motionX - device.pressMotionX[b]), state.minX, state.maxX);
+        state.pressY[button] = std::clamp(state.y - (device.motionY - device.pressMotionY[b]), state.minY, state.maxY);
     }
     device.presses[size_t(button)] = 0;
     info.x = State().pressX[button];
@@ -104,6 +107,11 @@ Motion ReadMotion() {
     Track();
     MouseDevice& device = Device();
     const Motion motion{Saturate(device.motionX), Saturate(device.motionY)};
+    // The counters start again from 0; the press marks move with them.
+    for (size_t b = 0; b < size_t(kButtons); ++b) {
+        device.pressMotionX[b] -= device.motionX;
+        device.pressMotionY[b] -= device.motionY;
+    }
     device.motionX = device.motionY = 0;
     State().consumedX = State().consumedY = 0;
     return motion;

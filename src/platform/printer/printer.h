@@ -5,13 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::printer {
 
 // option: "" (the spool folder defaultSpool), a host folder, "|COMMAND ARGS"
-// or "none" (a printer that is not ready).
-void Configure(const std::string& option, const std::string& defaultSpool);
+// or "none" (a printer that is not ready). An error message for a command
+// without words.
+std::optional<std::string> Configure(const std::string& option, const std::string& defaultSpool);
 
 // Each returns 0 or a DOS error code.
 int Open();

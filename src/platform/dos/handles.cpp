@@ -1,0 +1,304 @@
+// Open DOS handles over host files and the printer.
+#include "platform/dos/handles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "platform/dos/drive.h"
+#include "platform/dos/host_io.h"
+#include "platform/dos/io_result.h"
+#include "platform/dos/ioctl.h"
+#include "platform/dos/path.h"
+#include "platform/dos/short_names.h"
+#include "platform/printer/printer.h"
+
+namespace platform::dos::detail {
+namespace {
+
+struct HandleTable {
+    std::vector<std::unique_ptr<OpenHandle>> slots = std::vector<std::unique_ptr<OpenHandle>>(kMaxOpenFiles);
+
+    HandleTable() = default;
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+    // At the end of the process, new files that were never closed are
+    // dropped, so no temporary file stays behind.
+    ~HandleTable() { DropAll(); }
+
+    void DropAll() {
+        for (auto& slot : slots) {
+            if (slot && slot->fd >= 0) ::close(slot->fd);
+            if (slot && !slot->tempPath.empty()) ::unlink(slot->tempPath.c_str());
+            slot.reset();
+        }
+    }
+};
+
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
+}
+
+int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
+    auto& slots = Table().slots;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) {
+            slots[i] = std::move(handle);
+            return kFirstHandle + int(i);
+        }
+    }
+    if (handle->fd >= 0) ::close(handle->fd);
+    if (!handle->tempPath.empty()) ::unlink(handle->tempPath.c_str());
+    error = kTooManyOpenFiles;
+    return -1;
+}
+
+bool IsBareName(std::string_view name) { return name.find_first_of(":\\/") == std::string_view::npos; }
+
+struct Found {
+    Drive* drive = nullptr;
+    Translation where;
+};
+
+Found Lookup(std::string_view name) {
+    const std::string full = ExpandPath(name);
+    Found out;
+    out.drive = FindDrive(full[0]);
+    if (!out.drive) {
+        out.where.error = kInvalidDrive;
+    } else {
+        out.where = out.drive->Translate(std::string_view(full).substr(2));
+    }
+    return out;
+}
+
+// A free temporary name beside the file, hidden from DOS by its point.
+int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempPath, int& fd) {
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder = hostPath.substr(0, slash + 1);
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = folder + ".~pendulum-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int error = HostOpen(tempPath, O_RDWR | O_CREAT | O_EXCL, int(mode), fd);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+int OpenDisk(const Found& found, OpenIntent intent, int& error) {
+    const Translation& where = found.where;
+    auto handle = std::make_unique<OpenHandle>();
+    handle->drive = found.drive->letter();
+    handle->hostPath = where.hostPath;
+    if (intent == OpenIntent::Create) {
+        if (found.drive->readOnly() || (where.exists && where.isDirectory) ||
+            (where.exists && ::access(where.hostPath.c_str(), W_OK) != 0)) {
+            error = kAccessDenied;
+            return -1;
+        }
+        mode_t mode = 0666;
+        struct stat info{};
+        if (where.exists && ::stat(where.hostPath.c_str(), &info) == 0) mode = info.st_mode & 07777;
+        if (const int e = CreateTemporary(where.hostPath, mode, handle->tempPath, handle->fd)) {
+            handle->tempPath.clear();
+            error = DosErrorFor(HostCall::Open, e);
+            if (error == kFileNotFound) error = kPathNotFound;
+            return -1;
+        }
+        if (where.exists) ::fchmod(handle->fd, mode);
+        handle->writable = true;
+        return Allocate(std::move(handle), error);
+    }
+    if (!where.exists) {
+        error = kFileNotFound;
+        return -1;
+    }
+    if (where.isDirectory) {
+        error = kAccessDenied;
+        return -1;
+    }
+    int e = EACCES;
+    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly()) {
+        e = HostOpen(where.hostPath, O_RDWR, 0, handle->fd);
+        handle->writable = e == 0;
+    }
+    if (e == EACCES || e == EROFS || e == EPERM) e = HostOpen(where.hostPath, O_RDONLY, 0, handle->fd);
+    if (e != 0) {
+        error = DosErrorFor(HostCall::Open, e);
+        return -1;
+    }
+    return Allocate(std::move(handle), error);
+}
+
+}  // namespace
+
+bool IsPrinterName(std::string_view name) {
+    while (!name.empty() && name.back() == ':') name.remove_suffix(1);
+    const size_t cut = name.find_last_of(":\\/");
+    if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+    const std::string base = UpperAscii(name.substr(0, name.find('.')));
+    return base == "LPT1" || base == "PRN";
+}
+
+int OpenName(std::string_view name, OpenIntent intent, int& error) {
+    error = 0;
+    if (IsPrinterName(name)) {
+        if ((error = printer::Open()) != 0) return -1;
+        auto handle = std::make_unique<OpenHandle>();
+        handle->isDevice = true;
+        handle->writable = true;
+        handle->deviceInfo = kIsDevice;
+        return Allocate(std::move(handle), error);
+    }
+    Found found = Lookup(name);
+    // A bare name that is not in the current directory is looked for in
+    // the program's folder too, as the old APPEND command arranged.
+    if (intent != OpenIntent::Create && IsBareName(name) && (found.where.error != 0 || !found.where.exists)) {
+        Found program = Lookup("Z:\\" + std::string(name));
+        if (program.where.error == 0 && program.where.exists && !program.where.isDirectory) found = program;
+    }
+    if (found.where.error != 0) {
+        error = found.where.error;
+        return -1;
+    }
+    return OpenDisk(found, intent, error);
+}
+
+OpenHandle* FindHandle(int handle) {
+    const int index = handle - kFirstHandle;
+    if (index < 0 || index >= kMaxOpenFiles) return nullptr;
+    return Table().slots[size_t(index)].get();
+}
+
+int CloseHandle(int handle) {
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
+    if (open->isDevice) return 0;
+    const int closeError = HostClose(open->fd);
+    if (open->tempPath.empty()) return closeError ? DosErrorFor(HostCall::Close, closeError) : 0;
+    // A new file replaces the old one only when all of it was written; a
+    // write that failed has reported its error already.
+    if (open->failed || closeError != 0) {
+        ::unlink(open->tempPath.c_str());
+        return open->failed ? 0 : DosErrorFor(HostCall::Close, closeError);
+    }
+    if (const int e = HostRename(open->tempPath, open->hostPath)) {
+        ::unlink(open->tempPath.c_str());
+        return DosErrorFor(HostCall::Rename, e);
+    }
+    return 0;
+}
+
+void DropHandle(int handle) {
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return;
+    if (open->fd >= 0) ::close(open->fd);
+    if (!open->tempPath.empty()) ::unlink(open->tempPath.c_str());
+    Table().slots[size_t(handle - kFirstHandle)].reset();
+}
+
+int EraseName(std::string_view name) {
+    if (IsPrinterName(name)) return kAccessDenied;
+    const Found found = Lookup(name);
+    if (found.where.error != 0) return found.where.error;
+    if (!found.where.exists) return kFileNotFound;
+    if (found.where.isDirectory || found.drive->readOnly()) return kAccessDenied;
+    return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(HostCall::Open, errno);
+}
+
+int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {
+    done = 0;
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (open->isDevice) return 0;  // the printer gives nothing to read
+    const int e = HostRead(open->fd, buffer, bytes, done);
+    return e ? DosErrorFor(HostCall::Read, e) : 0;
+}
+
+int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
+    done = 0;
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (!open->writable) return kAccessDenied;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (open->isDevice) {
+        size_t count = bytes;
+        if ((open->deviceInfo & kRawMode) == 0) {
+            // In cooked mode DOS ends a write to a device at Ctrl-Z.
+            for (size_t i = 0; i < bytes; ++i) {
+                if (in[i] == 0x1A) {
+                    count = i;
+                    break;
+                }
+            }
+        }
+        const int error = printer::Write(in, count);
+        done = error ? 0 : bytes;
+        return error;
+    }
+    open->written = true;
+    const int e = HostWrite(open->fd, in, bytes, done);
+    if (e != 0) {
+        open->failed = true;
+        return DosErrorFor(HostCall::Write, e);
+    }
+    return 0;
+}
+
+int SeekHandle(int handle, int64_t offset, int64_t& position) {
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (open->isDevice) {
+        position = 0;
+        return 0;
+    }
+    const off_t at = ::lseek(open->fd, off_t(offset), SEEK_SET);
+    if (at < 0) return kDiskReadError;
+    position = int64_t(at);
+    return 0;
+}
+
+int PositionOfHandle(int handle, int64_t& position) {
+    position = 0;
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (open->isDevice) return 0;
+    const off_t at = ::lseek(open->fd, 0, SEEK_CUR);
+    if (at < 0) return kDiskReadError;
+    position = int64_t(at);
+    return 0;
+}
+
+int SizeOfHandle(int handle, int64_t& bytes) {
+    bytes = 0;
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (open->isDevice) return 0;
+    struct stat info{};
+    if (::fstat(open->fd, &info) != 0) return kDiskReadError;
+    bytes = int64_t(info.st_size);
+    return 0;
+}
+
+int TruncateHandle(int handle, int64_t bytes) {
+    OpenHandle* open = FindHandle(handle);
+    if (!open) return kInvalidHandle;
+    if (open->isDevice) return 0;
+    if (!open->writable) return kAccessDenied;
+    open->written = true;
+    if (::ftruncate(open->fd, off_t(bytes)) != 0) {
+        open->failed = true;
+        return kDiskWriteError;
+    }
+    return 0;
+}
+
+void ResetHandles() { Table().DropAll(); }
+
+}  // namespace platform::dos::detail

@@ -1,0 +1,128 @@
+// Host file calls with the faults that tests inject.
+#include "platform/dos/host_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/dos/io_result.h"
+
+namespace platform::dos {
+namespace {
+
+struct Fault {
+    int errorNumber = 0;  // 0: none
+    int after = 0;
+};
+
+std::array<Fault, 5>& Faults() {
+    static std::array<Fault, 5> faults;
+    return faults;
+}
+
+// The injected error for this call, or 0.
+int Injected(HostCall call) {
+    Fault& fault = Faults()[size_t(call)];
+    if (fault.errorNumber == 0) {
+        return 0;
+    }
+    if (fault.after > 0) {
+        --fault.after;
+        return 0;
+    }
+    return fault.errorNumber;
+}
+
+}  // namespace
+
+void InjectHostFault(HostCall call, int errorNumber, int after) { Faults()[size_t(call)] = {errorNumber, after}; }
+
+void ClearHostFaults() { Faults() = {}; }
+
+int DosErrorFor(HostCall call, int errorNumber) {
+    switch (errorNumber) {
+        case 0: return kIoOk;
+        case ENOENT: return call == HostCall::Open ? kFileNotFound : kPathNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY: return kAccessDenied;
+        default: break;
+    }
+    switch (call) {
+        case HostCall::Read: return kDiskReadError;
+        case HostCall::Open: return kAccessDenied;
+        default: return kDiskWriteError;
+    }
+}
+
+namespace detail {
+
+int HostOpen(const std::string& hostPath, int flags, int mode, int& fd) {
+    fd = -1;
+    if (const int injected = Injected(HostCall::Open)) {
+        return injected;
+    }
+    fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, mode);
+    return fd < 0 ? errno : 0;
+}
+
+int HostRead(int fd, void* buffer, size_t bytes, size_t& done) {
+    done = 0;
+    if (const int injected = Injected(HostCall::Read)) {
+        return injected;
+    }
+    auto* out = static_cast<char*>(buffer);
+    while (done < bytes) {
+        const ssize_t n = ::read(fd, out + done, bytes - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done) {
+    done = 0;
+    if (const int injected = Injected(HostCall::Write)) {
+        return injected;
+    }
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < bytes) {
+        const ssize_t n = ::write(fd, in + done, bytes - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += size_t(n);
+    }
+    return 0;
+}
+
+int HostClose(int fd) {
+    const int injected = Injected(HostCall::Close);
+    if (::close(fd) != 0 && injected == 0) {
+        return errno == EINTR ? 0 : errno;
+    }
+    return injected;
+}
+
+int HostRename(const std::string& from, const std::string& to) {
+    if (const int injected = Injected(HostCall::Rename)) {
+        return injected;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace detail
+}  // namespace platform::dos

@@ -1,0 +1,161 @@
+// The printer device and its jobs.
+#include "platform/printer/printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/dos/io_result.h"
+#include "platform/printer/print_command.h"
+#include "platform/printer/print_job.h"
+
+namespace platform::printer {
+namespace {
+
+enum class Target { Spool, Command, None };
+
+struct PrinterState {
+    Target target = Target::Spool;
+    std::string spoolFolder = "hardcopy";
+    std::vector<std::string> command;
+    std::vector<uint8_t> job;
+    int nextNumber = 1;
+    bool fault = false;  // the last job's command failed
+};
+
+PrinterState& State() {
+    static PrinterState state;
+    return state;
+}
+
+// Makes the folder and the folders above it, as far as they are missing.
+bool MakeFolders(const std::string& folder) {
+    struct stat info{};
+    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    const size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
+    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+void SaveToSpool(const std::vector<uint8_t>& job) {
+    PrinterState& state = State();
+    if (!MakeFolders(state.spoolFolder)) {
+        std::fprintf(stderr, "pendulum: cannot make the spool folder %s\n", state.spoolFolder.c_str());
+        return;
+    }
+    const std::string extension = JobExtension(job);
+    const clock::DateTime now = clock::Now();
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        const std::string path = state.spoolFolder + "/" + JobFileName(now, state.nextNumber++, extension);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        size_t written = 0;
+        while (written < job.size()) {
+            const ssize_t n = ::write(fd, job.data() + written, job.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += size_t(n);
+        }
+        const bool closed = ::close(fd) == 0;
+        if (written == job.size() && closed) return;
+        ::unlink(path.c_str());
+        break;
+    }
+    std::fprintf(stderr, "pendulum: the print job could not be saved in %s\n", state.spoolFolder.c_str());
+}
+
+void HandToCommand(const std::vector<uint8_t>& job) {
+    PrinterState& state = State();
+    std::string error;
+    const int status = RunCommand(state.command, job, error);
+    if (status == 0) return;
+    // The program has finished writing by now; the fault is reported by the
+    // printer's next open, as a device write fault.
+    state.fault = true;
+    if (status > 0) {
+        std::fprintf(stderr, "pendulum: the print command %s ended with status %d\n", state.command[0].c_str(),
+                     status);
+    } else {
+        std::fprintf(stderr, "pendulum: the print command %s failed: %s\n", state.command[0].c_str(),
+                     error.c_str());
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> Configure(const std::string& option, const std::string& defaultSpool) {
+    PrinterState& state = State();
+    state = PrinterState{};
+    state.spoolFolder = defaultSpool;
+    if (option.empty()) return std::nullopt;
+    if (option == "none") {
+        state.target = Target::None;
+    } else if (option[0] == '|') {
+        auto words = SplitCommandWords(std::string_view(option).substr(1));
+        if (!words) return "--printer: the command has an unfinished quote";
+        if (words->empty()) return "--printer: \"|\" needs a command";
+        state.target = Target::Command;
+        state.command = std::move(*words);
+    } else {
+        state.spoolFolder = option;
+    }
+    return std::nullopt;
+}
+
+int Open() {
+    PrinterState& state = State();
+    switch (state.target) {
+        case Target::None: return dos::kDriveNotReady;
+        case Target::Command:
+            if (state.fault) {
+                state.fault = false;
+                return dos::kDeviceWriteFault;
+            }
+            if (!CommandFound(state.command[0])) return dos::kDriveNotReady;
+            break;
+        case Target::Spool:
+            if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
+                return dos::kDriveNotReady;
+            }
+            break;
+    }
+    detail::jobOpen = true;
+    return 0;
+}
+
+int Write(const uint8_t* bytes, size_t count) {
+    PrinterState& state = State();
+    if (state.target == Target::None) return dos::kDeviceWriteFault;
+    state.job.insert(state.job.end(), bytes, bytes + count);
+    detail::jobOpen = true;
+    return 0;
+}
+
+void EndJob() {
+    detail::jobOpen = false;
+    PrinterState& state = State();
+    std::vector<uint8_t> job = std::move(state.job);
+    state.job.clear();
+    if (job.empty()) return;
+    DropBarePostScriptLine(job);
+    if (state.target == Target::Command) {
+        HandToCommand(job);
+    } else {
+        SaveToSpool(job);
+    }
+}
+
+void ResetPrinter() {
+    State() = PrinterState{};
+    detail::jobOpen = false;
+}
+
+}  // namespace platform::printer

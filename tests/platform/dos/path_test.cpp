@@ -1,0 +1,124 @@
+// Path expansion, splitting and the current directories of the drives.
+#include "platform/dos/path.h"
+
+#include "platform/dos/dos_fixture.h"
+
+namespace {
+
+using namespace platform::dos;
+using PathTest = DosFixture;
+
+TEST_F(PathTest, ExpansionMakesFullUpperCasePaths) {
+    PutFile(cFolder + "/data/sub/x", "");
+    MountDrive('D', cFolder + "/data", Access::ReadWrite);
+    ChDir("C:\\DATA");
+    ASSERT_EQ(IoResult(), 0);
+    ChDir("D:\\SUB");
+    ASSERT_EQ(IoResult(), 0);
+    ChDir("C:");  // back to drive C:, its directory unchanged
+    ASSERT_EQ(IoResult(), 0);
+    struct Case {
+        const char* path;
+        const char* expanded;
+    };
+    for (const Case& c : {
+             Case{"test", "C:\\DATA\\TEST"},
+             Case{"sub\\a.par", "C:\\DATA\\SUB\\A.PAR"},
+             Case{"..\\x.par", "C:\\X.PAR"},
+             Case{"..\\..\\..\\x.par", "C:\\X.PAR"},  // ".." at the root stays there
+             Case{"\\", "C:\\"},
+             Case{"\\p\\.\\q", "C:\\P\\Q"},
+             Case{"d:file", "D:\\SUB\\FILE"},         // drive-relative
+             Case{"d:\\file", "D:\\FILE"},
+             Case{"D:..", "D:\\"},
+             Case{"c:/data/x.par", "C:\\DATA\\X.PAR"},
+             Case{"Q:x", "Q:\\X"},                    // no such drive: its root
+             Case{"sub\\", "C:\\DATA\\SUB\\"},
+         }) {
+        EXPECT_EQ(FExpand(c.path), c.expanded) << c.path;
+    }
+    EXPECT_EQ(ExpandPath("Test.par"), "C:\\DATA\\Test.par");
+}
+
+TEST_F(PathTest, SplitTakesDirectoryNameAndExtension) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    };
+    for (const Case& c : {
+             Case{"C:\\DATA\\TEST.PAR", "C:\\DATA\\", "TEST", ".PAR"},
+             Case{"C:TEST", "C:", "TEST", ""},
+             Case{"C:\\A.B\\NAME", "C:\\A.B\\", "NAME", ""},
+             Case{"X.Y.Z", "", "X.Y", ".Z"},
+             Case{"C:\\DIR\\", "C:\\DIR\\", "", ""},
+         }) {
+        const PathParts parts = FSplit(c.path);
+        EXPECT_EQ(parts.dir, c.dir) << c.path;
+        EXPECT_EQ(parts.name, c.name) << c.path;
+        EXPECT_EQ(parts.ext, c.ext) << c.path;
+    }
+}
+
+TEST_F(PathTest, ChangingDirectoriesLeavesTheIoResult) {
+    PutFile(cFolder + "/Data/Maps/m.poi", "");
+    ChDir("data\\maps");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(GetDir(), "C:\\DATA\\MAPS");
+    ChDir("..");
+    EXPECT_EQ(GetDir('c'), "C:\\DATA");
+    struct Case {
+        const char* path;
+        int error;
+    };
+    for (const Case& c : {Case{"NOWHERE", kPathNotFound}, Case{"MAPS\\M.POI", kPathNotFound},
+                          Case{"B:\\", kInvalidDrive}, Case{"", kPathNotFound}}) {
+        ChDir(c.path);
+        EXPECT_EQ(IoResult(), c.error) << c.path;
+        EXPECT_EQ(GetDir(), "C:\\DATA") << c.path;
+    }
+    EXPECT_EQ(GetDir('B'), "B:\\");
+    SetCurrentDrive('B');
+    EXPECT_EQ(IoResult(), kInvalidDrive);
+    EXPECT_EQ(CurrentDrive(), 'C');
+    ChDir("Z:\\");
+    EXPECT_EQ(CurrentDrive(), 'Z');
+}
+
+TEST_F(PathTest, MakingAndRemovingDirectories) {
+    MkDir("NEW");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(cFolder + "/NEW"));
+    MkDir("new");
+    EXPECT_EQ(IoResult(), kAccessDenied);  // it is there already
+    MkDir("Z:\\NEW");
+    EXPECT_EQ(IoResult(), kAccessDenied);  // read-only drive
+    MkDir("NONE\\NEW");
+    EXPECT_EQ(IoResult(), kPathNotFound);
+    ChDir("NEW");
+    RmDir("C:\\NEW");
+    EXPECT_EQ(IoResult(), kCannotRemoveCurrentDir);
+    ChDir("\\");
+    RmDir("NEW");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_FALSE(std::filesystem::exists(cFolder + "/NEW"));
+}
+
+TEST_F(PathTest, APathNeverLeavesItsDrive) {
+    const std::string outside = cFolder + "/../outside";
+    PutFile(outside + "/secret.txt", "secret");
+    PutFile(cFolder + "/inside/ok.txt", "ok");
+    std::filesystem::create_directory_symlink(outside, cFolder + "/out");
+    std::filesystem::create_symlink(outside + "/secret.txt", cFolder + "/secret.txt");
+    std::filesystem::create_directory_symlink(cFolder + "/inside", cFolder + "/in");
+    ChDir("OUT");
+    EXPECT_EQ(IoResult(), kPathNotFound);
+    ChDir("..\\..\\OUTSIDE");
+    EXPECT_EQ(IoResult(), kPathNotFound);
+    ChDir("IN");  // a link that stays inside is followed
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(GetDir(), "C:\\IN");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The mouse driver functions over the hardware the backends feed.
+#include "platform/mouse/mouse_driver.h"
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/console/console.h"
+#include "platform/machine_fixture.h"
+#include "platform/mouse/mouse_device.h"
+
+namespace {
+
+using namespace platform::mouse;
+using MouseDriverTest = FreshMachine;
+
+TEST_F(MouseDriverTest, ResetReportsTheDriverOnlyWhenInstalled) {
+    EXPECT_EQ(Reset().status, -1);
+    EXPECT_EQ(Reset().buttons, 2);
+    SetDriverInstalled(false);
+    EXPECT_FALSE(DriverInstalled());
+    EXPECT_EQ(Reset().status, 0);
+    FeedMotion(100, 0);
+    FeedButton(0, true);
+    EXPECT_EQ(ReadMotion().x, 0);
+    EXPECT_EQ(ButtonPresses(0).presses, 0);
+}
+
+TEST_F(MouseDriverTest, MotionArrivesOnceAndSums) {
+    FeedMotion(100, 30);
+    FeedMotion(-40, 5);
+    const Motion first = ReadMotion();
+    EXPECT_EQ(first.x, 60);
+    EXPECT_EQ(first.y, 35);
+    const Motion second = ReadMotion();
+    EXPECT_EQ(second.x, 0);
+    EXPECT_EQ(second.y, 0);
+    // Asking for presses in between does not take the motion away.
+    FeedMotion(7, -3);
+    (void)ButtonPresses(0);
+    const Motion third = ReadMotion();
+    EXPECT_EQ(third.x, 7);
+    EXPECT_EQ(third.y, -3);
+}
+
+TEST_F(MouseDriverTest, PressesArriveOncePerButtonWithTheButtonsDown) {
+    FeedButton(0, true);
+    FeedButton(0, false);
+    FeedButton(0, true);  // held down
+    FeedButton(1, true);
+    FeedButton(1, false);
+    const PressInfo left = ButtonPresses(0);
+    EXPECT_EQ(left.presses, 2);
+    EXPECT_EQ(left.buttonsDown, 1u);
+    EXPECT_EQ(ButtonPresses(0).presses, 0);
+    const PressInfo right = ButtonPresses(1);
+    EXPECT_EQ(right.presses, 1);
+    EXPECT_EQ(right.buttonsDown, 1u);
+    EXPECT_EQ(ButtonPresses(1).presses, 0);
+    // A reset forgets presses but not the buttons held.
+    FeedButton(1, true);
+    (void)Reset();
+    EXPECT_EQ(ButtonPresses(1).presses, 0);
+    EXPECT_EQ(ButtonPresses(1).buttonsDown, 3u);
+}
+
+TEST_F(MouseDriverTest, PressPositionIsWhereThePointerWasAtThePress) {
+    SetHorizontalRange(0, 639);
+    SetVerticalRange(0, 349);
+    const int x0 = PositionX(), y0 = PositionY();
+    FeedMotion(10, 4);
+    FeedButton(0, true);
+    FeedButton(0, false);
+    FeedMotion(50, 50);  // after the press
+    (void)ReadMotion();
+    const PressInfo info = ButtonPresses(0);
+    EXPECT_EQ(info.x, x0 + 10);
+    EXPECT_EQ(info.y, y0 + 4);
+}
+
+TEST_F(MouseDriverTest, HeadlessCommandsReachTheDriverExactlyOnce) {
+    auto loaded = platform::backend::HeadlessBackend::FromText("mouse 100 -30\nclick left\nclick right\nticks 5\n",
+                                                               "mouse.script", ".", std::nullopt);
+    ASSERT_TRUE(loaded.backend) << loaded.error;
+    platform::backend::Install(std::move(loaded.backend));
+    for (int i = 0; i < 4; ++i) (void)platform::console::KeyPressed();
+    const Motion motion = ReadMotion();
+    EXPECT_EQ(motion.x, 100);
+    EXPECT_EQ(motion.y, -30);
+    EXPECT_EQ(ButtonPresses(0).presses, 1);
+    EXPECT_EQ(ButtonPresses(1).presses, 1);
+    EXPECT_EQ(ReadMotion().x, 0);
+    EXPECT_EQ(ButtonPresses(0).presses, 0);
+    EXPECT_EQ(ButtonPresses(1).presses, 0);
+}
+
+TEST_F(MouseDriverTest, RangesAreSkippedUnlessOrderedAndNotNegative) {
+    struct Case {
+        int min, max;
+        bool applied;
+    };
+    for (const Case& c : {Case{10, 20, true}, Case{5, 5, true}, Case{20, 10, false}, Case{-1, 10, false}}) {
+        SetHorizontalRange(0, 639);
+        SetVerticalRange(0, 349);
+        FeedMotion(-10000, -10000);
+        (void)ReadMotion();
+        SetHorizontalRange(c.min, c.max);
+        SetVerticalRange(c.min, c.max);
+        EXPECT_EQ(PositionX(), c.applied ? c.min : 0) << c.min << ".." << c.max;
+        EXPECT_EQ(PositionY(), c.applied ? c.min : 0) << c.min << ".." << c.max;
+    }
+}
+
+}  // namespace
