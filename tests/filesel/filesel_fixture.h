@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -19,13 +20,17 @@
 #include "platform/video/video.h"
 #include "platform/short_string.h"
 
-class CursorWatch final : public platform::backend::Backend {
+// Feeds the named keys (as in scripts) one at a time and calls onWait with
+// the number of the key about to arrive each time the program waits for
+// one; after the last key it fails the test and types Escape, so a dialog
+// always ends.
+class KeyFeed final : public platform::backend::Backend {
 public:
-    CursorWatch(std::vector<std::string> names, std::shared_ptr<std::vector<platform::video::Cursor>> seen)
-        : names_(std::move(names)), seen_(std::move(seen)) {}
+    KeyFeed(std::vector<std::string> names, std::function<void(size_t)> onWait)
+        : names_(std::move(names)), onWait_(std::move(onWait)) {}
     void Poll() override {
         if (platform::console::KeysWaiting() != 0) return;
-        seen_->push_back(platform::video::TextCursor());
+        if (onWait_) onWait_(next_);
         platform::console::KeyPair key{27, platform::console::scan::kEscape, 0};
         if (next_ < names_.size()) {
             EXPECT_TRUE(platform::backend::script::KeyFromName(names_[next_], key)) << names_[next_];
@@ -43,7 +48,7 @@ public:
 private:
     std::vector<std::string> names_;
     size_t next_ = 0;
-    std::shared_ptr<std::vector<platform::video::Cursor>> seen_;
+    std::function<void(size_t)> onWait_;
 };
 
 class FileSelFixture : public DosFixture {
@@ -82,13 +87,14 @@ protected:
         platform::backend::Install(std::move(loaded.backend));
     }
 
-    // Feeds the named keys (as in scripts) one at a time and notes the
-    // hardware cursor each time the program waits for the next one; after
-    // the last key it fails the test and types Escape, so a dialog always ends.
+    // The hardware cursor as each of the named keys arrives.
     std::shared_ptr<std::vector<platform::video::Cursor>> WatchCursor(std::vector<std::string> names) {
         auto seen = std::make_shared<std::vector<platform::video::Cursor>>();
-        platform::backend::Install(std::make_unique<CursorWatch>(std::move(names), seen));
+        Feed(std::move(names), [seen](size_t) { seen->push_back(platform::video::TextCursor()); });
         return seen;
+    }
+    static void Feed(std::vector<std::string> names, std::function<void(size_t)> onWait = {}) {
+        platform::backend::Install(std::make_unique<KeyFeed>(std::move(names), std::move(onWait)));
     }
 
     // The 4000 bytes of video memory a snapshot kept.
