@@ -21,6 +21,7 @@ namespace scan = platform::console::scan;
 using platform::String79;
 
 constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
+constexpr size_t kMaxDirChars = platform::String79::capacity() - kNameChars;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -161,13 +162,20 @@ void FileDialog::ChangeDir(std::string dir, int pos, int top, bool forceReading)
         dos::ChDir(dir);
         error = dos::IoResult();
     }
-    if (error != 0) {
-        dir = lastShown_;  // an invalid or unreadable drive: stay where we were
-    } else {
-        dir = WithBackslash(dos::GetDir(drive));
+    if (error == 0) {
+        const std::string reached = WithBackslash(dos::GetDir(drive));
         dos::ChDir(driveDir);
         dos::IoResult();
+        // The paths handed back hold 79 characters: a directory deeper than
+        // that less a 12-character name is refused, as DOS refused paths
+        // longer than 64 characters, so that no chosen path gets cut.
+        if (reached.size() <= kMaxDirChars) {
+            dir = reached;
+        } else {
+            error = dos::kPathNotFound;
+        }
     }
+    if (error != 0) dir = lastShown_;  // an invalid or unreadable drive: stay where we were
 
     UpdateRecent(dir, pos, top);
 

@@ -389,6 +389,33 @@ TEST_F(FileSelTextTest, DriveChangesReturnToEachDrivesDirectoryAndPosition) {
     EXPECT_EQ(dos::GetDir('E'), "E:\\");
 }
 
+TEST_F(FileSelTextTest, OpeningElsewhereKeepsThePositionOfTheDirectoryLeft) {
+    NumberedFiles(MountFolder('E') + "/DATA", 20);
+    Select("key Down Down Down Esc\n", "E:\\DATA");
+    Select("key Ctrl+E\nsnap e\nkey Esc\n", "C:\\");
+    EXPECT_EQ(View("e").cursor, "F003");
+}
+
+TEST_F(FileSelTextTest, DirectoriesTooDeepForTheResultAreNotEntered) {
+    // C:\ and 7 levels of 8 characters and "\" reach 66 characters; 8 levels
+    // (75) would leave no room for a 12-character name within 79.
+    std::string host = cFolder, dos = "C:\\";
+    for (int level = 0; level < 7; ++level) {
+        host += "/DEEPNAME";
+        dos += "DEEPNAME\\";
+    }
+    Files(host + "/DEEPNAME", {"TOO.PAR"});
+    Files(host, {"ABCDEFGH.PAR"});
+    Outcome out = Select("key Down Enter\nsnap deep\nkey End Enter\n", dos);
+    EXPECT_EQ(Slots("deep"), (std::vector<std::string>{"..\\", "DEEPNAME\\", "ABCDEFGH.PAR"}));
+    EXPECT_TRUE(out.chosen);
+    EXPECT_EQ(out.result, dos + "ABCDEFGH.PAR");
+    EXPECT_EQ(out.directory, dos);
+    filesel::InitFileSelectorText();
+    out = Select("key Esc\n", dos + "DEEPNAME");
+    EXPECT_EQ(out.directory, "C:\\");
+}
+
 TEST_F(FileSelTextTest, DriveColumnFollowsTheCurrentDrive) {
     MountFolder('K');
     Select("snap k\nkey Ctrl+C\nsnap c\nkey Esc\n", "K:\\");
