@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/dos/find.h"
+#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
 #include "platform/dos/short_names.h"
@@ -131,7 +132,7 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
             out.size = int64_t(info.st_size);
         }
         if (name[0] == '.') out.attr |= kHidden;
-        if (readOnly() || ::access(hostPath.c_str(), W_OK) != 0) out.attr |= kReadOnly;
+        if (readOnly() || !detail::HostWritable(hostPath)) out.attr |= kReadOnly;
         out.time = PackedTimeOf(info.st_mtime);
         hostNames.push_back(name);
         entries.push_back(std::move(out));

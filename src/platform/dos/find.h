@@ -34,10 +34,10 @@ struct SearchRec {
 
 // Each returns 0 when an entry was found, else the DOS error: kNoMoreFiles
 // (no match, or no further match) or kPathNotFound (also for a drive that
-// is not there, as DOS answered). They do not
-// touch the run-time I/O result. A bare pattern (no drive, no directory)
-// that matches nothing in the current directory is looked for in the
-// program's folder too.
+// is not there, as DOS answered). They do not touch the run-time I/O
+// result. Entries come sorted by name ("." and ".." first). A bare pattern
+// (no drive, no directory) that matches nothing in the current directory
+// is looked for in the program's folder too.
 int FindFirst(std::string_view pattern, uint8_t attr, SearchRec& rec);
 int FindNext(SearchRec& rec);
 

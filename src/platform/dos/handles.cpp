@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -23,13 +24,6 @@ namespace {
 struct HandleTable {
     std::vector<std::unique_ptr<OpenHandle>> slots = std::vector<std::unique_ptr<OpenHandle>>(kMaxOpenFiles);
 
-    HandleTable() = default;
-    HandleTable(const HandleTable&) = delete;
-    HandleTable& operator=(const HandleTable&) = delete;
-    // At the end of the process, new files that were never closed are
-    // dropped, so no temporary file stays behind.
-    ~HandleTable() { DropAll(); }
-
     void DropAll() {
         for (auto& slot : slots) {
             if (slot && slot->fd >= 0) ::close(slot->fd);
@@ -39,9 +33,16 @@ struct HandleTable {
     }
 };
 
+// The table outlives every file object, even static ones; at the end of
+// the process new files that were never closed are dropped, so that no
+// temporary file stays behind.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = [] {
+        auto* created = new HandleTable;
+        std::atexit([] { Table().DropAll(); });
+        return created;
+    }();
+    return *table;
 }
 
 int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
@@ -96,8 +97,9 @@ int OpenDisk(const Found& found, OpenIntent intent, int& error) {
     handle->drive = found.drive->letter();
     handle->hostPath = where.hostPath;
     if (intent == OpenIntent::Create) {
+        const std::string folder = where.hostPath.substr(0, where.hostPath.rfind('/'));
         if (found.drive->readOnly() || (where.exists && where.isDirectory) ||
-            (where.exists && ::access(where.hostPath.c_str(), W_OK) != 0)) {
+            (where.exists && !HostWritable(where.hostPath)) || !HostWritable(folder)) {
             error = kAccessDenied;
             return -1;
         }
@@ -123,7 +125,7 @@ int OpenDisk(const Found& found, OpenIntent intent, int& error) {
         return -1;
     }
     int e = EACCES;
-    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly()) {
+    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly() && HostWritable(where.hostPath)) {
         e = HostOpen(where.hostPath, O_RDWR, 0, handle->fd);
         handle->writable = e == 0;
     }
@@ -208,7 +210,9 @@ int EraseName(std::string_view name) {
     const Found found = Lookup(name);
     if (found.where.error != 0) return found.where.error;
     if (!found.where.exists) return kFileNotFound;
-    if (found.where.isDirectory || found.drive->readOnly()) return kAccessDenied;
+    if (found.where.isDirectory || found.drive->readOnly() || !HostWritable(found.where.hostPath)) {
+        return kAccessDenied;
+    }
     return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(HostCall::Open, errno);
 }
 

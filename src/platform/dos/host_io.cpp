@@ -2,6 +2,7 @@
 #include "platform/dos/host_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -122,6 +123,12 @@ int HostRename(const std::string& from, const std::string& to) {
         return injected;
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool HostWritable(const std::string& hostPath) {
+    struct stat info{};
+    if (::stat(hostPath.c_str(), &info) != 0) return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
 }
 
 }  // namespace detail

@@ -27,6 +27,10 @@ int HostRead(int fd, void* buffer, size_t bytes, size_t& done);
 int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done);
 int HostClose(int fd);
 int HostRename(const std::string& from, const std::string& to);
+// Whether we may write the file or into the folder. An entry without any
+// write bit counts as read-only even for a user whom the host would let
+// write (root), as DOS's read-only attribute did.
+bool HostWritable(const std::string& hostPath);
 
 }  // namespace detail
 }  // namespace platform::dos

@@ -125,7 +125,8 @@ void MkDir(std::string_view path) {
         SetIoResult(located.where.error);
         return;
     }
-    if (located.where.exists || located.drive->readOnly()) {
+    const std::string& host = located.where.hostPath;
+    if (located.where.exists || located.drive->readOnly() || !detail::HostWritable(host.substr(0, host.rfind('/')))) {
         SetIoResult(kAccessDenied);
         return;
     }

@@ -39,13 +39,13 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view text)
             word.clear();
             inWord = false;
         } else if (c == '\'' || c == '"') {
-            const size_t close = text.find(c, i + 1);
-            if (close == std::string_view::npos) return std::nullopt;
-            for (size_t j = i + 1; j < close; ++j) {
-                if (c == '"' && text[j] == '\\' && j + 1 < close) ++j;
+            size_t j = i + 1;
+            for (; j < text.size() && text[j] != c; ++j) {
+                if (c == '"' && text[j] == '\\' && j + 1 < text.size()) ++j;
                 word += text[j];
             }
-            i = close;
+            if (j >= text.size()) return std::nullopt;
+            i = j;
             inWord = true;
         } else if (c == '\\' && i + 1 < text.size()) {
             word += text[++i];

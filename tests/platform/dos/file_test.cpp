@@ -3,6 +3,7 @@
 #include "platform/dos/file.h"
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/dos_fixture.h"
@@ -67,6 +68,197 @@ TEST_F(FileTest, FullDiskKeepsTheOldFile) {
     Close(file);
     EXPECT_EQ(IoResult(), kDiskWriteError);
     EXPECT_EQ(FileText(cFolder + "/MAP.POP"), "old");
+}
+
+TEST_F(FileTest, OpenErrorsLeaveTheirCodes) {
+    PutFile(cFolder + "/locked/old.par", "old");
+    PutFile(cFolder + "/plain.par", "x");
+    PutFile(zFolder + "/ZELTA.poy", "x");
+    std::filesystem::permissions(cFolder + "/locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    enum class Op { Reset, Rewrite };
+    struct Case {
+        Op op;
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {
+             Case{Op::Reset, "MISSING.PAR", kFileNotFound},
+             Case{Op::Reset, "NODIR\\A.PAR", kPathNotFound},
+             Case{Op::Reset, "PLAIN.PAR\\A.PAR", kPathNotFound},
+             Case{Op::Reset, "B:\\A.PAR", kInvalidDrive},
+             Case{Op::Reset, "C:\\LOCKED", kAccessDenied},  // a directory
+             Case{Op::Reset, "Z:\\zelta.POY", kIoOk},
+             Case{Op::Reset, "..\\..\\PLAIN.PAR", kIoOk},     // ".." stops at the root
+             Case{Op::Rewrite, "Z:\\NEW.PAR", kAccessDenied},
+             Case{Op::Rewrite, "Z:\\ZELTA.POY", kAccessDenied},
+             Case{Op::Rewrite, "LOCKED\\NEW.PAR", kAccessDenied},
+             Case{Op::Rewrite, "LOCKED\\OLD.PAR", kAccessDenied},
+             Case{Op::Rewrite, "NODIR\\NEW.PAR", kPathNotFound},
+             Case{Op::Rewrite, "A*.PAR", kPathNotFound},
+             Case{Op::Rewrite, "Q:\\NEW.PAR", kInvalidDrive},
+             Case{Op::Rewrite, "", kFileNotFound},
+         }) {
+        File file;
+        Assign(file, c.name);
+        c.op == Op::Reset ? Reset(file) : Rewrite(file);
+        EXPECT_EQ(IoResult(), c.error) << c.name;
+        if (file.mode != FileMode::Closed) Close(file);
+        EXPECT_EQ(IoResult(), 0) << c.name;
+    }
+    EXPECT_EQ(FileText(cFolder + "/locked/old.par"), "old");
+}
+
+TEST_F(FileTest, WritingAFileOnTheReadOnlyDriveIsRefused) {
+    PutFile(zFolder + "/ZELTA.msk", "image");
+    File file;
+    Assign(file, "Z:\\ZELTA.MSK");
+    Reset(file, 1);  // readable
+    ASSERT_EQ(IoResult(), 0);
+    BlockWrite(file, "X", 1);
+    EXPECT_EQ(IoResult(), kAccessDenied);
+    Truncate(file);
+    EXPECT_EQ(IoResult(), kAccessDenied);
+    Close(file);
+    Erase(file);
+    EXPECT_EQ(IoResult(), kAccessDenied);
+    EXPECT_EQ(FileText(zFolder + "/ZELTA.msk"), "image");
+}
+
+TEST_F(FileTest, HostFaultsBecomeDosErrors) {
+    PutFile(cFolder + "/DATA.BIN", std::string(512, 'd'));
+    struct Case {
+        HostCall call;
+        int errorNumber;
+        int error;
+    };
+    for (const Case& c : {Case{HostCall::Read, EIO, kDiskReadError}, Case{HostCall::Write, ENOSPC, kDiskWriteError},
+                          Case{HostCall::Write, EIO, kDiskWriteError}, Case{HostCall::Close, EIO, kDiskWriteError},
+                          Case{HostCall::Rename, EIO, kDiskWriteError}, Case{HostCall::Open, EMFILE, kTooManyOpenFiles},
+                          Case{HostCall::Open, EACCES, kAccessDenied}}) {
+        InjectHostFault(c.call, c.errorNumber);
+        File file;
+        Assign(file, "DATA.BIN");
+        char block[512] = {};
+        if (c.call == HostCall::Read) {
+            Reset(file, 512);
+            BlockRead(file, block, 1);
+        } else {
+            Rewrite(file, 512);
+            BlockWrite(file, block, 1);
+        }
+        Close(file);
+        EXPECT_EQ(IoResult(), c.error) << int(c.call) << " " << c.errorNumber;
+        ClearHostFaults();
+        EXPECT_EQ(FileText(cFolder + "/DATA.BIN"), std::string(512, 'd')) << int(c.call);
+    }
+    // No temporary file stays behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
+}
+
+TEST_F(FileTest, APendingErrorStopsFurtherOperationsUntilTaken) {
+    File file;
+    Assign(file, "MISSING.PAR");
+    Reset(file, 8);
+    Assign(file, "NEW.PAR");
+    Rewrite(file, 8);  // skipped: the error of the open is pending
+    EXPECT_EQ(file.mode, FileMode::Closed);
+    EXPECT_EQ(IoResult(), kFileNotFound);
+    EXPECT_EQ(IoResult(), 0);
+    Rewrite(file, 8);
+    EXPECT_EQ(IoResult(), 0);
+    // A failed write: the later writes do nothing, the file is not saved.
+    InjectHostFault(HostCall::Write, ENOSPC, 1);
+    const double value = 1.0;
+    Write(file, value);
+    Write(file, value);
+    ClearHostFaults();
+    Write(file, value);
+    Close(file);
+    EXPECT_EQ(IoResult(), kDiskWriteError);
+    EXPECT_FALSE(std::filesystem::exists(cFolder + "/NEW.PAR"));
+}
+
+TEST_F(FileTest, UseOfAClosedFileOrTheWrongDirection) {
+    File file;
+    char byte = 0;
+    BlockRead(file, &byte, 1);
+    EXPECT_EQ(IoResult(), kFileNotOpen);
+    Close(file);
+    EXPECT_EQ(IoResult(), kFileNotOpen);
+    TextFile text;
+    Assign(text, "T.TXT");
+    Rewrite(text);
+    (void)ReadLine(text);
+    EXPECT_EQ(IoResult(), kFileNotOpenForInput);
+    Close(text);
+    Reset(text);
+    Write(text, "x");
+    EXPECT_EQ(IoResult(), kFileNotOpenForOutput);
+    Close(text);
+    EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(FileTest, TooManyOpenFiles) {
+    std::vector<std::unique_ptr<File>> files;
+    int error = 0;
+    for (int i = 0; i < 40 && error == 0; ++i) {
+        files.push_back(std::make_unique<File>());
+        Assign(*files.back(), "F" + std::to_string(i));
+        Rewrite(*files.back());
+        error = IoResult();
+    }
+    EXPECT_EQ(error, kTooManyOpenFiles);
+    EXPECT_EQ(files.size(), 16u);
+}
+
+TEST_F(FileTest, ANewFileTakesThePlaceOfTheOldOnlyWhenClosed) {
+    PutFile(cFolder + "/P.PAR", "old");
+    {
+        File file;
+        Assign(file, "p.par");
+        Rewrite(file, 1);
+        BlockWrite(file, "new", 3);
+        EXPECT_EQ(FileText(cFolder + "/P.PAR"), "old");
+        Close(file);
+        EXPECT_EQ(FileText(cFolder + "/P.PAR"), "new");  // the host name is kept
+        Rewrite(file, 1);
+        BlockWrite(file, "lost", 4);
+    }  // never closed: dropped
+    EXPECT_EQ(FileText(cFolder + "/P.PAR"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
+    EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(FileTest, UntypedBlocksSeekSizeAndTruncate) {
+    File file;
+    Assign(file, "IMAGE.POI");
+    Rewrite(file, 512);
+    std::vector<char> blocks(3 * 512, 'a');
+    BlockWrite(file, blocks.data(), 3);
+    EXPECT_EQ(FileSize(file), 3);
+    Seek(file, 1);
+    EXPECT_EQ(FilePos(file), 1);
+    Truncate(file);
+    EXPECT_EQ(FileSize(file), 1);
+    Close(file);
+    ASSERT_EQ(IoResult(), 0);
+
+    PutFile(cFolder + "/SHORT.MSK", std::string(200, 'm'));
+    Assign(file, "SHORT.MSK");
+    Reset(file, 128);
+    uint32_t records = 0;
+    char buffer[3 * 128];
+    BlockRead(file, buffer, 3, &records);  // with a count: no error
+    EXPECT_EQ(records, 1u);
+    EXPECT_EQ(IoResult(), 0);
+    Seek(file, 0);
+    BlockRead(file, buffer, 2);  // without: reading past the end
+    EXPECT_EQ(IoResult(), kDiskReadError);
+    Close(file);
+    Erase(file);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_FALSE(std::filesystem::exists(cFolder + "/SHORT.MSK"));
 }
 
 }  // namespace

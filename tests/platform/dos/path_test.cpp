@@ -1,6 +1,7 @@
 // Path expansion, splitting and the current directories of the drives.
 #include "platform/dos/path.h"
 
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_fixture.h"
 
 namespace {
@@ -119,6 +120,19 @@ TEST_F(PathTest, APathNeverLeavesItsDrive) {
     ChDir("IN");  // a link that stays inside is followed
     EXPECT_EQ(IoResult(), 0);
     EXPECT_EQ(GetDir(), "C:\\IN");
+}
+
+TEST_F(PathTest, DriveOptionsNeedExistingFolders) {
+    EXPECT_TRUE(StartDos({{'D', cFolder + "/missing"}}));
+    EXPECT_EQ(FindDrive('D'), nullptr);
+    PutFile(cFolder + "/maps/m.poi", "");
+    EXPECT_FALSE(StartDos({{'D', cFolder + "/maps"}, {'Z', cFolder}}));
+    ChDir("D:\\");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(GetDir(), "D:\\");
+    ASSERT_NE(FindDrive('Z'), nullptr);
+    EXPECT_TRUE(FindDrive('Z')->readOnly());  // Z: stays read-only
+    EXPECT_FALSE(FindDrive('d')->readOnly());
 }
 
 }  // namespace

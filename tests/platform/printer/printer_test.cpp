@@ -1,0 +1,188 @@
+// The printer device: jobs into the spool folder, to a command, or none.
+#include "platform/printer/printer.h"
+
+#include <filesystem>
+#include <set>
+
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "platform/dos/dos_fixture.h"
+#include "platform/dos/ioctl.h"
+#include "platform/dos/text_file.h"
+#include "platform/printer/print_job.h"
+
+namespace {
+
+namespace dos = platform::dos;
+namespace printer = platform::printer;
+namespace fs = std::filesystem;
+
+class PrinterTest : public DosFixture {
+protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        spool = cFolder + "/hardcopy";
+        ASSERT_FALSE(printer::Configure("", spool));
+    }
+
+    // Everything in the spool folder, by name.
+    std::set<std::string> SpoolFiles() const {
+        std::set<std::string> names;
+        if (fs::exists(spool)) {
+            for (const auto& entry : fs::directory_iterator(spool)) names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // A job as the PostScript hardcopy writes it: "%!", the device opened
+    // again, then the document.
+    static void PrintPostScript(const char* device) {
+        dos::TextFile lpt;
+        dos::Assign(lpt, device);
+        dos::Rewrite(lpt);
+        dos::WriteLine(lpt, "%!");
+        dos::Rewrite(lpt);
+        dos::WriteLine(lpt, "%!PS-Adobe-2.0 EPSF-2.0");
+        dos::WriteLine(lpt, "showpage");
+        dos::Close(lpt);
+    }
+
+    // The program asks for a key.
+    static void AskForKey() {
+        platform::console::PushKey({'x', 0});
+        (void)platform::console::ReadKey();
+    }
+
+    std::string spool;
+};
+
+TEST_F(PrinterTest, APostScriptJobBecomesAnEpsFileWhenAKeyIsAskedFor) {
+    PrintPostScript("LPT1");
+    ASSERT_EQ(dos::IoResult(), 0);
+    EXPECT_TRUE(SpoolFiles().empty());  // the job goes on until a key is asked for
+    AskForKey();
+    const auto files = SpoolFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = *files.begin();
+    EXPECT_EQ(name, "19800101-000000-1.eps");
+    EXPECT_EQ(FileText(spool + "/" + name), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
+}
+
+TEST_F(PrinterTest, TwoHardcopiesGiveTwoFilesNamedByTheirContent) {
+    PrintPostScript("prn");
+    AskForKey();
+    dos::TextFile lpt;
+    dos::Assign(lpt, "LPT1:");
+    dos::Rewrite(lpt);
+    dos::Write(lpt, "\x1B" "E\r\x1B*r1A");
+    dos::Close(lpt);
+    printer::EndJobIfAny();
+    dos::Rewrite(lpt);
+    dos::Write(lpt, "\x1B@\x1B!");
+    dos::Close(lpt);
+    printer::EndJobIfAny();
+    printer::EndJobIfAny();  // no job: nothing more
+    EXPECT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(SpoolFiles(), (std::set<std::string>{"19800101-000000-1.eps", "19800101-000000-2.pcl",
+                                                   "19800101-000000-3.prn"}));
+}
+
+TEST_F(PrinterTest, RawModeLetsEveryByteThrough) {
+    dos::TextFile lpt;
+    dos::Assign(lpt, "LPT1");
+    dos::Rewrite(lpt);
+    const uint16_t info = dos::GetDeviceInfo(lpt.handle);
+    EXPECT_TRUE(info & dos::kIsDevice);
+    EXPECT_FALSE(info & dos::kRawMode);
+    dos::Write(lpt, std::string("\x1B" "Z\x1A\x00 cooked", 10));  // cooked: ends at Ctrl-Z
+    dos::SetDeviceInfo(lpt.handle, uint16_t(info | dos::kRawMode));
+    EXPECT_TRUE(dos::GetDeviceInfo(lpt.handle) & dos::kRawMode);
+    dos::Write(lpt, std::string("\x1A\x00raw", 5));
+    dos::SetDeviceInfo(lpt.handle, info);
+    dos::Close(lpt);
+    EXPECT_EQ(dos::IoResult(), 0);
+    printer::EndJob();
+    ASSERT_EQ(SpoolFiles().size(), 1u);
+    EXPECT_EQ(FileText(spool + "/" + *SpoolFiles().begin()), std::string("\x1BZ\x1A\x00raw", 7));
+
+    // A disk file is no device.
+    dos::TextFile disk;
+    dos::Assign(disk, "OUT.PRN");
+    dos::Rewrite(disk);
+    EXPECT_FALSE(dos::GetDeviceInfo(disk.handle) & dos::kIsDevice);
+    dos::Close(disk);
+    (void)dos::GetDeviceInfo(99);
+    EXPECT_EQ(dos::IoResult(), dos::kInvalidHandle);
+}
+
+TEST_F(PrinterTest, NoneIsAPrinterThatIsNotReady) {
+    ASSERT_FALSE(printer::Configure("none", spool));
+    dos::TextFile lpt;
+    dos::Assign(lpt, "LPT1");
+    dos::Rewrite(lpt);
+    const int error = dos::IoResult();
+    EXPECT_GE(error, 150);  // a device error
+    EXPECT_LE(error, 162);
+    EXPECT_EQ(lpt.mode, dos::FileMode::Closed);
+}
+
+TEST_F(PrinterTest, ACommandGetsTheJobWithoutAShell) {
+    const std::string target = cFolder + "/job;touch injected";
+    ASSERT_FALSE(printer::Configure("|tee '" + target + "'", spool));
+    PrintPostScript("LPT1");
+    ASSERT_EQ(dos::IoResult(), 0);
+    AskForKey();
+    EXPECT_EQ(FileText(target), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
+    EXPECT_FALSE(fs::exists("injected"));
+    EXPECT_TRUE(SpoolFiles().empty());
+}
+
+TEST_F(PrinterTest, AFailingCommandIsADeviceWriteFault) {
+    ASSERT_FALSE(printer::Configure("|false", spool));
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), 0);
+    testing::internal::CaptureStderr();
+    printer::EndJobIfAny();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("status 1"), std::string::npos);
+    // The program has finished writing; the printer's next open reports it.
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), 0);
+    printer::ResetPrinter();
+
+    // A command that is not there: the printer is not ready.
+    ASSERT_FALSE(printer::Configure("|/no/such/printer-command", spool));
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), dos::kDriveNotReady);
+}
+
+TEST_F(PrinterTest, CommandWordsAndOptions) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+    };
+    for (const Case& c : {Case{"lpr -P office", {"lpr", "-P", "office"}},
+                          Case{"  cat  >x;rm  ", {"cat", ">x;rm"}},
+                          Case{"tee 'a b' \"c\\\"d\" e\\ f", {"tee", "a b", "c\"d", "e f"}},
+                          Case{"$(reboot) `x`", {"$(reboot)", "`x`"}}}) {
+        EXPECT_EQ(printer::SplitCommandWords(c.text), c.words) << c.text;
+    }
+    EXPECT_FALSE(printer::SplitCommandWords("lpr 'open"));
+    EXPECT_TRUE(printer::Configure("|  ", spool));
+    EXPECT_TRUE(printer::Configure("|lpr 'open", spool));
+}
+
+TEST_F(PrinterTest, OnlyABarePercentBangLineIsDropped) {
+    struct Case {
+        std::string job, kept;
+    };
+    for (const Case& c : {Case{"%!\r\n%!PS-Adobe", "%!PS-Adobe"}, Case{"%!\n%!PS", "%!PS"},
+                          Case{"%!PS-Adobe\r\n", "%!PS-Adobe\r\n"}, Case{"%!\r\nplain", "%!\r\nplain"}}) {
+        std::vector<uint8_t> job(c.job.begin(), c.job.end());
+        printer::DropBarePostScriptLine(job);
+        EXPECT_EQ(std::string(job.begin(), job.end()), c.kept) << c.job;
+    }
+}
+
+}  // namespace
