@@ -16,6 +16,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
 #include "platform/fpu/fpu.h"
+#include "platform/graph/modes.h"
 #include "platform/heap/heap.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
@@ -187,6 +188,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
 void ResetMachine() {
     backend::Uninstall();
     video::Reset();
+    graph::ResetGraph();
     console::ResetConsole();
     console::ResetKeyboard();
     console::SetVideoMode(3);

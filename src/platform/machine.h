@@ -43,7 +43,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
 // 2 after a bad option or a missing file), nullopt when the program runs.
 std::optional<int> StartMachine(int argc, char** argv);
 
-// Everything back to power-on: video, console, keyboard, heap, clock, FPU
+// Everything back to power-on: video, graphics library, console, keyboard, heap, clock, FPU
 // masks, exit chain, no backend.
 void ResetMachine();
 

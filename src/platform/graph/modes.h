@@ -1,0 +1,75 @@
+// Start-up of the graphics library: drivers and their modes, detection, the
+// result code of the last operation with its message, the switch between the
+// graphics mode and the text mode that was in force before, and closing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::graph {
+
+// Result codes, with their classic numbers.
+enum GraphCode : int {
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grNoLoadMem = -5,
+    grNoScanMem = -6,
+    grNoFloodMem = -7,
+    grFontNotFound = -8,
+    grNoFontMem = -9,
+    grInvalidMode = -10,
+    grError = -11,
+    grIoError = -12,
+    grInvalidFont = -13,
+    grInvalidFontNum = -14,
+    grInvalidDeviceNum = -15,
+    grInvalidVersion = -18,
+};
+
+// Driver numbers. Only the EGA and the VGA are fitted; the other classic
+// drivers (1, 2, 4 to 8, 10) find no hardware.
+inline constexpr int kDetect = 0;
+inline constexpr int kEga = 3;
+inline constexpr int kVga = 9;
+
+// Modes: EGA 0 = 640 x 200, 1 = 640 x 350; VGA also 2 = 640 x 480.
+inline constexpr int kEgaLo = 0;
+inline constexpr int kEgaHi = 1;
+inline constexpr int kVgaLo = 0;
+inline constexpr int kVgaMed = 1;
+inline constexpr int kVgaHi = 2;
+
+// Starts the library in the given driver and mode; driver kDetect finds the
+// VGA and its highest mode and reports both back. The driver path is kept
+// (no driver files are needed). On failure the result code is set, driver
+// is set to that code, and the library stays as it was.
+void InitGraph(int& driver, int& mode, std::string_view driverPath);
+
+// The result of the last operation that reported one; reading it resets it
+// to grOk.
+int GraphResult();
+std::string GraphErrorMsg(int code);
+
+void DetectGraph(int& driver, int& mode);
+// Lowest and highest mode of a driver; -1 and -1 for an unknown driver.
+void GetModeRange(int driver, int& loMode, int& hiMode);
+
+// Enters a mode of the current driver: clears the screen and sets every
+// setting back to its default.
+void SetGraphMode(int mode);
+int GetGraphMode();
+const std::string& GetDriverPath();
+
+// Shows the text mode that was in force before InitGraph (a BIOS mode set,
+// so the text screen is cleared); the library stays initialised.
+void RestoreCrtMode();
+// Back to that text mode, and the library is no longer initialised.
+void CloseGraph();
+
+// Power-on state: not initialised, nothing recorded.
+void ResetGraph();
+
+}  // namespace platform::graph
