@@ -92,11 +92,13 @@ TEST_F(ModesTest, ModeRanges) {
 
 TEST_F(ModesTest, EveryCodeHasItsOwnMessage) {
     std::set<std::string> texts;
-    const int codes[] = {graph::grOk,           graph::grNoInitGraph,  graph::grNotDetected,   graph::grFileNotFound,
-                         graph::grInvalidDriver, graph::grNoLoadMem,    graph::grNoScanMem,     graph::grNoFloodMem,
-                         graph::grFontNotFound,  graph::grNoFontMem,    graph::grInvalidMode,   graph::grError,
-                         graph::grIoError,       graph::grInvalidFont,  graph::grInvalidFontNum, graph::grInvalidDeviceNum,
-                         graph::grInvalidVersion};
+    const int codes[] = {
+        graph::grOk,           graph::grNoInitGraph,   graph::grNotDetected,    graph::grFileNotFound,
+        graph::grInvalidDriver, graph::grNoLoadMem,     graph::grNoScanMem,      graph::grNoFloodMem,
+        graph::grFontNotFound,  graph::grNoFontMem,     graph::grInvalidMode,    graph::grError,
+        graph::grIoError,       graph::grInvalidFont,   graph::grInvalidFontNum, graph::grInvalidDeviceNum,
+        graph::grInvalidVersion,
+    };
     for (int code : codes) texts.insert(graph::GraphErrorMsg(code));
     EXPECT_EQ(texts.size(), std::size(codes));
     EXPECT_EQ(graph::GraphErrorMsg(graph::grInvalidMode), "Invalid graphics mode for selected driver");
