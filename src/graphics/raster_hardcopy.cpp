@@ -35,14 +35,23 @@ std::span<uint8_t> PrintBuffer() {
     return {settings.printBuffer->data(), settings.printBufferSize};
 }
 
-// A line of the screen (one row or one column) is blank when its image holds
-// only zero bytes after the four header bytes, that is, every pixel is
-// colour 0. The data of an image is a whole number of 4-byte words.
-bool LineIsBlank(int x1, int y1, int x2, int y2) {
+// The line at a scan position: the row y = position over x = from..to, or
+// the column x = position over y = from..to.
+enum class Scan { Rows, Columns };
+struct ScanLine {
+    int x1, y1, x2, y2;
+};
+ScanLine LineAt(Scan scan, int position, int from, int to) {
+    return scan == Scan::Rows ? ScanLine{from, position, to, position} : ScanLine{position, from, position, to};
+}
+
+// A line is blank when its image holds only zero bytes after the four
+// header bytes, that is, when every pixel is colour 0. The data of an image
+// is a whole number of 4-byte words.
+bool LineIsBlank(const ScanLine& line) {
     const std::span<uint8_t> buffer = PrintBuffer();
-    graph::GetImage(x1, y1, x2, y2, buffer);
-    const size_t size = graph::ImageSize(x1, y1, x2, y2);
-    const size_t words = (size - 4) / 4;
+    graph::GetImage(line.x1, line.y1, line.x2, line.y2, buffer);
+    const size_t words = (graph::ImageSize(line.x1, line.y1, line.x2, line.y2) - 4) / 4;
     uint32_t any = 0;
     for (size_t i = 0; i < words; ++i) {
         uint32_t word = 0;
@@ -54,28 +63,15 @@ bool LineIsBlank(int x1, int y1, int x2, int y2) {
 
 // Moves from first towards last (step +1 or -1) while the line at the
 // position is blank and the position has not passed last; returns where it
-// stopped. A line whose image does not fit the print buffer stops the scan
+// stopped. When a line's image does not fit the print buffer the scan stays
 // at its start.
-enum class Scan { Rows, Columns };
 int ScanLines(Scan scan, int first, int last, int step, int from, int to) {
-    const auto line = [&](int position, int& x1, int& y1, int& x2, int& y2) {
-        if (scan == Scan::Rows) {
-            x1 = from, x2 = to, y1 = y2 = position;
-        } else {
-            y1 = from, y2 = to, x1 = x2 = position;
-        }
-    };
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    line(first, x1, y1, x2, y2);
-    if (graph::ImageSize(x1, y1, x2, y2) > PrintBuffer().size()) {
+    const ScanLine start = LineAt(scan, first, from, to);
+    if (graph::ImageSize(start.x1, start.y1, start.x2, start.y2) > PrintBuffer().size()) {
         return first;
     }
     int position = first;
-    while ((step > 0 ? position <= last : position >= last)) {
-        line(position, x1, y1, x2, y2);
-        if (!LineIsBlank(x1, y1, x2, y2)) {
-            break;
-        }
+    while ((step > 0 ? position <= last : position >= last) && LineIsBlank(LineAt(scan, position, from, to))) {
         position += step;
     }
     return position;

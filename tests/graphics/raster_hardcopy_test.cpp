@@ -141,9 +141,11 @@ TEST_F(RasterTest, MatrixBandsHaveEightPinsAndTheLastBandIsCutAtTheLeft) {
     graph::PutPixel(16, 12, 6);
     graph::PutPixel(14, 12, 6);
     const auto screen = Framebuffer();
+    graph::SetViewPort(30, 30, 100, 100, graph::Clip::On);  // the whole screen is printed all the same
     graphics::Hardcopy(PrinterKind::Matrix);
     ASSERT_EQ(dos::IoResult(), 0);
     EXPECT_EQ(Framebuffer(), screen);
+    EXPECT_EQ(graph::GetViewSettings().x1, 30);
     // Area 9..20 x 10..12; each row is five columns at 240 dots per inch.
     const std::string band20 = Repeat(0x80, 5) + Repeat(0x01, 5) + Repeat(0x1A, 5);  // pixels 13..20
     const std::string band12 = Repeat(0x80, 5) + Repeat(0x00, 5) + Repeat(0x10, 5);  // pixels 9..12, shifted up
