@@ -136,13 +136,14 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
 // or the last one below it when a doubled trial fails errorHigh. A failed
 // doubling leaves the step at the doubled value for the next call.
 //
-// Two endings guard the degenerate cases in which the rules alone would go
-// on for ever. An energy change that is not a number (the state holds
-// infinities or NaN, as after a zero mass or length) ends the call: a trial
-// made without doubling is taken as it is, a doubled one is given up for the
-// last trial below errorLow. And a step that would double beyond the largest
-// finite double (an exact equilibrium, whose energy never changes) is not
-// doubled: the current trial is taken and the step stays as it was.
+// Two endings guard the degenerate cases in which these rules alone would
+// go on for ever. An energy change that is not a number (the state or the
+// coefficients hold infinities or NaN, as after a zero mass or length)
+// counts as too large; with no earlier trial to fall back on, the trial is
+// taken as it is, since no step size makes it a number. And a step that
+// would double beyond the largest finite double (an exact equilibrium,
+// whose energy never changes) is not doubled: the current trial is taken
+// and the step stays as it was.
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
     enum class Mode { None, Halved, Doubled };
     AdaptiveStepControl& control = adaptiveStepControl;
@@ -155,13 +156,13 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
         RungeKuttaStep(s, trial, control.adaptiveStep);
         const double error =
             std::abs(KineticEnergy(trial) + PotentialEnergy(trial) - kineticBefore - potentialBefore);
-        if (std::isnan(error)) {
-            n = mode == Mode::Doubled ? saved : trial;
-            return;
-        }
-        if (error > control.errorHigh) {
+        if (error > control.errorHigh || std::isnan(error)) {
             if (mode == Mode::Doubled) {
                 n = saved;
+                return;
+            }
+            if (std::isnan(error)) {
+                n = trial;
                 return;
             }
             HalveStep();

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/short_string.h"
+#include "platform/short_string.h"
 
 namespace model {
 
@@ -97,7 +97,7 @@ constexpr std::string_view MethodName(IntegrationMethod method) {
 
 struct IntegrationSettings {
     IntegrationMethod method = IntegrationMethod::RungeKuttaSimple;
-    ShortString<79> methodName = MethodName(IntegrationMethod::RungeKuttaSimple);
+    platform::String79 methodName{MethodName(IntegrationMethod::RungeKuttaSimple)};
     double stepSize = 0.003;  // s, the base step h of every method
     double tolerance = 1e-8;  // J, energy change allowed per adaptive step
 };
@@ -112,7 +112,7 @@ struct PoincareSettings {
     std::int16_t colourIndex = 0;  // 1 to 10 into orbitColours while a map is drawn
 };
 
-using FileName = ShortString<79>;
+using FileName = platform::String79;
 // The base name of the Poincaré map files until the user chooses another.
 inline constexpr std::string_view defaultFileName = "POINC";
 

@@ -1,0 +1,260 @@
+// The single steps of the integrators, the adaptive step control, the
+// commit of a state and the start of the slots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "model/integrators.h"
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using namespace model;
+
+using IntegratorTest = ModelFixture;
+
+constexpr double pi = std::numbers::pi;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The adaptive step that belongs to exponent k with the current stepSize.
+double StepOfExponent(int k) {
+    const AdaptiveStepControl kept = adaptiveStepControl;
+    ResetAdaptiveStepControl();
+    while (adaptiveStepControl.stepExponent < k) {
+        DoubleStep();
+    }
+    while (adaptiveStepControl.stepExponent > k) {
+        HalveStep();
+    }
+    const double step = adaptiveStepControl.adaptiveStep;
+    adaptiveStepControl = kept;
+    return step;
+}
+
+double EnergyChange(const PendulumState& from, const PendulumState& to) {
+    return std::abs(TotalEnergy(to) - TotalEnergy(from));
+}
+
+TEST_F(IntegratorTest, TrialStepsFromTheDefaultsChangeTheEnergyAsExpected) {
+    struct Case {
+        double step, lowest, highest;
+    };
+    const Case cases[] = {{0.003, 5e-14, 1e-13}, {0.006, 3e-12, 7e-12}, {0.012, 2e-10, 4e-10}};
+    for (const Case& c : cases) {
+        PendulumState n;
+        RungeKuttaStep(slotState[1], n, c.step);
+        const double change = EnergyChange(slotState[1], n);
+        EXPECT_GT(change, c.lowest) << "step " << c.step;
+        EXPECT_LT(change, c.highest) << "step " << c.step;
+    }
+}
+
+TEST_F(IntegratorTest, AdaptiveStepTakesTheTrialItsRulesChoose) {
+    struct Case {
+        const char* name;
+        double stepSize, errorHigh, errorLow;
+        std::int16_t exponentAfter;
+        int acceptedExponent;
+        double acceptedStep;
+    };
+    const Case cases[] = {
+        // 0.003 and 0.006 change the energy by less than errorLow, 0.012 lies in the band.
+        {"doubled into the band", 0.003, 1e-8, 1e-10, 2, 2, 0.012},
+        // 0.048 and 0.024 change it by more than errorHigh.
+        {"halved into the band", 0.048, 1e-8, 1e-10, -2, -2, 0.012},
+        {"halved below errorLow", 0.048, 1e-8, 1e-9, -2, -2, 0.012},
+        // 0.012 fails errorHigh after two doublings: the 0.006 result stands, the step stays doubled.
+        {"doubling fails errorHigh", 0.003, 1e-10, 1e-11, 2, 1, 0.006},
+    };
+    for (const Case& c : cases) {
+        integrationSettings.stepSize = c.stepSize;
+        ResetAdaptiveStepControl();
+        adaptiveStepControl.errorHigh = c.errorHigh;
+        adaptiveStepControl.errorLow = c.errorLow;
+        const PendulumState s = slotState[1];
+        PendulumState n;
+        RungeKuttaAdaptedStep(s, n);
+
+        PendulumState expected;
+        RungeKuttaStep(s, expected, StepOfExponent(c.acceptedExponent));
+        EXPECT_TRUE(SameBits(n, expected)) << c.name;
+        EXPECT_NEAR(n.t, c.acceptedStep, 1e-15) << c.name;
+        EXPECT_EQ(adaptiveStepControl.stepExponent, c.exponentAfter) << c.name;
+        EXPECT_EQ(adaptiveStepControl.adaptiveStep, StepOfExponent(c.exponentAfter)) << c.name;
+        EXPECT_LE(EnergyChange(s, n), c.errorHigh) << c.name;
+    }
+}
+
+TEST_F(IntegratorTest, AdaptiveStepKeepsTheStepFoundWhileItsErrorStaysInTheBand) {
+    RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+    EXPECT_EQ(adaptiveStepControl.stepExponent, 2);
+    for (int i = 0; i < 10; ++i) {
+        CommitState(slotState[1], slotNext[1]);
+        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        EXPECT_EQ(adaptiveStepControl.stepExponent, 2);
+        EXPECT_NEAR(slotNext[1].t - slotState[1].t, 0.012, 1e-15);
+        const double change = EnergyChange(slotState[1], slotNext[1]);
+        EXPECT_GE(change, 1e-10);
+        EXPECT_LE(change, 1e-8);
+    }
+}
+
+// A zero mass or length makes every step not a number; no step may hang on
+// it, and the adaptive control takes the first trial and keeps its step.
+TEST_F(IntegratorTest, ZeroMassOrLengthEndsEveryStep) {
+    const PendulumParams degenerate[] = {
+        {0.0, 1.0, 1.0, 1.0, 9.81},
+        {1.0, 0.0, 1.0, 1.0, 9.81},
+        {1.0, 1.0, 0.0, 1.0, 9.81},
+        {1.0, 1.0, 1.0, 0.0, 9.81},
+    };
+    const IntegrationMethod methods[] = {IntegrationMethod::Euler, IntegrationMethod::Leapfrog,
+                                         IntegrationMethod::RungeKuttaSimple, IntegrationMethod::RungeKuttaAdapted};
+    for (const PendulumParams& params : degenerate) {
+        for (const IntegrationMethod method : methods) {
+            pendulumParams = params;
+            integrationSettings.method = method;
+            StartRun();
+            for (int step = 1; step <= 3; ++step) {
+                StepSlot();
+                CommitState(slotState[1], slotNext[1]);
+                EXPECT_NEAR(slotState[1].t, 0.003 * step, 1e-15) << MethodName(method);
+            }
+            const PendulumState& s = slotState[1];
+            EXPECT_FALSE(std::isfinite(s.phi) && std::isfinite(s.psi) && std::isfinite(s.phiDot) &&
+                         std::isfinite(s.psiDot))
+                << MethodName(method) << " m1 " << params.m1 << " m2 " << params.m2 << " l1 " << params.l1
+                << " l2 " << params.l2;
+            EXPECT_EQ(adaptiveStepControl.stepExponent, 0);
+        }
+    }
+}
+
+// Hanging at rest the energy never changes, so the rules would double the
+// step without end; the doubling stops at the largest finite step and the
+// pendulum stays exactly at rest.
+TEST_F(IntegratorTest, AdaptiveStepAtAnExactEquilibriumEnds) {
+    initialConditions.phi0 = 0.0;
+    initialConditions.psi0 = 0.0;
+    StartRun();
+    for (int call = 0; call < 3; ++call) {
+        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        const PendulumState& n = slotNext[1];
+        EXPECT_GT(n.t, slotState[1].t);
+        EXPECT_EQ(n.phi, 0.0);
+        EXPECT_EQ(n.psi, 0.0);
+        EXPECT_EQ(n.phiDot, 0.0);
+        EXPECT_EQ(n.psiDot, 0.0);
+        EXPECT_TRUE(std::isfinite(adaptiveStepControl.adaptiveStep));
+        const AdaptiveStepControl reached = adaptiveStepControl;
+        DoubleStep();
+        EXPECT_FALSE(std::isfinite(adaptiveStepControl.adaptiveStep));
+        adaptiveStepControl = reached;
+        CommitState(slotState[1], slotNext[1]);
+    }
+}
+
+TEST_F(IntegratorTest, FirstOrderStepsFromRestHangingDownOnlyAdvanceTheTime) {
+    initialConditions = {2.5, 0.0, 0.0, 0.0, 0.0};
+    StartRun();
+    for (const IntegrationMethod method : {IntegrationMethod::Euler, IntegrationMethod::Leapfrog}) {
+        integrationSettings.method = method;
+        StepSlot();
+        EXPECT_TRUE(SameBits(slotNext[1], {2.5 + 0.003, 0.0, 0.0, 0.0, 0.0})) << MethodName(method);
+    }
+}
+
+TEST_F(IntegratorTest, RungeKuttaStepOfZeroLengthChangesNothing) {
+    const PendulumState states[] = {slotState[1], {5.0, -3.0, 2.9, -4.0, 7.5}, {-1.0, 0.1, 0.2, 0.0, 0.0}};
+    for (const PendulumState& s : states) {
+        PendulumState n;
+        RungeKuttaStep(s, n, 0.0);
+        EXPECT_TRUE(SameBits(n, s));
+    }
+}
+
+TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {
+    struct Case {
+        IntegrationMethod method;
+        void (*step)(const PendulumState&, PendulumState&);
+    };
+    const Case cases[] = {
+        {IntegrationMethod::Euler, [](const PendulumState& s, PendulumState& n) { EulerStep(s, n); }},
+        {IntegrationMethod::Leapfrog, [](const PendulumState& s, PendulumState& n) { LeapfrogStep(s, n); }},
+        {IntegrationMethod::RungeKuttaSimple,
+         [](const PendulumState& s, PendulumState& n) { RungeKuttaStep(s, n, integrationSettings.stepSize); }},
+        {IntegrationMethod::RungeKuttaAdapted,
+         [](const PendulumState& s, PendulumState& n) { RungeKuttaAdaptedStep(s, n); }},
+    };
+    for (const Case& c : cases) {
+        slotState[1] = {1.0, 0.4, -2.1, 1.7, -0.6};
+        slotNext = slotState;
+        integrationSettings.method = c.method;
+        ResetAdaptiveStepControl();
+        PendulumState expected;
+        c.step(slotState[1], expected);
+        ResetAdaptiveStepControl();
+        const SlotArray before = slotState;
+        StepSlot();
+        EXPECT_TRUE(SameBits(slotNext[1], expected)) << MethodName(c.method);
+        EXPECT_EQ(slotState, before) << MethodName(c.method);
+        for (int i = 2; i <= 4; ++i) {
+            EXPECT_EQ(slotNext[i], before[i]) << MethodName(c.method);
+        }
+    }
+}
+
+TEST_F(IntegratorTest, CommitStateWrapsBothAnglesIntoTheHalfOpenCircle) {
+    struct Case {
+        double angle, wrapped;
+    };
+    const Case cases[] = {
+        {3.2, 3.2 - 2.0 * pi}, {-3.2, -3.2 + 2.0 * pi}, {pi, pi}, {-pi, pi},
+        {0.5, 0.5},            {-0.5, -0.5},            {0.0, 0.0}, {nan, nan},
+    };
+    for (const Case& c : cases) {
+        PendulumState dest;
+        CommitState(dest, {7.0, c.angle, c.angle, 1.5, -2.5});
+        EXPECT_TRUE(SameBits(dest, {7.0, c.wrapped, c.wrapped, 1.5, -2.5}))
+            << "angle " << c.angle << " gives " << dest.phi << ", " << dest.psi;
+        CommitState(dest, {7.0, 0.25, c.angle, 1.5, -2.5});
+        EXPECT_TRUE(SameBits(dest, {7.0, 0.25, c.wrapped, 1.5, -2.5})) << "angle " << c.angle;
+    }
+}
+
+TEST_F(IntegratorTest, InitSlotsStartsAllFourSlotsFromTheInitialConditions) {
+    struct Case {
+        InitialConditions conditions;
+        PendulumState expected;
+    };
+    const Case cases[] = {
+        {{}, {0.0, pi / 2, pi / 2, 0.0, 0.0}},
+        {{1.5, -45.0, 0.25, 120.0, -2.0}, {1.5, -pi / 4, 2 * pi / 3, 0.25, -2.0}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 4; ++i) {
+            slotState[i] = {9.0, 9.0, 9.0, 9.0, 9.0};
+            slotNext[i] = {8.0, 8.0, 8.0, 8.0, 8.0};
+        }
+        initialConditions = c.conditions;
+        InitSlots();
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(slotState[i].t, c.expected.t);
+            EXPECT_DOUBLE_EQ(slotState[i].phi, c.expected.phi);
+            EXPECT_DOUBLE_EQ(slotState[i].psi, c.expected.psi);
+            EXPECT_EQ(slotState[i].phiDot, c.expected.phiDot);
+            EXPECT_EQ(slotState[i].psiDot, c.expected.psiDot);
+            EXPECT_TRUE(SameBits(slotState[i], slotState[1]));
+        }
+        EXPECT_EQ(slotNext, slotState);
+    }
+    initialConditions = {};
+    InitSlots();
+    EXPECT_NEAR(slotState[3].phi, 1.5707963, 1e-7);
+}
+
+}  // namespace
+}  // namespace model_test
