@@ -1,0 +1,60 @@
+// Motion coefficients and energies of the double pendulum.
+#include "model/equations.h"
+
+#include <numbers>
+
+namespace model {
+
+void ComputeMotionCoefficients() {
+    const PendulumParams& p = pendulumParams;
+    const double k = (p.m1 + p.m2) / p.m2 / p.l2;
+    motionCoefficients.a1 = p.l1 * k;
+    motionCoefficients.b1 = p.g * k;
+    motionCoefficients.a2 = p.l2 / p.l1;
+    motionCoefficients.b2 = p.g / p.l1;
+}
+
+namespace {
+
+double Square(double x) { return x * x; }
+
+}  // namespace
+
+double KineticEnergyInner() {
+    const PendulumParams& p = pendulumParams;
+    return 0.5 * p.m1 * Square(p.l1 * slotState[1].phiDot);
+}
+
+double KineticEnergyOuter() {
+    const PendulumParams& p = pendulumParams;
+    const PendulumState& s = slotState[1];
+    return 0.5 * p.m2 *
+           (Square(p.l1 * s.phiDot) + Square(p.l2 * s.psiDot) +
+            2.0 * p.l1 * p.l2 * s.phiDot * s.psiDot * std::cos(s.phi - s.psi));
+}
+
+double PotentialEnergyInner() {
+    const PendulumParams& p = pendulumParams;
+    return p.m1 * p.g * p.l1 * (1.0 - std::cos(slotState[1].phi));
+}
+
+double PotentialEnergyOuter() {
+    const PendulumParams& p = pendulumParams;
+    const PendulumState& s = slotState[1];
+    return p.m2 * p.g * ((1.0 - std::cos(s.phi)) * p.l1 + (1.0 - std::cos(s.psi)) * p.l2);
+}
+
+double KineticEnergy(PendulumState s) {
+    const PendulumParams& p = pendulumParams;
+    return (p.m1 + p.m2) * 0.5 * Square(p.l1 * s.phiDot) + 0.5 * p.m2 * Square(p.l2 * s.psiDot) +
+           p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * std::cos(s.phi - s.psi);
+}
+
+double PotentialEnergy(PendulumState s) {
+    const PendulumParams& p = pendulumParams;
+    return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - std::cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - std::cos(s.psi));
+}
+
+double ArcCos(double x) { return std::numbers::pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x)); }
+
+}  // namespace model

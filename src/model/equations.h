@@ -1,0 +1,90 @@
+// Equations of motion and energies of the planar double pendulum: two point
+// masses on massless rods, the inner rod hinged at a fixed pivot, the outer
+// rod at the inner bob, no friction. Both angles are measured from the
+// downward vertical. The accelerations are written out once here and used
+// by every integrator; their operations and their order are part of the
+// program's results (the views and the Poincaré maps depend on the exact
+// numbers), so no term may be regrouped or simplified.
+#pragma once
+
+#include <cmath>
+
+#include "model/state.h"
+
+namespace model {
+
+// The coefficients of the equations of motion, computed from PendulumParams
+// at the start of every run; the parameters cannot change during one.
+struct MotionCoefficients {
+    double a1 = 0.0;  // l1 * k, with k = (m1 + m2) / m2 / l2
+    double b1 = 0.0;  // g * k
+    double a2 = 0.0;  // l2 / l1
+    double b2 = 0.0;  // g / l1
+};
+
+inline MotionCoefficients motionCoefficients;
+
+void ComputeMotionCoefficients();
+
+// The Lagrange equations of the double pendulum,
+//   (m1 + m2) l1 phi'' + m2 l2 psi'' cos(phi - psi) + m2 l2 psiDot^2 sin(phi - psi) + (m1 + m2) g sin(phi) = 0,
+//   l2 psi'' + l1 phi'' cos(phi - psi) - l1 phiDot^2 sin(phi - psi) + g sin(psi) = 0,
+// divided by m2 l2 and by l1, form the linear system
+//   a1 phi'' + cd psi'' = -A,   cd phi'' + a2 psi'' = -B,
+// with d = phi - psi, sd = sin d, cd = cos d and the terms below. Its
+// determinant det = a1 a2 - cd^2 is positive for positive masses, since
+// a1 a2 = (m1 + m2) / m2 > 1 >= cd^2. The integrators combine these terms
+// each in their own way.
+struct AccelerationTerms {
+    double cd = 0.0;
+    double termA = 0.0;  // psiDot^2 sd + b1 sin(phi)
+    double termB = 0.0;  // -(phiDot^2) sd + b2 sin(psi)
+    double det = 0.0;
+};
+
+inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot, double psiDot) {
+    const MotionCoefficients& c = motionCoefficients;
+    const double d = phi - psi;
+    const double sd = std::sin(d);
+    const double cd = std::cos(d);
+    AccelerationTerms terms;
+    terms.cd = cd;
+    terms.termA = psiDot * psiDot * sd + c.b1 * std::sin(phi);
+    terms.termB = -(phiDot * phiDot) * sd + c.b2 * std::sin(psi);
+    terms.det = c.a1 * c.a2 - cd * cd;
+    return terms;
+}
+
+struct AngularAccelerations {
+    double phiDDot = 0.0;
+    double psiDDot = 0.0;
+};
+
+// phi'' = (cd B - a2 A) / det and psi'' = (cd A - a1 B) / det, Cramer's rule
+// on the system above.
+inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
+    const MotionCoefficients& c = motionCoefficients;
+    const AccelerationTerms terms = ComputeAccelerationTerms(phi, psi, phiDot, psiDot);
+    AngularAccelerations result;
+    result.phiDDot = (terms.cd * terms.termB - c.a2 * terms.termA) / terms.det;
+    result.psiDDot = (terms.cd * terms.termA - c.a1 * terms.termB) / terms.det;
+    return result;
+}
+
+// The four energies of slot 1 of slotState, in joules; the zero of the
+// potential energy is the rest position with both bobs straight down.
+double KineticEnergyInner();    // "Ekin1"
+double KineticEnergyOuter();    // "Ekin2"
+double PotentialEnergyInner();  // "Epot1"
+double PotentialEnergyOuter();  // "Epot2"
+
+// Total kinetic and potential energy of any state. Their sum equals the sum
+// of the four slot-1 energies up to rounding only, so each caller uses the
+// sum its view is defined with.
+double KineticEnergy(PendulumState s);
+double PotentialEnergy(PendulumState s);
+
+// arccos(x) = pi/2 - arctan(x / sqrt(1 - x^2)), for abs(x) < 1 only.
+double ArcCos(double x);
+
+}  // namespace model

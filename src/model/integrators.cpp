@@ -1,0 +1,239 @@
+// The integrators of the double pendulum. All of them evaluate the
+// accelerations of equations.h exactly as written there; the operations of
+// each step and their order are part of the program's results.
+#include "model/integrators.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "model/equations.h"
+
+namespace model {
+
+void ResetAdaptiveStepControl() {
+    adaptiveStepControl.stepExponent = 0;
+    adaptiveStepControl.adaptiveStep = integrationSettings.stepSize;
+    adaptiveStepControl.errorHigh = integrationSettings.tolerance;
+    adaptiveStepControl.errorLow = 0.01 * integrationSettings.tolerance;
+}
+
+namespace {
+
+// The step is recomputed from the exponent rather than halved or doubled in
+// place, so that it returns to exactly stepSize when the exponent does.
+void ApplyStepExponent() {
+    adaptiveStepControl.adaptiveStep =
+        std::exp(adaptiveStepControl.stepExponent * std::numbers::ln2) * integrationSettings.stepSize;
+}
+
+}  // namespace
+
+void HalveStep() {
+    --adaptiveStepControl.stepExponent;
+    ApplyStepExponent();
+}
+
+void DoubleStep() {
+    ++adaptiveStepControl.stepExponent;
+    ApplyStepExponent();
+}
+
+// Semi-implicit Euler: the velocities advance with the accelerations at s,
+// the angles then with the new velocities,
+//   w' = w + h a(s),   q' = q + h w'.
+// It is of first order in h.
+void EulerStep(PendulumState s, PendulumState& n) {
+    const MotionCoefficients& c = motionCoefficients;
+    const double h = integrationSettings.stepSize;
+    const AccelerationTerms terms = ComputeAccelerationTerms(s.phi, s.psi, s.phiDot, s.psiDot);
+    const double stepOverDet = h / terms.det;
+    PendulumState next;
+    next.phiDot = (terms.cd * terms.termB - c.a2 * terms.termA) * stepOverDet + s.phiDot;
+    next.psiDot = (terms.cd * terms.termA - c.a1 * terms.termB) * stepOverDet + s.psiDot;
+    next.phi = next.phiDot * h + s.phi;
+    next.psi = next.psiDot * h + s.psi;
+    next.t = s.t + h;
+    n = next;
+}
+
+// Leapfrog: the angles advance with the old velocities, the velocities then
+// with the accelerations at the new angles (and the old velocities, since
+// the forces of the double pendulum depend on them),
+//   q' = q + h w,   w' = w + h a(q', w).
+// Angles and velocities belong to the same time: the method starts from the
+// same state as the other methods, not from a staggered velocity, so that
+// the comparison view measures all four from one energy.
+void LeapfrogStep(const PendulumState& s, PendulumState& n) {
+    const MotionCoefficients& c = motionCoefficients;
+    const double h = integrationSettings.stepSize;
+    PendulumState next;
+    next.t = s.t + h;
+    next.phi = h * s.phiDot + s.phi;
+    next.psi = h * s.psiDot + s.psi;
+    const AccelerationTerms terms = ComputeAccelerationTerms(next.phi, next.psi, s.phiDot, s.psiDot);
+    next.phiDot = (-c.a2 * terms.termA + terms.cd * terms.termB) * h / terms.det + s.phiDot;
+    next.psiDot = (-c.a1 * terms.termB + terms.cd * terms.termA) * h / terms.det + s.psiDot;
+    n = next;
+}
+
+namespace {
+
+// The derivative of (phi, psi, phiDot, psiDot) at one stage; that of t is 1.
+struct StageRate {
+    double phiDot = 0.0;
+    double psiDot = 0.0;
+    double phiDDot = 0.0;
+    double psiDDot = 0.0;
+};
+
+// The rate at the trial point s + stageStep * k.
+inline StageRate Stage(const PendulumState& s, double stageStep, const StageRate& k) {
+    StageRate rate;
+    const double phi = s.phi + stageStep * k.phiDot;
+    const double psi = s.psi + stageStep * k.psiDot;
+    rate.phiDot = s.phiDot + stageStep * k.phiDDot;
+    rate.psiDot = s.psiDot + stageStep * k.psiDDot;
+    const AngularAccelerations acc = Accelerations(phi, psi, rate.phiDot, rate.psiDot);
+    rate.phiDDot = acc.phiDDot;
+    rate.psiDDot = acc.psiDDot;
+    return rate;
+}
+
+inline double Combine(double k1, double k2, double k3, double k4, double sixth, double x) {
+    return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
+}
+
+}  // namespace
+
+// Classical fourth-order Runge-Kutta on y = (t, phi, psi, phiDot, psiDot),
+// y' = f(y) with t' = 1:
+//   k1 = f(y),  k2 = f(y + h/2 k1),  k3 = f(y + h/2 k2),  k4 = f(y + h k3),
+//   y' = y + h/6 (k1 + 2 k2 + 2 k3 + k4),
+// with a local error of order h^5. The first stage is formed like the others
+// from a zero rate, so it evaluates at s itself.
+void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
+    const double halfStep = step / 2.0;
+    const StageRate k1 = Stage(s, halfStep, StageRate{});
+    const StageRate k2 = Stage(s, halfStep, k1);
+    const StageRate k3 = Stage(s, halfStep, k2);
+    const StageRate k4 = Stage(s, step, k3);
+    const double sixth = step / 6.0;
+    PendulumState next;
+    // The rate of t is 1 at every stage: (1 + 2 + 2 + 1) * step / 6.
+    next.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
+    next.phi = Combine(k1.phiDot, k2.phiDot, k3.phiDot, k4.phiDot, sixth, s.phi);
+    next.psi = Combine(k1.psiDot, k2.psiDot, k3.psiDot, k4.psiDot, sixth, s.psi);
+    next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
+    next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
+    n = next;
+}
+
+// Runge-Kutta with the step controlled by the change of total energy, which
+// the exact motion conserves. A trial step whose energy changes by more than
+// errorHigh is halved and tried again until it passes; one whose energy
+// changes by less than errorLow is doubled as long as the doubled trial stays
+// below errorLow, and the first doubled trial at or above errorLow is taken,
+// or the last one below it when a doubled trial fails errorHigh. A failed
+// doubling leaves the step at the doubled value for the next call.
+//
+// Two endings guard the degenerate cases in which the rules alone would go
+// on for ever. An energy change that is not a number (the state holds
+// infinities or NaN, as after a zero mass or length) ends the call: a trial
+// made without doubling is taken as it is, a doubled one is given up for the
+// last trial below errorLow. And a step that would double beyond the largest
+// finite double (an exact equilibrium, whose energy never changes) is not
+// doubled: the current trial is taken and the step stays as it was.
+void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
+    enum class Mode { None, Halved, Doubled };
+    AdaptiveStepControl& control = adaptiveStepControl;
+    const double kineticBefore = KineticEnergy(s);
+    const double potentialBefore = PotentialEnergy(s);
+    Mode mode = Mode::None;
+    PendulumState trial;
+    PendulumState saved;
+    for (;;) {
+        RungeKuttaStep(s, trial, control.adaptiveStep);
+        const double error =
+            std::abs(KineticEnergy(trial) + PotentialEnergy(trial) - kineticBefore - potentialBefore);
+        if (std::isnan(error)) {
+            n = mode == Mode::Doubled ? saved : trial;
+            return;
+        }
+        if (error > control.errorHigh) {
+            if (mode == Mode::Doubled) {
+                n = saved;
+                return;
+            }
+            HalveStep();
+            mode = Mode::Halved;
+        } else if (error >= control.errorLow || mode == Mode::Halved) {
+            n = trial;
+            return;
+        } else {
+            DoubleStep();
+            if (!std::isfinite(control.adaptiveStep)) {
+                HalveStep();
+                n = trial;
+                return;
+            }
+            saved = trial;
+            mode = Mode::Doubled;
+        }
+    }
+}
+
+void StepSlot() {
+    switch (integrationSettings.method) {
+    case IntegrationMethod::Euler:
+        EulerStep(slotState[1], slotNext[1]);
+        break;
+    case IntegrationMethod::Leapfrog:
+        LeapfrogStep(slotState[1], slotNext[1]);
+        break;
+    case IntegrationMethod::RungeKuttaSimple:
+        RungeKuttaStep(slotState[1], slotNext[1], integrationSettings.stepSize);
+        break;
+    case IntegrationMethod::RungeKuttaAdapted:
+        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        break;
+    }
+}
+
+namespace {
+
+// Into (-pi, pi]: the two tests run one after the other, so pi itself goes
+// to -pi and back to pi, and a NaN fails both and stays NaN.
+double WrapAngle(double angle) {
+    constexpr double pi = std::numbers::pi;
+    if (angle >= pi) {
+        angle = angle - 2.0 * pi;
+    }
+    if (angle <= -pi) {
+        angle = angle + 2.0 * pi;
+    }
+    return angle;
+}
+
+}  // namespace
+
+void CommitState(PendulumState& dest, const PendulumState& src) {
+    dest = src;
+    dest.phi = WrapAngle(dest.phi);
+    dest.psi = WrapAngle(dest.psi);
+}
+
+void InitSlots() {
+    const InitialConditions& ic = initialConditions;
+    PendulumState start;
+    start.t = ic.t0;
+    start.phi = ic.phi0 / 180.0 * std::numbers::pi;
+    start.psi = ic.psi0 / 180.0 * std::numbers::pi;
+    start.phiDot = ic.phiDot0;
+    start.psiDot = ic.psiDot0;
+    for (PendulumState& slot : slotState) {
+        slot = start;
+    }
+    slotNext = slotState;
+}
+
+}  // namespace model

@@ -1,0 +1,50 @@
+// The four integrators that advance a PendulumState in time, the dispatch of
+// slot 1 to the selected one, the start of the slots and the commit of a
+// computed state. Every step reads a state s and writes a complete new state
+// n; s is never changed.
+#pragma once
+
+#include <cstdint>
+
+#include "model/state.h"
+
+namespace model {
+
+// The step control of RungeKuttaAdaptedStep. A step found in one call is the
+// first one tried in the next; the record is reset at the start of every run
+// and of every Poincaré computation only.
+struct AdaptiveStepControl {
+    std::int16_t stepExponent = 0;  // k: the adaptive step is 2^k times stepSize
+    double adaptiveStep = 0.0;      // s, the current step
+    double errorHigh = 0.0;         // J, a step with a larger energy change is halved
+    double errorLow = 0.0;          // J, a step with a smaller energy change is doubled
+};
+
+inline AdaptiveStepControl adaptiveStepControl;
+
+// stepExponent 0, adaptiveStep = stepSize, errorHigh = tolerance,
+// errorLow = 0.01 * tolerance.
+void ResetAdaptiveStepControl();
+// stepExponent - 1 or + 1, then adaptiveStep = exp(stepExponent * ln 2) * stepSize.
+void HalveStep();
+void DoubleStep();
+
+// One semi-implicit Euler step of length stepSize.
+void EulerStep(PendulumState s, PendulumState& n);
+// One Leapfrog step of length stepSize.
+void LeapfrogStep(const PendulumState& s, PendulumState& n);
+// One classical fourth-order Runge-Kutta step of the given length.
+void RungeKuttaStep(PendulumState s, PendulumState& n, double step);
+// One accepted Runge-Kutta step of the length the energy control chooses; n.t
+// tells how far it went.
+void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
+
+// Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
+void StepSlot();
+// dest = src, then both angles of dest wrapped into (-pi, pi].
+void CommitState(PendulumState& dest, const PendulumState& src);
+// All four slots of slotState from InitialConditions (degrees to radians),
+// and slotNext equal to slotState.
+void InitSlots();
+
+}  // namespace model

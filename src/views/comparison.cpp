@@ -1,0 +1,77 @@
+// The comparison of the four integrators by the drift of their energy.
+#include "views/comparison.h"
+
+
+#include "draw/world_draw.h"
+#include "model/equations.h"
+#include "model/integrators.h"
+#include "views/layouts.h"
+#include "views/traces.h"
+
+namespace views {
+namespace {
+
+double TotalEnergy(const model::PendulumState& s) { return model::KineticEnergy(s) + model::PotentialEnergy(s); }
+
+}  // namespace
+
+void DrawComparisonFrame() {
+    for (int i = 1; i <= 4; ++i) {
+        const int y = 75 * i - 30;
+        draw::DrawText(12, y, model::MethodName(model::IntegrationMethod(i - 1)), 0);
+        draw::DrawLine(12, y, 450, y, 0);
+        draw::DrawLine(12, y + 50, 450, y + 50, 0);
+    }
+    draw::DrawText(455, 155, "E : ", 0);
+    draw::DrawText(614, 163, "[J]", 0);
+    draw::DrawText(455, 163, Blocks(20), kBackground);
+    draw::DrawText(455, 163, FixedText(referenceEnergy, 15, 10), 0);
+    // 24 pixels of half a strip times 100 %: the deviation that reaches the
+    // edge of a strip, in percent.
+    draw::DrawText(200, 347, "max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0);
+}
+
+void ComparisonStep() {
+    for (int16_t i = 1; i <= 4; ++i) {
+        PlotDeviation(model::slotState[i], i, deviationScale);
+    }
+    AdvanceColumns();
+    model::EulerStep(model::slotState[1], model::slotNext[1]);
+    model::LeapfrogStep(model::slotState[2], model::slotNext[2]);
+    model::RungeKuttaStep(model::slotState[3], model::slotNext[3], model::integrationSettings.stepSize);
+    while (model::slotNext[1].t >= model::slotNext[4].t) {
+        const double before = model::slotNext[4].t;
+        model::RungeKuttaAdaptedStep(model::slotState[4], model::slotNext[4]);
+        model::CommitState(model::slotState[4], model::slotNext[4]);
+        // A step size of 0 or below never gets ahead; try again next step
+        // instead of hanging here.
+        if (!(model::slotNext[4].t > before)) {
+            break;
+        }
+    }
+}
+
+void PlotDeviation(model::PendulumState s, int16_t i, double scale) {
+    const int x = writeColumn;
+    const int base = 75 * i - 5;
+    const int top = 75 * i - 29;
+    const int bottom = 75 * i + 19;
+    // A gain of energy moves the point up.
+    const double y = base - (TotalEnergy(s) - referenceEnergy) * scale / referenceEnergy;
+    draw::DrawLine(eraseColumn, top, eraseColumn, bottom, kBackground);
+    if (top <= y && y <= bottom) {
+        draw::DrawPoint(x, y, 4);
+    } else {
+        draw::DrawLine(x, top, x, bottom, 3);  // a cyan column: beyond the strip, or no number
+    }
+}
+
+void ShowComparisonEnergies() {
+    for (int i = 1; i <= 4; ++i) {
+        const int y = 75 * i - 30;
+        draw::DrawText(325, y, Blocks(12), kBackground);
+        draw::DrawText(325, y, FixedText(TotalEnergy(model::slotState[i]), 1, 9), 0);
+    }
+}
+
+}  // namespace views

@@ -1,0 +1,336 @@
+// Layout, scales, texts and legends of the graphics views.
+#include "views/layouts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "draw/world_draw.h"
+#include "model/equations.h"
+#include "model/state.h"
+#include "views/traces.h"
+
+namespace views {
+namespace {
+
+using model::ViewMode;
+
+ViewMode CurrentView() { return model::runFlags.view; }
+
+bool ViewHasParameterPanel(ViewMode view) {
+    return view == ViewMode::DoublePendulum || view == ViewMode::PhaseSpaceInner ||
+           view == ViewMode::PhaseSpaceOuter || view == ViewMode::PoincareMap;
+}
+
+ViewKeySet KeySet(std::string_view keys) {
+    ViewKeySet set;
+    for (const char key : keys) {
+        set.set(uint8_t(key));
+    }
+    return set;
+}
+
+// The key sets of the views; character 0 is the prefix of the function keys.
+const ViewKeySet& KeySetOf(ViewMode view) {
+    using namespace std::string_view_literals;
+    static const ViewKeySet pendulum = KeySet("\0 bcehnpq"sv);
+    static const ViewKeySet single = KeySet("\0 +-cehnpq"sv);
+    static const ViewKeySet comparison = KeySet(" +-cehnpq"sv);
+    static const ViewKeySet mapBatch = KeySet("ciqz"sv);
+    static const ViewKeySet mapInteractive = KeySet("bchilpqsz"sv);
+    switch (view) {
+    case ViewMode::DoublePendulum:
+        return pendulum;
+    case ViewMode::AlgorithmComparison:
+        return comparison;
+    case ViewMode::PoincareMap:
+        return model::poincareSettings.saveToFile ? mapBatch : mapInteractive;
+    default:
+        return single;
+    }
+}
+
+struct LegendEntry {
+    char key;
+    const char* text;
+    int y;
+};
+
+constexpr LegendEntry kLegend[] = {
+    {' ', "Stop          <SPACE>", 224}, {'\0', "Delay        <F1-F10>", 234},
+    {'p', "Pendulum        < p >", 244}, {'e', "Total Energy    < e >", 254},
+    {'c', "Clear           < c >", 264}, {'n', "Start again     < n >", 274},
+    {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},
+    {'s', "Save            < s >", 304}, {'l', "Load            < l >", 314},
+    {'h', "Hardcopy        < h >", 324}, {'i', "New Init. Cond. < i >", 224},
+    {'z', "Zoom            < z >", 234}, {'b', "Draw Boundary   < b >", 284},
+};
+
+void ParameterLine(int y, const char* name, double value, const char* unit) {
+    draw::DrawText(453, y, std::string(name) + FixedText(value, 10, 5) + unit, 0);
+}
+
+}  // namespace
+
+std::string FixedText(double value, int width, int digits) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%*.*f", width, digits, value);
+    return text;
+}
+
+std::string Blocks(int count) { return std::string(size_t(count), kFullBlock); }
+
+void ComputeViewScales() {
+    const model::PendulumParams& p = model::pendulumParams;
+    const model::PendulumState& s = model::slotState[1];
+    const ViewMode view = CurrentView();
+    ViewScales& v = viewScales;
+    constexpr double pi = std::numbers::pi;
+
+    if (view == ViewMode::PoincareMap) {
+        v.energyRef = model::poincareSettings.energy;
+    } else {
+        v.energyRef = model::PotentialEnergyInner() + model::PotentialEnergyOuter() + model::KineticEnergyInner() +
+                      model::KineticEnergyOuter();
+    }
+    v.omegaRange = std::sqrt(2.0 * v.energyRef / p.m1) / p.l1;
+    v.omegaScale = 158.0 / v.omegaRange;
+
+    v.angleRange = pi;
+    if (p.g != 0.0) {
+        const double u = 1.0 - v.energyRef / ((p.m1 + p.m2) * p.g * p.l1);
+        if (std::abs(u) < 1.0) {
+            v.angleRange = model::ArcCos(u);
+            if (v.angleRange > pi) {
+                v.angleRange = pi;
+            }
+        }
+    }
+    if (view == ViewMode::DoublePendulum || view == ViewMode::PhaseSpaceInner || view == ViewMode::PhaseSpaceOuter) {
+        v.angleRange = pi;
+    }
+    v.angleScale = 220.0 / v.angleRange;
+    v.angleRange = v.angleRange / pi * 180.0;
+
+    if (p.g != 0.0) {
+        v.epotInnerScale = 316.0 / (2.0 * p.m1 * p.g * p.l1);
+        v.epotOuterScale = 316.0 / (2.0 * p.m2 * p.g * (p.l1 + p.l2));
+    }
+    if (model::initialConditions.phiDot0 != 0.0) {
+        v.ekinInnerScale = 440.0 / (0.5 * p.m1 * p.l1 * p.l1 * (s.phiDot * s.phiDot));
+    } else {
+        v.ekinInnerScale = 22.0;
+    }
+    if (s.phiDot != 0.0 || s.psiDot != 0.0) {
+        // The kinetic energy of slot 1 as if the rods were parallel.
+        v.ekinOuterScale = 440.0 / ((p.m1 + p.m2) * 0.5 * p.l1 * p.l1 * (s.phiDot * s.phiDot) +
+                                    0.5 * p.m2 * p.l2 * p.l2 * (s.psiDot * s.psiDot) +
+                                    p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot);
+    } else {
+        v.ekinOuterScale = 22.0;
+    }
+    v.energyTimeScale = 316.0 / v.energyRef;
+    v.rod1Px = p.l1 * (92.0 / (p.l1 + p.l2));
+    v.rod2Px = p.l2 * (92.0 / (p.l1 + p.l2));
+    pendulumPicture = PendulumPicture{};
+}
+
+void SetViewTexts() {
+    struct Texts {
+        const char* title;
+        const char* xUnit;
+        const char* yUnit;
+    };
+    static constexpr Texts kTexts[] = {
+        {"Double Pendulum", "[Deg]", "[Deg]"},
+        {"Phase Space of Inner Pendulum", "[Deg]", " [1/s]"},
+        {"Phase Space of Outer Pendulum", "[Deg]", " [1/s]"},
+        {"Energies of Inner Pendulum", "   [J]", "   [J]"},
+        {"Energies of Outer Pendulum", "   [J]", "   [J]"},
+        {"Individual Energies", "", ""},
+        {"Comparison of Numerical Algorithms ", "", ""},
+        {"Poincar\x82 Map", "[Deg]", " [1/s]"},
+    };
+    const ViewMode view = CurrentView();
+    const Texts& texts = kTexts[int(view)];
+    viewTexts.title = texts.title;
+    viewTexts.xUnit = texts.xUnit;
+    viewTexts.yUnit = texts.yUnit;
+    viewTexts.keySet = KeySetOf(view);
+}
+
+void MakeAxisLabels() {
+    const ViewScales& v = viewScales;
+    ViewTexts& t = viewTexts;
+    switch (CurrentView()) {
+    case ViewMode::DoublePendulum:
+        t.xMinLabel = FixedText(-v.angleRange, 6, 2);
+        t.xMaxLabel = FixedText(v.angleRange, 6, 2);
+        t.yMinLabel = FixedText(-v.angleRange, 6, 2);
+        t.yMaxLabel = FixedText(v.angleRange, 6, 2);
+        break;
+    case ViewMode::PhaseSpaceInner:
+    case ViewMode::PhaseSpaceOuter:
+        t.xMinLabel = FixedText(-v.angleRange, 6, 2);
+        t.xMaxLabel = FixedText(v.angleRange, 6, 2);
+        t.yMinLabel = FixedText(-v.omegaRange, 10, 5);
+        t.yMaxLabel = FixedText(v.omegaRange, 10, 5);
+        break;
+    case ViewMode::EnergiesInner:
+        t.xMinLabel = "0";
+        t.xMaxLabel = FixedText(440.0 / v.ekinInnerScale, 10, 5);
+        t.yMinLabel = "0";
+        t.yMaxLabel = FixedText(440.0 / v.epotInnerScale, 10, 5);
+        break;
+    case ViewMode::EnergiesOuter:
+        t.xMinLabel = "0";
+        t.xMaxLabel = FixedText(440.0 / v.ekinOuterScale, 10, 5);
+        t.yMinLabel = "0";
+        t.yMaxLabel = FixedText(440.0 / v.epotOuterScale, 10, 5);
+        break;
+    default:
+        t.xMinLabel = "";
+        t.xMaxLabel = "";
+        t.yMinLabel = "";
+        t.yMaxLabel = "";
+        break;
+    }
+}
+
+void DrawFrame() {
+    DrawBackground();
+    DrawAxes();
+    DrawKeyLegend();
+    DrawEnergyLabels();
+    if (ViewHasParameterPanel(CurrentView()) && !model::runFlags.pendulumShown) {
+        DrawParameterPanel();
+    }
+}
+
+void DrawBackground() {
+    draw::ClearScreen();
+    draw::FillBar(0, 0, 639, 349, 0);
+    draw::FillBar(0, 0, 639, 349, kBackground);
+    draw::DrawRectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 0);
+    draw::DrawRectangle(452, 1, 638, 141, 0);    // picture box
+    draw::DrawRectangle(452, 143, 638, 164, 0);  // energy box
+    draw::DrawRectangle(452, 166, 638, 334, 0);  // legend box
+    draw::DrawRectangle(1, 336, 638, 348, 0);    // status line
+}
+
+void DrawAxes() {
+    const ViewTexts& t = viewTexts;
+    draw::DrawText(10, 9, t.title, 0);
+    draw::DrawText(324, 335, t.xMaxLabel, 0);
+    draw::DrawText(10, 335, t.xMinLabel, 0);
+    draw::DrawTextVertical(9, 137, t.yMaxLabel, 0);
+    draw::DrawTextVertical(9, 335, t.yMinLabel, 0);
+    draw::DrawText(396, 335, t.xUnit, 0);
+    draw::DrawTextVertical(9, 57, t.yUnit, 0);
+
+    const ViewMode view = CurrentView();
+    switch (view) {
+    case ViewMode::DoublePendulum:
+    case ViewMode::PhaseSpaceInner:
+    case ViewMode::PhaseSpaceOuter:
+        draw::DrawLine(10, 167, 450, 167, 0);
+        draw::DrawLine(230, 9, 230, 325, 0);
+        if (view == ViewMode::DoublePendulum) {
+            draw::DrawText(426, 177, "Phi", 0);
+            draw::DrawText(235, 19, "Psi", 0);
+        } else if (view == ViewMode::PhaseSpaceInner) {
+            draw::DrawText(235, 19, "d(Phi)/dt", 0);
+            draw::DrawText(426, 177, "Phi", 0);
+        } else {
+            draw::DrawText(235, 19, "d(Psi)/dt", 0);
+            draw::DrawText(426, 177, "Psi", 0);
+        }
+        break;
+    case ViewMode::EnergiesInner:
+    case ViewMode::EnergiesOuter:
+        draw::DrawText(417, 324, "Ekin", 0);
+        draw::DrawTextVertical(20, 42, "Epot", 0);
+        break;
+    case ViewMode::IndividualEnergies:
+        draw::DrawLine(10, 246, 450, 246, 0);
+        draw::DrawLine(10, 167, 450, 167, 0);
+        draw::DrawLine(10, 88, 450, 88, 0);
+        draw::DrawTextVertical(9, 325, "Epot1", 1);
+        draw::DrawTextVertical(9, 246, "Epot2", 4);
+        draw::DrawTextVertical(9, 167, "Ekin1", 1);
+        draw::DrawTextVertical(9, 88, "Ekin2", 4);
+        break;
+    case ViewMode::PoincareMap:
+        draw::FillBar(11, 10, 449, 324, 0);  // the map is drawn on black
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawKeyLegend() {
+    draw::DrawText(455, 334, "Main Menu     < ESC >", 0);
+    for (const LegendEntry& entry : kLegend) {
+        if (viewTexts.keySet[uint8_t(entry.key)]) {
+            draw::DrawText(455, entry.y, entry.text, 0);
+        }
+    }
+}
+
+void DrawEnergyLabels() {
+    const ViewMode view = CurrentView();
+    if (view == ViewMode::PoincareMap) {
+        draw::DrawText(455, 153, "Energy (constant)", 0);
+        draw::DrawText(614, 163, "[J]", 0);
+        draw::DrawText(455, 163, FixedText(model::poincareSettings.energy, 15, 5), 0);
+    }
+    if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison) {
+        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(614, 163, "[J]", 0);
+    }
+}
+
+void ClearPictureBox() { draw::FillBar(453, 2, 637, 140, kBackground); }
+
+void DrawParameterPanel() {
+    const model::PendulumParams& p = model::pendulumParams;
+    draw::DrawText(453, 15, " PARAMETERS :", 0);
+    ParameterLine(30, " m1 : ", p.m1, "[kg]");
+    ParameterLine(40, " m2 : ", p.m2, "[kg]");
+    ParameterLine(55, " l1 : ", p.l1, "[m]");
+    ParameterLine(65, " l2 : ", p.l2, "[m]");
+    ParameterLine(80, "  g : ", p.g, "[m/s^2]");
+}
+
+void ShowTotalEnergy() {
+    const double energy = model::KineticEnergyInner() + model::KineticEnergyOuter() + model::PotentialEnergyInner() +
+                          model::PotentialEnergyOuter();
+    draw::DrawText(454, 163, Blocks(16), kBackground);
+    draw::DrawText(454, 163, FixedText(energy, 15, 10), 0);
+}
+
+void ShowStateEnergy() {
+    const model::PendulumState& s = model::slotState[1];
+    draw::DrawText(454, 163, Blocks(16), kBackground);
+    draw::DrawText(455, 163, FixedText(model::KineticEnergy(s) + model::PotentialEnergy(s), 15, 5), 0);
+}
+
+void DrawColourKey() {
+    const model::PoincareSettings& settings = model::poincareSettings;
+    if (settings.autoColour) {
+        return;
+    }
+    for (int i = 10; i >= 1; --i) {
+        draw::DrawText(20 * i + 400, 347, std::to_string(i), settings.orbitColours[i]);
+    }
+}
+
+void PlotInFrame(double x, double y, const PlotWindow& window, int16_t colour) {
+    const double px = (x - window.xLeft) * 440.0 / (window.xRight - window.xLeft) + 10.0;
+    const double py = (y - window.yTop) * 316.0 / (window.yBottom - window.yTop) + 9.0;
+    if (py > 9.0 && py < 325.0 && px > 10.0 && px < 450.0) {
+        draw::DrawPoint(px, py, colour);
+    }
+}
+
+}  // namespace views

@@ -1,0 +1,276 @@
+// Run loop and key commands of the simulation views.
+#include "views/run_loop.h"
+
+#include "draw/world_draw.h"
+#include "graphics/graphics_start.h"
+#include "model/equations.h"
+#include "model/integrators.h"
+#include "model/state.h"
+#include "platform/console/console.h"
+#include "views/comparison.h"
+#include "views/layouts.h"
+#include "views/traces.h"
+
+namespace views {
+namespace {
+
+namespace con = platform::console;
+using model::ViewMode;
+
+constexpr uint8_t kEscape = 27;
+constexpr uint8_t kFunctionPrefix = 0;
+constexpr uint8_t kF1 = 59, kF9 = 67, kF10 = 68;
+constexpr double kPivotX = 545.0, kPivotY = 71.0;
+
+bool InComparison() { return model::runFlags.view == ViewMode::AlgorithmComparison; }
+
+// The label of the energy read-out, or its erasure, as energyShown says.
+void ShowEnergyLabels() {
+    const bool shown = model::runFlags.energyShown;
+    if (InComparison()) {
+        for (int i = 1; i <= 4; ++i) {
+            if (shown) {
+                draw::DrawText(200, 75 * i - 30, " Total Energy :", 0);
+            } else {
+                draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
+            }
+        }
+    } else if (shown) {
+        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(614, 163, "[J]", 0);
+    } else {
+        draw::DrawText(454, 153, Blocks(24), kBackground);
+        draw::DrawText(454, 163, Blocks(24), kBackground);
+    }
+}
+
+// + and -: f = 2 enlarges the traces of views 1 to 5 and shrinks the
+// deviations of view 6; f = 0.5 does the opposite.
+void ChangeScale(double f) {
+    ViewScales& v = viewScales;
+    switch (model::runFlags.view) {
+    case ViewMode::PhaseSpaceInner:
+    case ViewMode::PhaseSpaceOuter:
+        v.omegaRange = v.omegaRange / f;
+        v.omegaScale = v.omegaScale * f;
+        break;
+    case ViewMode::EnergiesInner:
+        v.ekinInnerScale = v.ekinInnerScale * f;
+        v.epotInnerScale = v.epotInnerScale * f;
+        break;
+    case ViewMode::EnergiesOuter:
+        v.ekinOuterScale = v.ekinOuterScale * f;
+        v.epotOuterScale = v.epotOuterScale * f;
+        break;
+    case ViewMode::IndividualEnergies:
+        v.energyTimeScale = v.energyTimeScale * f;
+        break;
+    case ViewMode::AlgorithmComparison:
+        deviationScale = deviationScale / f;
+        break;
+    default:
+        break;
+    }
+    MakeAxisLabels();
+    DrawFrame();
+}
+
+void PlotTracePoint() {
+    switch (model::runFlags.view) {
+    case ViewMode::DoublePendulum:
+        PlotConfiguration();
+        break;
+    case ViewMode::PhaseSpaceInner:
+        PlotPhaseInner();
+        break;
+    case ViewMode::PhaseSpaceOuter:
+        PlotPhaseOuter();
+        break;
+    case ViewMode::EnergiesInner:
+        PlotEnergiesInner();
+        break;
+    case ViewMode::EnergiesOuter:
+        PlotEnergiesOuter();
+        break;
+    case ViewMode::IndividualEnergies:
+        PlotIndividualEnergies();
+        break;
+    default:
+        break;
+    }
+}
+
+// One step of the loop. Views 0 to 5 draw slot 1 and step it with the
+// selected method; view 6 plots and steps all four slots and commits them.
+void Step() {
+    model::RunFlags& flags = model::runFlags;
+    if (InComparison()) {
+        ComparisonStep();
+        if (flags.energyShown) {
+            ShowComparisonEnergies();
+        }
+        for (int i = 1; i <= 4; ++i) {
+            model::CommitState(model::slotState[i], model::slotNext[i]);
+        }
+    } else {
+        PlotTracePoint();
+        model::StepSlot();
+    }
+    if (flags.pendulumShown) {
+        // Views 0 to 5 show the state before this step's commit.
+        DrawPendulum(kPivotX, kPivotY, model::slotState[InComparison() ? 3 : 1], 1, 4);
+    }
+    if (flags.energyShown && !InComparison()) {
+        ShowTotalEnergy();
+    }
+    model::CommitState(model::slotState[1], model::slotNext[1]);
+}
+
+}  // namespace
+
+void PrepareRun() {
+    model::RunFlags& flags = model::runFlags;
+    model::ComputeMotionCoefficients();
+    model::InitSlots();
+    ComputeViewScales();
+    MakeAxisLabels();
+    SetViewTexts();
+    // The flags of the last run are cleared before the frame is drawn, so
+    // that a new run never starts with a stale energy label or without its
+    // parameter panel.
+    flags.pendulumShown = false;
+    flags.energyShown = false;
+    graphics::OpenGraphics();
+    DrawFrame();
+    model::ResetAdaptiveStepControl();
+    referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
+    ResetColumns();
+    deviationScale = 800.0;
+    flags.singleStep = false;
+    flags.delayMs = 0;
+}
+
+void RunSimulation() {
+    model::RunFlags& flags = model::runFlags;
+    PrepareRun();
+    uint8_t lastKey = 0;
+    do {
+        if (InComparison()) {
+            DrawComparisonFrame();
+        }
+        bool stop = false;
+        do {
+            Step();
+            if (flags.singleStep) {
+                // Only a command key or Escape goes on; a space or a function
+                // key prefix performs one more step.
+                uint8_t key = 0;
+                do {
+                    key = con::ReadKey();
+                } while (!viewTexts.keySet[key] && key != kEscape);
+                if (key != kFunctionPrefix && key != ' ') {
+                    stop = true;
+                }
+                lastKey = key;
+            } else if (flags.delayMs > 0) {
+                con::Delay(flags.delayMs);
+            }
+        } while (!stop && !con::KeyPressed());
+        if (!flags.singleStep) {
+            lastKey = con::ReadKey();
+        }
+        if (viewTexts.keySet[lastKey]) {
+            HandleRunKey(lastKey);
+        }
+    } while (lastKey != kEscape);
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}
+
+void HandleRunKey(uint8_t key) {
+    model::RunFlags& flags = model::runFlags;
+    const ViewMode view = flags.view;
+    switch (key) {
+    case 'p':
+        flags.pendulumShown = !flags.pendulumShown;
+        ClearPictureBox();
+        if (flags.pendulumShown) {
+            // In the background colour: only records where the bobs are.
+            DrawPendulum(kPivotX, kPivotY, model::slotState[1], kBackground, kBackground);
+        } else if (view == ViewMode::DoublePendulum || view == ViewMode::PhaseSpaceInner ||
+                   view == ViewMode::PhaseSpaceOuter || view == ViewMode::PoincareMap) {
+            DrawParameterPanel();
+        }
+        break;
+    case 'e':
+        flags.energyShown = !flags.energyShown;
+        ShowEnergyLabels();
+        break;
+    case 'c':
+        DrawFrame();
+        break;
+    case 'n':
+        model::InitSlots();
+        ResetColumns();
+        DrawFrame();
+        ShowEnergyLabels();
+        break;
+    case '+':
+        ChangeScale(2.0);
+        break;
+    case '-':
+        ChangeScale(0.5);
+        break;
+    case ' ':
+        ReadUpperKey();
+        break;
+    case 'b':
+        DrawBoundary();
+        break;
+    case kFunctionPrefix:
+        if (con::KeyPressed()) {
+            HandleFunctionKey(con::ReadKey());
+        }
+        break;
+    default:
+        // h opens the printer menu once hardcopies exist; q and the rest do
+        // nothing.
+        break;
+    }
+}
+
+void HandleFunctionKey(uint8_t scanCode) {
+    model::RunFlags& flags = model::runFlags;
+    if (scanCode == kF10) {
+        flags.singleStep = !flags.singleStep;
+    } else if (scanCode >= kF1 && scanCode <= kF9) {
+        flags.delayMs = int16_t((scanCode - kF1) * 10);
+        flags.singleStep = false;
+    }
+    if (flags.singleStep) {
+        draw::DrawText(2, 347, "SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+    } else {
+        draw::DrawText(2, 347, Blocks(44), kBackground);
+    }
+}
+
+uint8_t ReadUpperKey() {
+    const uint8_t key = con::ReadKey();
+    return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
+}
+
+void WaitKeyAndFlush() {
+    con::ReadKey();
+    while (con::KeyPressed()) {
+        con::ReadKey();
+    }
+}
+
+void ReadKeyExtended(uint8_t& key, bool& extended) {
+    key = con::ReadKey();
+    extended = key == 0;
+    if (extended && con::KeyPressed()) {
+        key = con::ReadKey();
+    }
+}
+
+}  // namespace views

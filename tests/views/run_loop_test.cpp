@@ -1,0 +1,246 @@
+// The run loop of views 0 to 6 driven through scripted keys: the frames of
+// every view, the first trace points, the key commands, delays and
+// single-step mode, and degenerate parameters.
+#include "views/run_loop.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
+#include "platform/console/keyboard.h"
+#include "views/layouts.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+namespace con = platform::console;
+using model::ViewMode;
+using views_test::CountDifferences;
+using views_test::Screen;
+using views_test::ViewTest;
+
+class RunLoopTest : public ViewTest {
+protected:
+    void Run(ViewMode view, const std::string& script) {
+        model::runFlags.view = view;
+        Script(script);
+        views::RunSimulation();
+        EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
+    }
+    static double Steps() { return model::slotState[1].t / model::integrationSettings.stepSize; }
+    static Screen Golden(const std::string& name) {
+        return views_test::ReadPng(std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" /
+                                   (name + ".png"));
+    }
+};
+
+// Each frame at the defaults, with the first step's trace element.
+TEST_F(RunLoopTest, FramesOfEveryViewAtTheDefaults) {
+    for (int view = 0; view <= 6; ++view) {
+        const std::string name = "view" + std::to_string(view);
+        Run(ViewMode(view), "snap " + name + "\nkey Esc\n");
+        ExpectGolden(name);
+    }
+    // View 0 starts at (230 + 110, 167 - 110 * 316/440).
+    EXPECT_EQ(Snap("view0").At(340, 88), 0);
+    EXPECT_EQ(Snap("view0").At(341, 88), 7);
+    // View 3 at rest: the first point has x = 10 exactly and is not drawn.
+    EXPECT_EQ(CountColour(Snap("view3"), 10, 9, 450, 325, 1), 0);
+}
+
+TEST_F(RunLoopTest, PendulumAndEnergyKeysToggle) {
+    Run(ViewMode::DoublePendulum,
+        "ticks 2\nkey p\nsnap shown\nkey p\nsnap hidden\nkey e\nsnap energy\nkey e\nsnap cleared\nkey Esc\n");
+    // Both rods horizontal to the right from the pivot (545, 71).
+    const Screen shown = Snap("shown");
+    EXPECT_EQ(shown.At(560, 71), 1);
+    EXPECT_EQ(shown.At(620, 71), 4);
+    EXPECT_EQ(CountColour(shown, 453, 2, 637, 140, 0), 0);  // no parameter panel
+
+    const Screen hidden = Snap("hidden");
+    const Screen start = Golden("view0");
+    for (int y = 2; y <= 140; ++y) {
+        for (int x = 453; x <= 637; ++x) {
+            ASSERT_EQ(hidden.At(x, y), start.At(x, y)) << x << ", " << y;
+        }
+    }
+    ExpectText(Snap("energy"), 454, 153, "Total Energy :", 0);
+    ExpectText(Snap("energy"), 614, 163, "[J]", 0);
+    ExpectText(Snap("energy"), 454, 163, "  29.43", 0);
+    EXPECT_EQ(CountColour(Snap("cleared"), 453, 144, 637, 163, 7), 185 * 20);
+}
+
+TEST_F(RunLoopTest, ClearAndStartAgain) {
+    Run(ViewMode::DoublePendulum, "ticks 30\nkey c\nsnap cleared\nkey n\nsnap restarted\nkey Esc\n");
+    // After c only the point of the step after it is on the frame.
+    EXPECT_LE(CountDifferences(Snap("cleared"), Golden("view0")), 2);
+    // n starts from the initial conditions on a fresh frame. The erased
+    // energy label's 24 blocks reach over the energy box's right edge, as
+    // they did on the old machine: its column 638 loses rows 146 to 153 and
+    // 156 to 163.
+    const Screen restarted = Snap("restarted");
+    const Screen start = Golden("view0");
+    EXPECT_EQ(CountDifferences(restarted, start), 16);
+    EXPECT_EQ(CountColour(restarted, 638, 146, 638, 163, 7), 16);
+}
+
+TEST_F(RunLoopTest, MagnifyAndReduceRestoreTheScale) {
+    Run(ViewMode::PhaseSpaceInner, "ticks 20\nkey +\nsnap plus\nkey +\nkey -\nkey -\nsnap back\nkey Esc\n");
+    EXPECT_EQ(views::viewScales.omegaRange, std::sqrt(58.86));
+    EXPECT_EQ(views::viewTexts.yMaxLabel, "   7.67203");
+    // The labels are back, the trace is lost.
+    EXPECT_LE(CountDifferences(Snap("back"), Golden("view1")), 2);
+    EXPECT_GT(CountDifferences(Snap("plus"), Golden("view1")), 2);
+}
+
+TEST_F(RunLoopTest, ScaleKeysOfTheEnergyViews) {
+    struct Case {
+        ViewMode view;
+        const char* keys;
+        double views::ViewScales::*scale;
+        double factor;
+    };
+    const Case cases[] = {
+        {ViewMode::EnergiesInner, "key +\n", &views::ViewScales::ekinInnerScale, 2.0},
+        {ViewMode::EnergiesInner, "key -\n", &views::ViewScales::epotInnerScale, 0.5},
+        {ViewMode::EnergiesOuter, "key +\n", &views::ViewScales::epotOuterScale, 2.0},
+        {ViewMode::IndividualEnergies, "key -\n", &views::ViewScales::energyTimeScale, 0.5},
+    };
+    for (const Case& c : cases) {
+        Run(c.view, "key Esc\n");
+        const double before = views::viewScales.*c.scale;
+        Run(c.view, std::string(c.keys) + "key Esc\n");
+        EXPECT_EQ(views::viewScales.*c.scale, before * c.factor) << int(c.view);
+    }
+    EXPECT_EQ(views::viewTexts.xMinLabel, "");
+}
+
+TEST_F(RunLoopTest, SpaceWaitsForAnyKeyAndConsumesIt) {
+    // The Escape after the space only ends the wait: ten steps are made.
+    Run(ViewMode::DoublePendulum, "ticks 5\nkey Space\nkey Esc\nticks 3\nkey Esc\n");
+    EXPECT_NEAR(Steps(), 10.0, 1e-9);
+}
+
+TEST_F(RunLoopTest, FunctionKeysSetTheDelay) {
+    const auto before = platform::clock::ElapsedMilliseconds();
+    Run(ViewMode::PhaseSpaceOuter, "key F3\nticks 10\nkey Esc\n");
+    // F3 arrives after the first step and delays every later one by 20 ms.
+    EXPECT_GT(Steps(), 5.0);
+    EXPECT_NEAR(double(platform::clock::ElapsedMilliseconds() - before), 20.0 * (Steps() - 1.0), 1e-6);
+    EXPECT_EQ(model::runFlags.delayMs, 20);
+}
+
+TEST_F(RunLoopTest, SingleStepModeStepsOnSpaceOnly) {
+    Run(ViewMode::DoublePendulum,
+        "ticks 3\nkey F10\nticks 20\nsnap single\nkey Space\nticks 10\nkey x\nkey c\nsnap afterC\nkey Esc\n");
+    // Four steps before F10, one after it, one per space, one after c; the
+    // ticks while a key is awaited and the key x make none.
+    EXPECT_NEAR(Steps(), 7.0, 1e-9);
+    EXPECT_TRUE(model::runFlags.singleStep);
+    ExpectText(Snap("single"), 2, 347, "SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+    EXPECT_EQ(CountColour(Snap("afterC"), 2, 340, 400, 347, 4), 0);  // c redrew the frame
+}
+
+TEST_F(RunLoopTest, FunctionKeysAreNoCommandsInTheComparison) {
+    Run(ViewMode::AlgorithmComparison, "key F10\nticks 5\nkey Esc\n");
+    EXPECT_FALSE(model::runFlags.singleStep);
+    EXPECT_GT(Steps(), 5.0);
+}
+
+TEST_F(RunLoopTest, HandleFunctionKeyTable) {
+    graphics::OpenGraphics();
+    struct Case {
+        bool singleStepBefore;
+        uint8_t scanCode;
+        int16_t delayMs;
+        bool singleStep;
+    };
+    const Case cases[] = {
+        {false, 59, 0, false}, {false, 60, 10, false}, {true, 67, 80, false},
+        {false, 68, 50, true}, {true, 68, 50, false},  {true, 72, 50, true},
+        {false, 133, 50, false},
+    };
+    for (const Case& c : cases) {
+        model::runFlags.singleStep = c.singleStepBefore;
+        model::runFlags.delayMs = 50;
+        views::HandleFunctionKey(c.scanCode);
+        EXPECT_EQ(model::runFlags.delayMs, c.delayMs) << int(c.scanCode);
+        EXPECT_EQ(model::runFlags.singleStep, c.singleStep) << int(c.scanCode);
+        const int red = CountColour(views_test::CurrentScreen(), 2, 340, 400, 347, 4);
+        EXPECT_EQ(red > 0, c.singleStep) << int(c.scanCode);
+    }
+}
+
+TEST_F(RunLoopTest, BoundaryOfTheAllowedRegion) {
+    Run(ViewMode::DoublePendulum, "key b\nsnap boundary\nkey Esc\n");
+    const Screen shot = Snap("boundary");
+    EXPECT_GT(CountColour(shot, 11, 10, 449, 324, 3), 100);
+    // The curve is symmetric about the phi axis.
+    EXPECT_EQ(CountColour(shot, 11, 10, 449, 166, 3), CountColour(shot, 11, 168, 449, 324, 3));
+}
+
+TEST_F(RunLoopTest, NewRunStartsWithoutTheLastRunsPictureAndEnergy) {
+    Run(ViewMode::DoublePendulum, "key p\nkey e\nkey Esc\nsnap second\nkey Esc\n");
+    EXPECT_TRUE(model::runFlags.pendulumShown);
+    views::RunSimulation();
+    EXPECT_EQ(CountDifferences(Snap("second"), Golden("view0")), 0);
+}
+
+// Zero masses or lengths give NaN states after the first step: nothing more
+// is drawn and nothing hangs.
+TEST_F(RunLoopTest, DegenerateParametersDrawNoFurtherPoints) {
+    struct Trace {
+        ViewMode view;
+        uint8_t colour;
+    };
+    const Trace traces[] = {{ViewMode::DoublePendulum, 0}, {ViewMode::PhaseSpaceInner, 1},
+                            {ViewMode::PhaseSpaceOuter, 4}, {ViewMode::EnergiesInner, 1},
+                            {ViewMode::EnergiesOuter, 4},   {ViewMode::IndividualEnergies, 1},
+                            {ViewMode::IndividualEnergies, 4}};
+    double model::PendulumParams::*const fields[] = {&model::PendulumParams::m1, &model::PendulumParams::m2,
+                                                     &model::PendulumParams::l1, &model::PendulumParams::l2};
+    for (auto field : fields) {
+        for (const Trace& trace : traces) {
+            model::SetDefaults();
+            model::pendulumParams.*field = 0.0;
+            Run(trace.view, "snap first\nticks 50\nsnap later\nkey Esc\n");
+            EXPECT_EQ(CountColour(Snap("later"), 11, 10, 449, 324, trace.colour),
+                      CountColour(Snap("first"), 11, 10, 449, 324, trace.colour))
+                << int(trace.view);
+        }
+        model::SetDefaults();
+        model::pendulumParams.*field = 0.0;
+        Run(ViewMode::AlgorithmComparison, "ticks 50\nkey Esc\n");
+    }
+}
+
+TEST(KeyHelpersTest, ReadUpperWaitAndFlushReadExtended) {
+    platform::ResetMachine();
+    for (const char c : std::string("a1z")) {
+        con::PushKey(con::KeyForCharacter(uint8_t(c)));
+    }
+    EXPECT_EQ(views::ReadUpperKey(), 'A');
+    EXPECT_EQ(views::ReadUpperKey(), '1');
+    EXPECT_EQ(views::ReadUpperKey(), 'Z');
+
+    for (const char c : std::string("xyz")) {
+        con::PushKey(con::KeyForCharacter(uint8_t(c)));
+    }
+    views::WaitKeyAndFlush();
+    EXPECT_FALSE(con::KeyPressed());
+
+    uint8_t key = 0;
+    bool extended = false;
+    con::PushKey(con::ExtendedKey(con::scan::kF1));
+    con::PushKey(con::KeyForCharacter('q'));
+    views::ReadKeyExtended(key, extended);
+    EXPECT_EQ(key, 59);
+    EXPECT_TRUE(extended);
+    views::ReadKeyExtended(key, extended);
+    EXPECT_EQ(key, 'q');
+    EXPECT_FALSE(extended);
+    platform::ResetMachine();
+}
+
+}  // namespace
