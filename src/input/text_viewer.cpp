@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "input/key_input.h"
 #include "platform/console/console.h"
@@ -115,7 +116,10 @@ std::optional<Refusal> Load(const platform::String255& fileName, LoadedText& loa
         refusal = Refusal::TooLarge;
     }
     if (refusal) {
-        con::GotoXY(messageX, messageY);  // the refusal replaces the loading message
+        // The refusal replaces the loading message.
+        con::GotoXY(messageX, messageY);
+        con::Write(std::string(viewerMessages.loadingMessage.size(), ' '));
+        con::GotoXY(messageX, messageY);
     }
     return refusal;
 }
