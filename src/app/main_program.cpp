@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/bindings.h"
+#include "app/explanations.h"
 #include "app/menus.h"
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
@@ -48,6 +49,7 @@ void SetDefaults() {
     // Every screen of the program is laid out for 640 x 350 pixels.
     graphics::graphicsStart.forceVgaMed = true;
     startUp.textAttribute = platform::console::TextAttr();
+    SetViewerMessages();
     // All drawing of the views is in screen pixels.
     draw::SetWorldWindow(0, 639, 0, 349);
 }

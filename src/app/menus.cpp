@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/bindings.h"
+#include "app/explanations.h"
 #include "app/parameter_files.h"
 #include "masks/mask_binding.h"
 #include "masks/mask_run.h"
@@ -100,8 +101,12 @@ void ExplanationsMenu() {
         }
         if (step.activated &&
             (step.fieldNo == explanations::kGeometry || step.fieldNo == explanations::kInformation)) {
-            // The geometry screen and the information text come with the
-            // explanation screens; the menu is rebuilt as after them.
+            if (step.fieldNo == explanations::kGeometry) {
+                ShowGeometry();
+            } else {
+                ShowInfoText();
+            }
+            // Both screens replace the text screen.
             masks::ShowMask("zehauptmenu");
             masks::ShowMask("zeerklwahl");
             masks::StartMaskRun();

@@ -19,7 +19,8 @@ void MainMenuAction(int fieldNo);
 // Main menu "Display": the display menu over the main menu and the chosen
 // view, again and again until Escape or "Back to Main Menu".
 void DisplayLoop();
-// The explanations submenu, until Escape or "Back to Main Menu".
+// The explanations submenu: the geometry screen and the information text,
+// until Escape or "Back to Main Menu".
 void ExplanationsMenu();
 // "Leave Program (y/n) ?": J or Y in either case sets quitRequested.
 void LeaveQuestion();
