@@ -25,6 +25,7 @@ int pendulum_web_next_event(int* event);
 void pendulum_web_present(const uint8_t* rgba, int width, int height);
 void pendulum_web_sleep(double milliseconds, int wakeOnInput);
 void pendulum_web_set_title(const char* text);
+void pendulum_web_set_rate(double pollsPerSecond);
 void pendulum_web_bell();
 void pendulum_web_screenshot(const uint8_t* rgba, int width, int height, const char* path);
 void pendulum_web_shutdown();
@@ -96,7 +97,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
     pendulum_web_open();
     const double now = emscripten_get_now();
-    self->start_ = self->nextPoll_ = self->lastPump_ = self->lastSlowPoll_ = self->lastYield_ = now;
+    self->start_ = self->rateStart_ = self->nextPoll_ = self->lastPump_ = self->lastSlowPoll_ = self->lastYield_ = now;
     self->UpdateTitle();
     self->Present(now);
     return self;
@@ -106,6 +107,14 @@ void WebBackend::Shutdown() { pendulum_web_shutdown(); }
 
 void WebBackend::Poll() {
     double now = emscripten_get_now();
+    // The page shows how many key polls (simulation steps in a view) pass
+    // each second.
+    polls_ += console::detail::pollInterval;
+    if (now - rateStart_ >= 1000) {
+        pendulum_web_set_rate(double(polls_) * 1000 / (now - rateStart_));
+        polls_ = 0;
+        rateStart_ = now;
+    }
     if (speed_ > 0) {
         // Capped: the polls keep to their schedule, in short bursts between sleeps.
         console::detail::pollInterval = 1;

@@ -46,6 +46,8 @@ private:
     double lastSlowPoll_ = 0;
     double lastPresent_ = -1e9;
     double lastYield_ = 0;
+    double rateStart_ = 0;
+    long long polls_ = 0;  // key polls since rateStart_
     double mickeyRestX_ = 0, mickeyRestY_ = 0;
 
     video::Picture picture_;

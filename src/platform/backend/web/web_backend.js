@@ -2,7 +2,8 @@
 // the queue of input events the program drains at its polls, sleeps that
 // give the browser its turn, the bell and screenshots. The page (page.html)
 // names the canvas in Module.canvas and hears of the program's end through
-// Module.onProgramEnd.
+// Module.onProgramEnd. Module.waitingForInput is true while the program
+// sleeps until input arrives and none is queued.
 var LibraryPendulumWeb = {
   $PendulumWeb: {
     queue: [],
@@ -34,7 +35,10 @@ var LibraryPendulumWeb = {
       } else if (queue.length < PendulumWeb.maxQueue) {
         queue.push(event);
       }
-      if (PendulumWeb.wake) PendulumWeb.wake();
+      Module.waitingForInput = false;
+      // The program goes on in a task of its own, once this event's handler
+      // (and any events that come with it) are done.
+      if (PendulumWeb.wake) setTimeout(PendulumWeb.wake, 0);
     },
 
     // Modifier bits: 1 left Shift, 2 right Shift, 4 Ctrl, 8 left Alt.
@@ -171,9 +175,13 @@ var LibraryPendulumWeb = {
         if (timer !== null) clearTimeout(timer);
         PendulumWeb.wake = null;
         PendulumWeb.zeroDelayDone = null;
+        Module.waitingForInput = false;
         wakeUp();
       };
-      if (wakeOnInput) PendulumWeb.wake = finish;
+      if (wakeOnInput) {
+        PendulumWeb.wake = finish;
+        Module.waitingForInput = true;
+      }
       if (milliseconds < 1) {
         PendulumWeb.zeroDelayDone = finish;
         PendulumWeb.zeroDelay.postMessage(0);
@@ -186,6 +194,11 @@ var LibraryPendulumWeb = {
   pendulum_web_set_title: function(text) {
     document.title = UTF8ToString(text);
     if (Module.onTitle) Module.onTitle(document.title);
+  },
+
+  pendulum_web_set_rate: function(pollsPerSecond) {
+    Module.pollsPerSecond = pollsPerSecond;
+    if (Module.onRate) Module.onRate(pollsPerSecond);
   },
 
   pendulum_web_bell__deps: ['$PendulumWeb'],
