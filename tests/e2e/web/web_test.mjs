@@ -2,7 +2,7 @@
 // enter view 0 from the menus and compare the canvas with the headless
 // backend's snapshot of the same session, change and save the parameters,
 // reload the page and load them back from drive C in the browser's storage,
-// and take the file out and put one in through the page.
+// take the file out and put one in through the page, and leave the program.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -187,6 +187,13 @@ try {
   const listed = await page.locator('#files tr', { hasText: 'OTHER.PAR' }).waitFor({ timeout: 5000 })
     .then(() => true, () => false);
   check(listed, 'the upload is listed in drive C');
+
+  // Leaving the program ends it on the page, which offers to start again.
+  await play(page, [{ keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Esc'] }]);
+  await page.keyboard.press('y');
+  const ended = await page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 5000 })
+    .then(() => true, () => false);
+  check(ended && await page.locator('#overlay').isVisible(), 'leaving the program ends it on the page');
 
   // Sizes and speeds, for the report.
   const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))

@@ -176,7 +176,13 @@ var LibraryPendulumWeb = {
         PendulumWeb.wake = null;
         PendulumWeb.zeroDelayDone = null;
         Module.waitingForInput = false;
-        wakeUp();
+        try {
+          wakeUp();
+        } catch (e) {
+          // The program ended (exit) while it ran from this wake-up: the
+          // end is no error of the page.
+          if (!(e instanceof ExitStatus)) throw e;
+        }
       };
       if (wakeOnInput) {
         PendulumWeb.wake = finish;
