@@ -2,7 +2,8 @@
 // enter view 0 from the menus and compare the canvas with the headless
 // backend's snapshot of the same session, change and save the parameters,
 // reload the page and load them back from drive C in the browser's storage,
-// take the file out and put one in through the page, and leave the program.
+// save a screenshot, take a file out and put one in through the page, and
+// leave the program.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -174,6 +175,17 @@ try {
   check(!loaded.equals(defaults), 'the loaded parameters change the view');
   await play(page, [...title, ...loadAndView]);
   check((await differingPixels(page, loaded)) === 0, 'view 0 after loading shows the same pixels as headless');
+
+  // F12 saves the screen into screenshots/ in drive C; the page offers it.
+  await page.keyboard.press('F12');
+  await page.locator('#notice', { hasText: 'New screenshot' }).waitFor({ timeout: 5000 }).catch(() => {});
+  const shots = await page.evaluate(() => FS.analyzePath('/c/screenshots').exists ? FS.readdir('/c/screenshots') : []);
+  const shot = shots.find((name) => name.endsWith('.png'));
+  check(shot && (await page.locator('#notice').textContent()).includes(shot), 'F12 saves a screenshot the page offers');
+  if (shot) {
+    const bytes = await page.evaluate((name) => Array.from(FS.readFile('/c/screenshots/' + name)), shot);
+    check((await differingPixels(page, Buffer.from(bytes))) === 0, 'the screenshot shows the screen');
+  }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
   const row = page.locator('#files tr', { hasText: 'TEST.par' });
