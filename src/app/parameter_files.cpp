@@ -1,7 +1,7 @@
 // Parameter files and their load and save commands.
 #include "app/parameter_files.h"
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "filesel/file_selector_text.h"
@@ -53,7 +53,8 @@ void ReadParameterFile(std::string_view path) {
         for (int b = 7; b >= 0; --b) {
             word = word << 8 | bytes[size_t(i * 8 + b)];
         }
-        *variables[size_t(i)] = std::bit_cast<double>(word);
+        // memcpy rather than std::bit_cast: the browser build's library lacks it.
+        std::memcpy(variables[size_t(i)], &word, sizeof word);
     }
 }
 
@@ -61,7 +62,8 @@ void WriteParameterFile(std::string_view path) {
     FileBytes bytes{};
     const auto variables = ParameterVariables();
     for (int i = 0; i < kParameterCount; ++i) {
-        uint64_t word = std::bit_cast<uint64_t>(*variables[size_t(i)]);
+        uint64_t word = 0;
+        std::memcpy(&word, variables[size_t(i)], sizeof word);
         for (int b = 0; b < 8; ++b) {
             bytes[size_t(i * 8 + b)] = uint8_t(word & 0xFF);
             word >>= 8;

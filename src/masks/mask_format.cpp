@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/decimal.h"
+
 namespace masks {
 namespace {
 
@@ -175,9 +177,8 @@ std::optional<double> ParseReal(std::string_view text) {
     if (i != text.size()) {
         return std::nullopt;
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    const std::optional<double> value = platform::ParseDecimal(text);
+    if (!value || !std::isfinite(*value)) {
         return std::nullopt;
     }
     return value;

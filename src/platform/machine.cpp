@@ -7,8 +7,12 @@
 #include <memory>
 
 #include "platform/backend/backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/web_backend.h"
+#else
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#endif
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -164,6 +168,11 @@ std::optional<int> StartMachine(int argc, char** argv) {
     heap::Configure(options.heapBytes);
     mouse::SetDriverInstalled(!options.noMouse);
     console::SetVideoMode(options.mono ? 7 : 3);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the only host: a canvas, its keys and mouse.
+    clock::Configure(options.clock, clock::Pace::RealTime);
+    backend::Install(backend::WebBackend::Open(options.speed));
+#else
     if (options.headless) {
         clock::Configure(options.clock, clock::Pace::Virtual);
         auto headless = backend::HeadlessBackend::Load(options.scriptPath, options.snapDir, options.maxTicks);
@@ -182,6 +191,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
         }
         backend::Install(std::move(window));
     }
+#endif
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/decimal.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/io_result.h"
 
@@ -255,15 +256,15 @@ double ReadReal(TextFile& file) {
     const bool negative = *first == '-';
     if (*first == '+' || *first == '-') ++first;
     // Digits, a point or nothing else first: no "inf" or "nan".
-    double value = 0.0;
-    auto [end, error] = (first < last && (std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
-                            ? std::from_chars(first, last, value)
-                            : std::from_chars_result{first, std::errc::invalid_argument};
-    if (error != std::errc() || end != last) {
+    const std::optional<double> value =
+        first < last && (std::isdigit(static_cast<unsigned char>(*first)) || *first == '.')
+            ? ParseDecimal(std::string_view(first, size_t(last - first)))
+            : std::nullopt;
+    if (!value) {
         SetIoResult(kInvalidNumericFormat);
         return 0.0;
     }
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 bool Eof(TextFile& file) {

@@ -1,5 +1,22 @@
-// Print commands through posix_spawnp; no shell is involved.
+// Print commands through posix_spawnp; no shell is involved. A web page
+// starts no programs, so in the browser build no command is ever found and
+// the printer is not ready.
 #include "platform/printer/print_command.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace platform::printer {
+
+bool CommandFound(const std::string&) { return false; }
+
+int RunCommand(const std::vector<std::string>&, const std::vector<uint8_t>&, std::string& error) {
+    error = "a web page runs no commands";
+    return -1;
+}
+
+}  // namespace platform::printer
+
+#else
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -86,3 +103,5 @@ int RunCommand(const std::vector<std::string>& words, const std::vector<uint8_t>
 }
 
 }  // namespace platform::printer
+
+#endif

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/backend/host_keys.h"
 #include "platform/clock/clock.h"
-#include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
@@ -26,7 +26,6 @@
 namespace platform::backend {
 namespace {
 
-namespace scan = console::scan;
 using namespace std::chrono_literals;
 
 constexpr auto kPumpPeriod = 1ms;
@@ -35,34 +34,45 @@ constexpr auto kCursorBlink = 267ms;    // half a period of the cursor blink
 constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
 constexpr int kMaxPollInterval = 1 << 20;
 
-uint8_t ShiftStateOf(SDL_Keymod mod) {
-    uint8_t state = 0;
-    if (mod & KMOD_RSHIFT) state |= console::kRightShift;
-    if (mod & KMOD_LSHIFT) state |= console::kLeftShift;
-    if (mod & KMOD_CTRL) state |= console::kCtrl;
-    if (mod & KMOD_LALT) state |= console::kAlt;
-    return state;
+HostModifiers ModifiersOf(SDL_Keymod mod) {
+    return HostModifiers{(mod & KMOD_LSHIFT) != 0, (mod & KMOD_RSHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                         (mod & KMOD_LALT) != 0};
 }
 
-// Scan codes of the letters and digits for Ctrl and Alt combinations.
-uint8_t LetterScanCode(SDL_Keycode key) {
-    return console::KeyForCharacter(uint8_t(key)).scanCode;
+// SDL's names of the keys that the PC's keyboard maps.
+HostKeyPress PressOf(SDL_Keycode key, SDL_Keymod mod) {
+    HostKeyPress press;
+    press.modifiers = ModifiersOf(mod);
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        press.key = HostKey(int(HostKey::F1) + int(key - SDLK_F1));
+    } else if (key >= SDLK_a && key <= SDLK_z) {
+        press.key = HostKey::Letter;
+        press.symbol = char(key);
+    } else if (key >= SDLK_0 && key <= SDLK_9) {
+        press.key = HostKey::Digit;
+        press.symbol = char(key);
+    } else {
+        switch (key) {
+            case SDLK_HOME: press.key = HostKey::Home; break;
+            case SDLK_UP: press.key = HostKey::Up; break;
+            case SDLK_PAGEUP: press.key = HostKey::PgUp; break;
+            case SDLK_LEFT: press.key = HostKey::Left; break;
+            case SDLK_RIGHT: press.key = HostKey::Right; break;
+            case SDLK_END: press.key = HostKey::End; break;
+            case SDLK_DOWN: press.key = HostKey::Down; break;
+            case SDLK_PAGEDOWN: press.key = HostKey::PgDn; break;
+            case SDLK_INSERT: press.key = HostKey::Ins; break;
+            case SDLK_DELETE: press.key = HostKey::Del; break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: press.key = HostKey::Enter; break;
+            case SDLK_ESCAPE: press.key = HostKey::Escape; break;
+            case SDLK_BACKSPACE: press.key = HostKey::Backspace; break;
+            case SDLK_TAB: press.key = HostKey::Tab; break;
+            default: break;
+        }
+    }
+    return press;
 }
-
-struct ExtendedMap {
-    SDL_Keycode key;
-    uint8_t plain, ctrl, alt;
-};
-
-constexpr ExtendedMap kExtended[] = {
-    {SDLK_HOME, scan::kHome, 119, 151},  {SDLK_UP, scan::kUp, 141, 152},
-    {SDLK_PAGEUP, scan::kPgUp, scan::kCtrlPgUp, 153},
-    {SDLK_LEFT, scan::kLeft, scan::kCtrlLeft, 155},
-    {SDLK_RIGHT, scan::kRight, scan::kCtrlRight, 157},
-    {SDLK_END, scan::kEnd, 117, 159},     {SDLK_DOWN, scan::kDown, 145, 160},
-    {SDLK_PAGEDOWN, scan::kPgDn, scan::kCtrlPgDn, 161},
-    {SDLK_INSERT, scan::kIns, 146, 162}, {SDLK_DELETE, scan::kDel, 147, 163},
-};
 
 // The keypad without Num Lock acts as the cursor block.
 SDL_Keycode KeypadAsCursor(SDL_Keycode key, SDL_Keymod mod) {
@@ -221,7 +231,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
             HandleKey(event);
             break;
         case SDL_KEYUP:
-            console::SetShiftState(ShiftStateOf(SDL_GetModState()));
+            console::SetShiftState(ShiftStateOf(ModifiersOf(SDL_GetModState())));
             break;
         case SDL_TEXTINPUT:
             HandleText(event.text.text);
@@ -260,14 +270,12 @@ void SdlBackend::Handle(const SDL_Event& event) {
 
 void SdlBackend::HandleKey(const SDL_Event& event) {
     const SDL_Keymod mod = SDL_Keymod(event.key.keysym.mod);
-    const uint8_t shift = ShiftStateOf(mod);
-    console::SetShiftState(shift);
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_LALT) != 0;
-    const bool shifted = (mod & KMOD_SHIFT) != 0;
-    const SDL_Keycode key = KeypadAsCursor(event.key.keysym.sym, mod);
+    const HostKeyPress press = PressOf(KeypadAsCursor(event.key.keysym.sym, mod), mod);
+    console::SetShiftState(ShiftStateOf(press.modifiers));
+    const HostModifiers& held = press.modifiers;
+    const bool plain = !held.ctrl && !held.alt && !held.shift();
 
-    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+    if (held.alt && press.key == HostKey::Enter) {
         if (!event.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -275,79 +283,22 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         }
         return;
     }
-    if (key == SDLK_F11 && !ctrl && !alt && !shifted) {
+    if (press.key == HostKey::F11 && plain) {
         if (!event.key.repeat) ToggleSpeed();
         return;
     }
-    if (key == SDLK_F12 && !ctrl && !alt && !shifted) {
+    if (press.key == HostKey::F12 && plain) {
         if (!event.key.repeat) Screenshot();
         return;
     }
-    auto push = [shift](uint8_t character, uint8_t scanCode) {
-        console::PushKey(console::KeyPair{character, scanCode, shift});
-    };
-    if (key >= SDLK_F1 && key <= SDLK_F10) {
-        const int n = int(key - SDLK_F1);
-        push(0, uint8_t((alt ? 104 : ctrl ? 94 : shifted ? 84 : 59) + n));
-        return;
-    }
-    if (key == SDLK_F11 || key == SDLK_F12) {
-        const int n = key == SDLK_F11 ? 0 : 1;
-        push(0, uint8_t((alt ? 139 : ctrl ? 137 : shifted ? 135 : 133) + n));
-        return;
-    }
-    for (const ExtendedMap& map : kExtended) {
-        if (map.key == key) {
-            push(0, alt ? map.alt : ctrl ? map.ctrl : map.plain);
-            return;
-        }
-    }
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: push(ctrl ? 10 : 13, scan::kEnter); return;
-        case SDLK_ESCAPE: push(27, scan::kEscape); return;
-        case SDLK_BACKSPACE: push(ctrl ? 127 : 8, scan::kBackspace); return;
-        case SDLK_TAB:
-            if (shifted) {
-                push(0, scan::kTab);
-            } else if (!alt) {
-                push(9, scan::kTab);
-            }
-            return;
-        default: break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) {
-        if (ctrl && !alt) {
-            push(uint8_t(key - SDLK_a + 1), LetterScanCode(key));
-        } else if (alt && !ctrl) {
-            push(0, LetterScanCode(key));  // Alt+letter: extended, the letter's scan code
-        }
-        return;  // plain letters arrive as text
-    }
-    if (alt && !ctrl && key >= SDLK_0 && key <= SDLK_9) {
-        push(0, uint8_t(key == SDLK_0 ? 129 : 120 + (key - SDLK_1)));
+    if (auto pair = KeyPairOf(press)) {
+        console::PushKey(*pair);
     }
 }
 
 void SdlBackend::HandleText(const char* utf8) {
-    // AltGr combinations and dead keys arrive here composed; anything code
-    // page 437 cannot show is dropped, character by character.
-    std::string_view text(utf8);
-    size_t at = 0;
-    const uint8_t shift = ShiftStateOf(SDL_GetModState());
-    while (at < text.size()) {
-        size_t length = 1;
-        const auto lead = uint8_t(text[at]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        if (auto cp437 = console::Utf8ToCp437(text.substr(at, length)); cp437 && cp437->size() == 1) {
-            console::KeyPair key = console::KeyForCharacter(uint8_t((*cp437)[0]));
-            key.shiftState = shift;
-            console::PushKey(key);
-        }
-        at += length;
-    }
+    // AltGr combinations and dead keys arrive here composed.
+    PushTypedText(utf8, ShiftStateOf(ModifiersOf(SDL_GetModState())));
 }
 
 SdlBackend::Clock::time_point SdlBackend::NextBlinkChange(Clock::time_point now) const {

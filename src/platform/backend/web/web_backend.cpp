@@ -1,0 +1,290 @@
+// The emulated PC in a web page. The page's glue (web_backend.js) queues
+// the browser's input events; the program drains them at its polls, draws
+// the screen into the canvas at most 60 times a second and sleeps through
+// Asyncify whenever it waits, so the browser keeps running its own work.
+#include "platform/backend/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/backend/host_keys.h"
+#include "platform/clock/clock.h"
+#include "platform/console/keyboard.h"
+#include "platform/console/poll.h"
+#include "platform/dos/drive.h"
+#include "platform/mouse/mouse_device.h"
+
+extern "C" {
+void pendulum_web_open();
+int pendulum_web_next_event(int* event);
+void pendulum_web_present(const uint8_t* rgba, int width, int height);
+void pendulum_web_sleep(double milliseconds, int wakeOnInput);
+void pendulum_web_set_title(const char* text);
+void pendulum_web_set_rate(double pollsPerSecond);
+void pendulum_web_bell();
+void pendulum_web_screenshot(const uint8_t* rgba, int width, int height, const char* path);
+void pendulum_web_shutdown();
+}
+
+namespace platform::backend {
+namespace {
+
+constexpr double kPumpPeriodMs = 1;
+constexpr double kPresentPeriodMs = 1000.0 / 60;
+constexpr double kCursorBlinkMs = 267;     // half a period of the cursor blink
+constexpr double kAttributeBlinkMs = 533;  // half a period of blinking characters
+// A capped run sleeps once it is this far ahead of its schedule: browser
+// timers are too coarse to sleep before every poll.
+constexpr double kRunAheadMs = 8;
+// An uncapped run gives the browser a turn this often.
+constexpr double kYieldPeriodMs = kPresentPeriodMs;
+constexpr int kMaxPollInterval = 1 << 20;
+
+// The queue's event kinds, as web_backend.js writes them.
+enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, kExposed = 6 };
+
+HostModifiers ModifiersOf(int bits) {
+    return HostModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
+
+std::string Utf8Of(char32_t code) {
+    std::string text;
+    if (code < 0x80) {
+        text += char(code);
+    } else if (code < 0x800) {
+        text += char(0xC0 | (code >> 6));
+        text += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += char(0xE0 | (code >> 12));
+        text += char(0x80 | ((code >> 6) & 0x3F));
+        text += char(0x80 | (code & 0x3F));
+    } else if (code < 0x110000) {
+        text += char(0xF0 | (code >> 18));
+        text += char(0x80 | ((code >> 12) & 0x3F));
+        text += char(0x80 | ((code >> 6) & 0x3F));
+        text += char(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
+    rgba.resize(picture.pixels.size() * 4);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const video::Rgb& c = picture.palette[picture.pixels[i] & 15];
+        rgba[4 * i] = c.r;
+        rgba[4 * i + 1] = c.g;
+        rgba[4 * i + 2] = c.b;
+        rgba[4 * i + 3] = 255;
+    }
+}
+
+bool SamePicture(const video::Picture& a, const video::Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
+           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
+                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+}
+
+}  // namespace
+
+std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
+    std::unique_ptr<WebBackend> self(new WebBackend());
+    self->speed_ = speed;
+    self->otherSpeed_ = speed == 0 ? 1000 : 0;
+    pendulum_web_open();
+    const double now = emscripten_get_now();
+    self->start_ = self->rateStart_ = self->nextPoll_ = self->lastPump_ = self->lastSlowPoll_ = self->lastYield_ = now;
+    self->UpdateTitle();
+    self->Present(now);
+    return self;
+}
+
+void WebBackend::Shutdown() { pendulum_web_shutdown(); }
+
+void WebBackend::Poll() {
+    double now = emscripten_get_now();
+    // The page shows how many key polls (simulation steps in a view) pass
+    // each second.
+    polls_ += console::detail::pollInterval;
+    if (now - rateStart_ >= 1000) {
+        pendulum_web_set_rate(double(polls_) * 1000 / (now - rateStart_));
+        polls_ = 0;
+        rateStart_ = now;
+    }
+    if (speed_ > 0) {
+        // Capped: the polls keep to their schedule, in short bursts between sleeps.
+        console::detail::pollInterval = 1;
+        nextPoll_ += 1000.0 / double(speed_);
+        if (nextPoll_ < now - 20) {
+            nextPoll_ = now;  // fell behind (a long step): do not burst to catch up
+        }
+        if (nextPoll_ - now > kRunAheadMs) {
+            Sleep(nextPoll_ - now, Wake::AtTime);
+            now = emscripten_get_now();
+        }
+    } else {
+        // No cap: come back here about once a millisecond, and let the
+        // browser have its turn once a frame.
+        const double elapsed = now - lastSlowPoll_;
+        int& interval = console::detail::pollInterval;
+        if (elapsed < 0.5 && interval < kMaxPollInterval) {
+            interval *= 2;
+        } else if (elapsed > 2 && interval > 1) {
+            interval /= 2;
+        }
+        if (now - lastYield_ >= kYieldPeriodMs) {
+            PresentIfDue(now);
+            Sleep(0, Wake::AtTime);
+            now = emscripten_get_now();
+        }
+    }
+    lastSlowPoll_ = now;
+    if (now - lastPump_ >= kPumpPeriodMs) {
+        Pump();
+        lastPump_ = now;
+    }
+    PresentIfDue(now);
+}
+
+void WebBackend::Idle() {
+    const double now = emscripten_get_now();
+    PresentIfDue(now);
+    Sleep(std::min(NextBlinkChange(now), now + 100) - now, Wake::OnInput);
+    Pump();
+    PresentIfDue(emscripten_get_now());
+}
+
+void WebBackend::Delay(int milliseconds) {
+    // Input that arrives meanwhile waits in the queue; the screen is kept
+    // up to date about once a frame.
+    const double until = emscripten_get_now() + milliseconds;
+    for (;;) {
+        const double now = emscripten_get_now();
+        if (now >= until) break;
+        PresentIfDue(now);
+        Sleep(std::min(until - now, kPresentPeriodMs), Wake::AtTime);
+    }
+    Pump();
+    PresentIfDue(emscripten_get_now());
+}
+
+void WebBackend::Sleep(double milliseconds, Wake wake) {
+    pendulum_web_sleep(std::max(milliseconds, 0.0), wake == Wake::OnInput ? 1 : 0);
+    lastYield_ = emscripten_get_now();
+}
+
+void WebBackend::Pump() {
+    int event[4];
+    while (pendulum_web_next_event(event) != 0) {
+        HandleEvent(event);
+    }
+}
+
+void WebBackend::HandleEvent(const int* event) {
+    const HostModifiers modifiers = ModifiersOf(event[3]);
+    switch (event[0]) {
+        case kKey: {
+            console::SetShiftState(ShiftStateOf(modifiers));
+            const HostKeyPress press{HostKey(event[1]), char(event[2]), modifiers};
+            const bool plain = !modifiers.ctrl && !modifiers.alt && !modifiers.shift();
+            if (press.key == HostKey::F11 && plain) {
+                ToggleSpeed();
+            } else if (press.key == HostKey::F12 && plain) {
+                Screenshot();
+            } else if (auto pair = KeyPairOf(press)) {
+                console::PushKey(*pair);
+            }
+            break;
+        }
+        case kText:
+            PushTypedText(Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
+            break;
+        case kModifiers:
+            console::SetShiftState(ShiftStateOf(modifiers));
+            break;
+        case kMotion: {
+            // The page sends thousandths of a screen pixel: one mickey per pixel.
+            mickeyRestX_ += event[1] / 1000.0;
+            mickeyRestY_ += event[2] / 1000.0;
+            const double dx = std::trunc(mickeyRestX_);
+            const double dy = std::trunc(mickeyRestY_);
+            mickeyRestX_ -= dx;
+            mickeyRestY_ -= dy;
+            mouse::FeedMotion(int(dx), int(dy));
+            break;
+        }
+        case kButton:
+            mouse::FeedButton(event[1], event[2] != 0);
+            break;
+        case kExposed:
+            shownValid_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+// A PNG of the screen into screenshots/ in drive C, named by the PC's clock;
+// the page offers it for download.
+void WebBackend::Screenshot() {
+    const std::filesystem::path folder = std::filesystem::path(dos::DriveHostFolder('C')) / "screenshots";
+    const clock::DateTime t = clock::Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::error_code error;
+    std::filesystem::path path;
+    for (int n = 1; n < 1000; ++n) {
+        path = folder / (std::string("screen-") + stamp + "-" + std::to_string(n) + ".png");
+        if (!std::filesystem::exists(path, error)) break;
+    }
+    video::Picture picture;
+    video::Render(picture, video::BlinkPhase{false, true});
+    std::vector<uint8_t> rgba;
+    ToRgba(picture, rgba);
+    pendulum_web_screenshot(rgba.data(), picture.width, picture.height, path.string().c_str());
+}
+
+double WebBackend::NextBlinkChange(double now) const {
+    return start_ + (std::floor((now - start_) / kCursorBlinkMs) + 1) * kCursorBlinkMs;
+}
+
+void WebBackend::PresentIfDue(double now) {
+    if (now - lastPresent_ >= kPresentPeriodMs) {
+        Present(now);
+    }
+}
+
+void WebBackend::Present(double now) {
+    lastPresent_ = now;
+    const double since = now - start_;
+    video::Render(picture_, video::BlinkPhase{long(since / kCursorBlinkMs) % 2 == 0,
+                                              long(since / kAttributeBlinkMs) % 2 == 0});
+    if (shownValid_ && SamePicture(picture_, shown_)) {
+        return;
+    }
+    ToRgba(picture_, rgba_);
+    pendulum_web_present(rgba_.data(), picture_.width, picture_.height);
+    std::swap(shown_, picture_);
+    shownValid_ = true;
+}
+
+void WebBackend::ToggleSpeed() {
+    std::swap(speed_, otherSpeed_);
+    nextPoll_ = emscripten_get_now();
+    console::detail::pollInterval = 1;
+    UpdateTitle();
+}
+
+void WebBackend::UpdateTitle() {
+    const std::string speed = speed_ == 0 ? "max" : std::to_string(speed_);
+    pendulum_web_set_title(("Double Pendulum - speed " + speed + " (F11 toggles)").c_str());
+}
+
+void WebBackend::Bell() { pendulum_web_bell(); }
+
+}  // namespace platform::backend

@@ -1,0 +1,59 @@
+// The web backend: the emulated monitor on a canvas of the page, the page's
+// keyboard and mouse as the PC's, polls paced by the speed setting. Every
+// wait sleeps in the browser (through Asyncify), so the tab stays responsive.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/video/video.h"
+
+namespace platform::backend {
+
+class WebBackend final : public Backend {
+public:
+    // speed: key polls per second, 0 for no cap.
+    static std::unique_ptr<WebBackend> Open(long speed);
+
+    void Poll() override;
+    void Idle() override;
+    void Delay(int milliseconds) override;
+    void Bell() override;
+    void Shutdown() override;
+
+private:
+    WebBackend() = default;
+
+    // Sleeps in the browser; with Wake::OnInput an input event ends the
+    // sleep early.
+    enum class Wake { OnInput, AtTime };
+    void Sleep(double milliseconds, Wake wake);
+    void Pump();
+    void HandleEvent(const int* event);
+    void PresentIfDue(double now);
+    void Present(double now);
+    void ToggleSpeed();
+    void Screenshot();
+    void UpdateTitle();
+    double NextBlinkChange(double now) const;
+
+    long speed_ = 1000;     // polls per second, 0 = no cap
+    long otherSpeed_ = 0;   // the speed F11 switches to
+    double start_ = 0;      // milliseconds of the page's clock
+    double nextPoll_ = 0;
+    double lastPump_ = 0;
+    double lastSlowPoll_ = 0;
+    double lastPresent_ = -1e9;
+    double lastYield_ = 0;
+    double rateStart_ = 0;
+    long long polls_ = 0;  // key polls since rateStart_
+    double mickeyRestX_ = 0, mickeyRestY_ = 0;
+
+    video::Picture picture_;
+    video::Picture shown_;
+    bool shownValid_ = false;
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace platform::backend
