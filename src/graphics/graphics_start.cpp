@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "graphics/raster_hardcopy.h"
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse_driver.h"
@@ -104,6 +105,9 @@ void CloseGraphics(CloseKind kind) {
     }
 }
 
-void InitUsrCoord() { graphicsStart = GraphicsStart{}; }
+void InitUsrCoord() {
+    graphicsStart = GraphicsStart{};
+    InitPrintBuffer();
+}
 
 }  // namespace graphics

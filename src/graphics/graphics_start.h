@@ -35,7 +35,7 @@ enum class CloseKind {
 };
 void CloseGraphics(CloseKind kind);
 
-// Module start: runs once before the main program.
+// Module start: runs once before the main program; takes the print buffer.
 void InitUsrCoord();
 
 }  // namespace graphics

@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "views/comparison.h"
+#include "views/hardcopy_menu.h"
 #include "views/layouts.h"
 #include "views/traces.h"
 
@@ -231,9 +232,11 @@ void HandleRunKey(uint8_t key) {
             HandleFunctionKey(con::ReadKey());
         }
         break;
+    case 'h':
+        HardcopyMenu();
+        break;
     default:
-        // h opens the printer menu once hardcopies exist; q and the rest do
-        // nothing.
+        // q and the rest do nothing.
         break;
     }
 }

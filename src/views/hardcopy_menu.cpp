@@ -1,0 +1,91 @@
+// The printer menu and the inversion of the screen for printing.
+#include "views/hardcopy_menu.h"
+
+#include <cstdint>
+
+#include "draw/world_draw.h"
+#include "graphics/raster_hardcopy.h"
+#include "model/state.h"
+#include "platform/console/console.h"
+#include "platform/dos/io_result.h"
+#include "platform/graph/graph.h"
+#include "views/layouts.h"
+#include "views/run_loop.h"
+
+namespace views {
+namespace graph = platform::graph;
+namespace {
+
+constexpr uint8_t kEscape = 27;
+constexpr int kStatusX = 2;
+constexpr int kStatusY = 347;
+constexpr int16_t kPromptColour = 4;
+
+void EraseStatusLine() { draw::DrawText(kStatusX, kStatusY, Blocks(78), kBackground); }
+
+// A menu key; any other key is dropped, an extended key with its scan code,
+// which would otherwise read as a letter (Right arrow is 77, "M").
+uint8_t ReadMenuKey() {
+    for (;;) {
+        const uint8_t key = ReadUpperKey();
+        if (key == kEscape || key == 'E' || key == 'L' || key == 'M' || key == 'P') {
+            return key;
+        }
+        if (key == 0 && platform::console::KeyPressed()) {
+            platform::console::ReadKey();
+        }
+    }
+}
+
+void InvertRows(int y1, int y2, int x1, int x2) {
+    for (int y = y1; y <= y2; ++y) {
+        graph::Line(x1, y, x2, y);
+    }
+}
+
+}  // namespace
+
+void HardcopyMenu() {
+    EraseStatusLine();
+    draw::DrawText(kStatusX, kStatusY, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
+    const uint8_t key = ReadMenuKey();
+    if (key == 'M' || key == 'L' || key == 'P') {
+        const graphics::PrinterKind kind = key == 'M'   ? graphics::PrinterKind::Matrix
+                                           : key == 'L' ? graphics::PrinterKind::LaserJet
+                                                        : graphics::PrinterKind::PostScript;
+        EraseStatusLine();
+        InvertForPrint();
+        graphics::hardcopySettings.monochrome = true;
+        graphics::Hardcopy(kind);
+        graphics::hardcopySettings.monochrome = false;
+        const int result = platform::dos::IoResult();
+        InvertForPrint();
+        EraseStatusLine();
+        if (result != 0) {
+            draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
+            ReadUpperKey();
+        }
+    }
+    EraseStatusLine();
+}
+
+void InvertForPrint() {
+    // Solid lines whatever style the view left set, or only part of the
+    // pixels would be inverted.
+    const graph::LineSettings line = graph::GetLineSettings();
+    graph::SetLineStyle(graph::LineStyle::Solid, 0xFFFF, graph::LineThickness::Normal);
+    graph::SetWriteMode(graph::WriteMode::Xor);
+    draw::SelectColor(kBackground);
+    if (model::runFlags.view == model::ViewMode::PoincareMap) {
+        InvertRows(0, kFrameTop, 0, 639);
+        InvertRows(kFrameTop + 1, kFrameBottom - 1, 0, kFrameLeft);
+        InvertRows(kFrameTop + 1, kFrameBottom - 1, kFrameRight, 639);
+        InvertRows(kFrameBottom, 349, 0, 639);
+    } else {
+        InvertRows(0, 349, 0, 639);
+    }
+    graph::SetWriteMode(graph::WriteMode::Copy);
+    graph::SetLineStyle(line.lineStyle, line.pattern, line.thickness);
+}
+
+}  // namespace views

@@ -1,0 +1,161 @@
+// The printer menu on the key h of a running view, and the inversion of the
+// screen for printing.
+#include "views/hardcopy_menu.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/printer/printer.h"
+#include "views/layouts.h"
+#include "views/run_loop.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+namespace graph = platform::graph;
+namespace fs = std::filesystem;
+using model::ViewMode;
+using views_test::CountDifferences;
+using views_test::Screen;
+using views_test::ViewTest;
+
+class HardcopyMenuTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        spool_ = snapDir_ / "spool";
+        ASSERT_FALSE(platform::printer::Configure("", spool_.string()));
+    }
+
+    void Run(ViewMode view, const std::string& script) {
+        model::runFlags.view = view;
+        Script(script);
+        views::RunSimulation();
+    }
+
+    std::vector<fs::path> SpoolFiles() const {
+        std::vector<fs::path> files;
+        if (fs::exists(spool_)) {
+            for (const auto& entry : fs::directory_iterator(spool_)) files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    static std::string Text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Pixels that differ outside the plot frame's inside, where the trace
+    // goes on between two snapshots.
+    static int DifferencesOutsideThePlot(const Screen& a, const Screen& b) {
+        int count = 0;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const bool plot = x > views::kFrameLeft && x < views::kFrameRight && y > views::kFrameTop &&
+                                  y < views::kFrameBottom;
+                count += !plot && a.At(x, y) != b.At(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    fs::path spool_;
+};
+
+constexpr const char* kMenu = "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT";
+
+TEST_F(HardcopyMenuTest, EachPrinterKeyGivesASpoolFileOfItsKind) {
+    Run(ViewMode::DoublePendulum,
+        "ticks 3\nsnap before\nkey h\nsnap menu\nkey M\nsnap printed\nkey h\nkey l\nkey h\nkey P\nsnap after\n"
+        "key Esc\n");
+    ExpectText(Snap("menu"), 2, 347, kMenu, 4);
+    // One step of the trace between the snapshots; all else is as it was.
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("printed")), 0);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_LE(CountDifferences(Snap("before"), Snap("after")), 6);
+
+    const auto files = SpoolFiles();
+    ASSERT_EQ(files.size(), 3u);
+    std::multiset<std::string> kinds;
+    for (const fs::path& file : files) kinds.insert(file.extension().string());
+    EXPECT_EQ(kinds, (std::multiset<std::string>{".eps", ".pcl", ".prn"}));
+    // Printed inverted: the grey background is white paper, so only the
+    // frames and texts (x 1 to 638, y 1 to 348) are the drawing.
+    for (const fs::path& file : files) {
+        if (file.extension() == ".eps") {
+            EXPECT_NE(Text(file).find("\r\n638 348 1    % image dimensions  bits/pixel\r\n"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(HardcopyMenuTest, OtherKeysAreDroppedAndEscapeOrELeaveWithoutPrinting) {
+    Run(ViewMode::PhaseSpaceInner,
+        "ticks 3\nsnap before\nkey h\nkey x\nkey Right Down\nsnap still\nkey Esc\nsnap escaped\n"
+        "key h\nkey e\nsnap left\nkey Esc\n");
+    ExpectText(Snap("still"), 2, 347, kMenu, 4);
+    // Right and Down arrive as 0 and the scan codes 77 and 80, "M" and "P":
+    // they print nothing.
+    EXPECT_TRUE(SpoolFiles().empty());
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("escaped")), 0);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("left")), 0);
+}
+
+TEST_F(HardcopyMenuTest, APrinterThatIsNotReadyIsReportedAndTheViewGoesOn) {
+    ASSERT_FALSE(platform::printer::Configure("none", spool_.string()));
+    Run(ViewMode::AlgorithmComparison,
+        "ticks 3\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    const Screen report = Snap("report");
+    ExpectText(report, 2, 347, "    Printer not ready. Please press any key", 4);
+    // The message sits on the screen as it was before the menu.
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_TRUE(SpoolFiles().empty());
+}
+
+TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCall) {
+    graphics::OpenGraphics();
+    graph::SetFillStyle(graph::FillStyle::Solid, 7);
+    graph::Bar(0, 0, 639, 349);
+    graph::SetFillStyle(graph::FillStyle::Solid, 0);
+    graph::Bar(11, 10, 449, 324);
+    graph::PutPixel(200, 100, 12);
+    // A dotted line style left by a view does not thin the inversion out.
+    graph::SetLineStyle(graph::LineStyle::Dotted, 0, graph::LineThickness::Normal);
+    const Screen screen = views_test::CurrentScreen();
+
+    struct Case {
+        ViewMode view;
+        int x, y;
+        int inverted;  // colour after the first call
+    };
+    const Case cases[] = {
+        {ViewMode::PoincareMap, 0, 0, 0},      {ViewMode::PoincareMap, 10, 100, 0},
+        {ViewMode::PoincareMap, 11, 100, 0},   {ViewMode::PoincareMap, 200, 100, 12},
+        {ViewMode::PoincareMap, 449, 324, 0},  {ViewMode::PoincareMap, 450, 200, 0},
+        {ViewMode::PoincareMap, 639, 349, 0},  {ViewMode::PoincareMap, 300, 325, 0},
+        {ViewMode::DoublePendulum, 11, 100, 7}, {ViewMode::DoublePendulum, 200, 100, 12 ^ 7},
+        {ViewMode::DoublePendulum, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        model::runFlags.view = c.view;
+        views::InvertForPrint();
+        EXPECT_EQ(views_test::CurrentScreen().At(c.x, c.y), c.inverted)
+            << "view " << int(c.view) << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(graph::GetWriteMode(), graph::WriteMode::Copy);
+        EXPECT_EQ(graph::GetLineSettings().lineStyle, graph::LineStyle::Dotted);
+        views::InvertForPrint();
+        EXPECT_EQ(CountDifferences(views_test::CurrentScreen(), screen), 0);
+    }
+    // The whole inside of the plot frame is left alone in the Poincaré view,
+    // every other pixel is turned from 7 to 0.
+    model::runFlags.view = ViewMode::PoincareMap;
+    views::InvertForPrint();
+    const Screen inverted = views_test::CurrentScreen();
+    EXPECT_EQ(CountColour(inverted, 0, 0, 639, 349, 0), 640 * 350 - 1);
+    views::InvertForPrint();
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}
+
+}  // namespace
