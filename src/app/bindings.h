@@ -1,0 +1,45 @@
+// The bindings of the program variables to the fields of the masks, and the
+// dialogs that run the parameter, method and Poincaré settings masks and
+// turn the display menu's choice into the view.
+#pragma once
+
+#include <array>
+
+#include "platform/short_string.h"
+
+namespace app {
+
+// Loads the mask files and binds the program-wide variables to their fields
+// once for the whole run.
+void BindMaskFields();
+
+// Main menu "Change Parameters": the values are edited in place.
+void EditParameters();
+// Main menu "Integration Method": one of four methods, the step size and the
+// tolerance. Escape keeps the method chosen last; without gravity the
+// adaptive method becomes Runge-Kutta (simple), whose step control needs a
+// changing potential energy. The main menu then shows the method's name.
+void ChooseMethod();
+// After the display menu: the view of the chosen entry, LeaveDisplayMenu
+// after Escape. The Poincaré entry first runs the settings mask; unless it
+// ends with Start the view becomes PoincareLoadSave, which runs nothing.
+void ChooseView();
+// The Poincaré settings; true when it ended with Start. Sets saveToFile and
+// autoColour, and the file name: the map files' full path without
+// extension when the map is saved, "POINC" otherwise.
+bool PoincareSettingsMask();
+
+// The variables the two dialogs bind while they run. They live as long as
+// the program, so the mask fields never refer to a finished call.
+struct DialogVariables {
+    std::array<bool, 4> methodFlags{};  // one per integration method
+    bool autoColourFlag = true;
+    bool choiceFlag = false;
+    bool saveFlag = false;
+    bool fileFlag = false;
+    platform::String79 nameText;
+};
+
+inline DialogVariables dialogVariables;
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// The explanation screens. The geometry screen is drawn in screen pixels
+// (the world window is the screen): the texts on the left, the pendulum
+// hanging from (400, 10) down to the right, and its angles and motions as
+// dotted lines and arcs.
+#include "app/explanations.h"
+
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "draw/world_draw.h"
+#include "graphics/graphics_start.h"
+#include "input/text_viewer.h"
+#include "platform/console/console.h"
+#include "views/run_loop.h"
+
+namespace app {
+namespace {
+
+namespace con = platform::console;
+
+struct PlacedText {
+    double x, y;
+    std::string_view text;
+    int16_t colour;
+};
+
+constexpr PlacedText kGeometryTexts[] = {
+    {12, 22, "Geometry of the Double Pendulum", 0},
+    {12, 50, "The Double Pendulum consists of an inner ", 0},
+    {12, 60, "Pendulum and an outer one.", 0},
+    {12, 75, "In Menu Item \"Change Parameters\"", 0},
+    {12, 85, "Lengths,", 0},
+    {12, 95, "Masses,", 0},
+    {12, 105, "Starting Angles", 0},
+    {12, 115, "and angular velocities", 0},
+    {12, 125, "can be changed.", 0},
+    {12, 150, "  IMPORTANT:", 12},
+    {12, 165, "- This is a mathematical", 0},
+    {12, 175, "  Double Pendulum", 0},
+    {12, 185, "- Both angles are measured with respect to the", 0},
+    {12, 195, "  vertical direction", 0},
+    {100, 300, "PRESS ANY KEY TO CONTINUE", 4},
+    {450, 50, "l1", 1},
+    {550, 125, "l2", 4},
+    {500, 90, "m1", 1},
+    {600, 140, "m2", 4},
+    {415, 55, "Phi", 9},
+    {520, 150, "Psi", 12},
+    {400, 140, "d(Phi)/dt", 9},
+    {500, 206, "d(Psi)/dt", 12},
+};
+
+constexpr int16_t kBlue = 1, kRed = 4, kLightGrey = 7, kLightBlue = 9, kLightRed = 12;
+
+}  // namespace
+
+void DottedArc(double cx, double cy, double r, double startAngle, double endAngle, int16_t colour) {
+    // Without a positive radius and finite angles the loop below would never
+    // reach the end angle.
+    if (!(r > 0.0) || !std::isfinite(startAngle) || !std::isfinite(endAngle)) {
+        return;
+    }
+    double a = startAngle * std::numbers::pi / 180.0;
+    const double e = endAngle * std::numbers::pi / 180.0;
+    const double step = 1.0 / r;  // radians: consecutive points about a pixel apart
+    do {
+        a = a + step;
+        draw::DrawPoint(cx + r * std::cos(a), cy - 0.75 * r * std::sin(a), colour);
+    } while (a < e);
+}
+
+void ShowGeometry() {
+    graphics::OpenGraphics();
+    draw::ClearScreen();
+    // The bar reaches below the 350-pixel screen; the library clips it.
+    draw::FillBar(0, 0, 639, 399, kLightGrey);
+    for (const PlacedText& t : kGeometryTexts) {
+        draw::DrawText(t.x, t.y, t.text, t.colour);
+    }
+    // The inner rod and bob in blue; the outer rod starts at the rim of the
+    // inner bob, and it and its bob are red.
+    draw::DrawLine(400, 10, 500, 100, kBlue);
+    draw::DrawCircle(500, 100, 10, kBlue);
+    draw::FillArea(501, 101, kBlue, kBlue);
+    draw::DrawLine(507, 103, 600, 150, kRed);
+    draw::DrawCircle(600, 150, 10, kRed);
+    draw::FillArea(601, 151, kRed, kRed);
+    // Both angles from the downward vertical, and the motion of both bobs.
+    draw::SetDottedLines();
+    draw::DrawLine(400, 10, 400, 50, kLightBlue);
+    DottedArc(400, 10, 40, 270, 310, kLightBlue);
+    draw::SetDottedLines();
+    draw::DrawLine(500, 108, 500, 150, kLightRed);
+    DottedArc(500, 110, 40, 270, 340, kLightRed);
+    DottedArc(400, 10, 154, 270, 305, kLightBlue);
+    DottedArc(500, 100, 121, 270, 320, kLightRed);
+    views::WaitKeyAndFlush();
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}
+
+void ShowInfoText() {
+    con::GotoXY(2, 1);
+    // Positions 0 are refused by the console: the viewer keeps the cursor
+    // set here for its messages and uses the whole screen, 25 lines at a time.
+    input::ViewTextFile(1, 600, 0, 0, 80, 24, 0, kLightGrey, "ZELTA.INF");
+    con::TextColor(15);
+    con::TextBackground(0);
+    con::ClrScr();
+}
+
+void SetViewerMessages() {
+    input::viewerMessages.loadingMessage = "Data loaded";
+    input::viewerMessages.tooLargeMessage = "Insufficient memory, file too large";
+    input::viewerMessages.notFoundMessage = "File not found";
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// Start-up, defaults and the exit procedure.
+#include "app/main_program.h"
+
+#include <cstdint>
+
+#include "app/bindings.h"
+#include "app/explanations.h"
+#include "app/menus.h"
+#include "draw/world_draw.h"
+#include "filesel/file_selector_graphics.h"
+#include "filesel/file_selector_text.h"
+#include "graphics/float_exceptions.h"
+#include "graphics/graphics_start.h"
+#include "input/key_input.h"
+#include "masks/mask_binding.h"
+#include "model/state.h"
+#include "platform/console/console.h"
+#include "platform/dos/runtime.h"
+#include "views/run_loop.h"
+
+namespace app {
+namespace {
+
+// What the start-up keeps for the exit procedure.
+struct StartUp {
+    platform::dos::ExitProcedure previousExitProc = nullptr;
+    uint8_t textAttribute = 0x07;
+};
+
+StartUp startUp;
+
+}  // namespace
+
+void InitModules() {
+    // The console and the graphics library are part of the machine, which
+    // platform::StartMachine has started before the program runs.
+    input::InitKeyInput();
+    filesel::InitFileSelectorGraphics();
+    filesel::InitFileSelectorText();
+    graphics::InitNumeric();
+    graphics::InitUsrCoord();
+}
+
+void SetDefaults() {
+    graphics::MaskFloatExceptions();
+    startUp.previousExitProc = platform::dos::exitProc;
+    platform::dos::exitProc = ExitProcedure;
+    model::SetDefaults();
+    // Every screen of the program is laid out for 640 x 350 pixels.
+    graphics::graphicsStart.forceVgaMed = true;
+    startUp.textAttribute = platform::console::TextAttr();
+    SetViewerMessages();
+    // All drawing of the views is in screen pixels.
+    draw::SetWorldWindow(0, 639, 0, 349);
+}
+
+void ShowTitle() {
+    masks::ShowMask("zetitel");
+    views::WaitKeyAndFlush();
+    draw::ClearScreen();
+}
+
+void ExitProcedure() {
+    graphics::UnmaskFloatExceptions();
+    if (graphics::graphicsStart.graphicsOpen) {
+        graphics::CloseGraphics(graphics::CloseKind::Full);
+    }
+    platform::dos::exitProc = startUp.previousExitProc;
+    platform::console::SetTextAttr(startUp.textAttribute);
+    draw::ClearScreen();
+}
+
+void MainProgram() {
+    InitModules();
+    model::runFlags.quitRequested = false;
+    SetDefaults();
+    BindMaskFields();
+    ShowTitle();
+    MainLoop();
+    platform::dos::Halt(0);
+}
+
+}  // namespace app

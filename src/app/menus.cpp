@@ -1,0 +1,129 @@
+// Main menu, display menu, explanations menu and the leave question.
+#include "app/menus.h"
+
+#include <cstdint>
+
+#include "app/bindings.h"
+#include "app/explanations.h"
+#include "app/parameter_files.h"
+#include "masks/mask_binding.h"
+#include "masks/mask_run.h"
+#include "masks/screen_stack.h"
+#include "model/state.h"
+#include "platform/console/console.h"
+#include "views/run_loop.h"
+
+namespace app {
+namespace {
+
+using model::ViewMode;
+
+// Fields of the main menu and the explanations menu.
+namespace mainmenu {
+inline constexpr int kExplanations = 0, kParameters = 1, kLoad = 2, kSave = 3, kDisplay = 4, kMethod = 5,
+                     kLeave = 6;
+}
+namespace explanations {
+inline constexpr int16_t kGeometry = 0, kInformation = 1, kBack = 2;
+}
+
+// View 7. The map runs (the batch run that saves the map when saveToFile is
+// set, the interactive run otherwise) come with the Poincaré module; until
+// then a confirmed Poincaré view leads straight back to the display menu.
+void RunPoincareView() {}
+
+}  // namespace
+
+void RunMenuMask(std::string_view name) {
+    masks::ShowMask(name);
+    masks::StartMaskRun();
+    for (;;) {
+        const masks::MaskStepResult step = masks::MaskStep();
+        masks::MaskFieldNo = step.fieldNo;
+        const masks::MaskField* field = masks::maskModule.currentField;
+        masks::MaskButtonChosen =
+            !step.escaped && step.activated && field != nullptr && field->type == masks::fieldtype::kButton;
+        if (step.escaped) {
+            masks::MaskFieldNo = mainmenu::kLeave;
+            return;
+        }
+        if (masks::MaskButtonChosen) {
+            return;
+        }
+    }
+}
+
+void MainLoop() {
+    while (!model::runFlags.quitRequested) {
+        RunMenuMask("zehauptmenu");
+        MainMenuAction(masks::MaskFieldNo);
+    }
+}
+
+void MainMenuAction(int fieldNo) {
+    switch (fieldNo) {
+    case mainmenu::kExplanations: ExplanationsMenu(); break;
+    case mainmenu::kParameters: EditParameters(); break;
+    case mainmenu::kLoad: LoadParameters(); break;
+    case mainmenu::kSave: SaveParameters(); break;
+    case mainmenu::kDisplay: DisplayLoop(); break;
+    case mainmenu::kMethod: ChooseMethod(); break;
+    case mainmenu::kLeave: LeaveQuestion(); break;
+    default: break;
+    }
+}
+
+void DisplayLoop() {
+    do {
+        masks::RunMask("zedarstwahl");
+        ChooseView();
+        const ViewMode view = model::runFlags.view;
+        if (view <= ViewMode::AlgorithmComparison) {
+            views::RunSimulation();
+        } else if (view == ViewMode::PoincareMap) {
+            RunPoincareView();
+        }
+        if (view <= ViewMode::PoincareMap) {
+            // A graphics run has replaced the text screen.
+            masks::ShowMask("zehauptmenu");
+        }
+    } while (model::runFlags.view != ViewMode::LeaveDisplayMenu);
+}
+
+void ExplanationsMenu() {
+    masks::ShowMask("zeerklwahl");
+    masks::SetCurrentField(explanations::kGeometry);
+    masks::StartMaskRun();
+    for (;;) {
+        const masks::MaskStepResult step = masks::MaskStep();
+        if (step.escaped || (step.activated && step.fieldNo == explanations::kBack)) {
+            return;
+        }
+        if (step.activated &&
+            (step.fieldNo == explanations::kGeometry || step.fieldNo == explanations::kInformation)) {
+            if (step.fieldNo == explanations::kGeometry) {
+                ShowGeometry();
+            } else {
+                ShowInfoText();
+            }
+            // Both screens replace the text screen.
+            masks::ShowMask("zehauptmenu");
+            masks::ShowMask("zeerklwahl");
+            masks::StartMaskRun();
+        }
+    }
+}
+
+void LeaveQuestion() {
+    masks::ShowMessageBox("Leave Program (y/n) ?");
+    const uint8_t key = views::ReadUpperKey();
+    // An extended key is a no as well; its scan code is read here so that it
+    // does not reach the main menu as a character of its own.
+    if (key == 0 && platform::console::KeyPressed()) {
+        platform::console::ReadKey();
+    }
+    model::runFlags.quitRequested = key == 'J' || key == 'Y';
+    masks::PopScreen();
+}
+
+}  // namespace app

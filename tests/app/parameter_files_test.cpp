@@ -1,0 +1,167 @@
+// Parameter files: the 72-byte layout, the bit-exact round trip, the fatal
+// I/O errors (which keep an old file), and the names without extension.
+#include "app/parameter_files.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+
+#include "model/state.h"
+#include "platform/dos/dos_fixture.h"
+#include "platform/dos/host_io.h"
+#include "platform/dos/path.h"
+
+namespace {
+
+namespace dos = platform::dos;
+
+class ParameterFileTest : public DosFixture {
+protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        model::SetDefaults();
+    }
+    void TearDown() override {
+        dos::ClearHostFaults();
+        DosFixture::TearDown();
+    }
+
+    static std::string LittleEndian(std::initializer_list<double> values) {
+        std::string bytes;
+        for (const double value : values) {
+            auto word = std::bit_cast<uint64_t>(value);
+            for (int b = 0; b < 8; ++b, word >>= 8) {
+                bytes += char(word & 0xFF);
+            }
+        }
+        return bytes;
+    }
+    static void SetVariables(std::initializer_list<double> values) {
+        const auto variables = app::ParameterVariables();
+        auto variable = variables.begin();
+        for (const double value : values) {
+            **variable++ = value;
+        }
+    }
+};
+using ParameterFileDeathTest = ParameterFileTest;
+
+TEST_F(ParameterFileTest, NineDoublesInTheOrderOfTheParameterMask) {
+    app::WriteParameterFile("TEST.PAR");
+    ASSERT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), LittleEndian({1, 1, 90, 0, 1, 1, 90, 0, 9.81}));
+
+    model::PendulumParams& p = model::pendulumParams;
+    model::InitialConditions& c = model::initialConditions;
+    p = {.m1 = 1, .m2 = 5, .l1 = 2, .l2 = 6, .g = 9};
+    c = {.t0 = 99, .phi0 = 3, .phiDot0 = 4, .psi0 = 7, .psiDot0 = 8};
+    app::WriteParameterFile("ORDER.PAR");
+    ASSERT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(FileText(cFolder + "/ORDER.PAR"), LittleEndian({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(ParameterFileTest, LoadingRestoresTheNineValuesBitForBitAndNothingElse) {
+    const std::initializer_list<double> values = {-0.0,
+                                                  std::numeric_limits<double>::denorm_min(),
+                                                  1.0 / 3.0,
+                                                  -1e308,
+                                                  std::bit_cast<double>(uint64_t{0x7FF4000000000123}),
+                                                  std::numeric_limits<double>::infinity(),
+                                                  123.456,
+                                                  std::numeric_limits<double>::max(),
+                                                  9.81};
+    SetVariables(values);
+    app::WriteParameterFile("C:\\ROUND.PAR");
+    ASSERT_EQ(dos::IoResult(), 0);
+
+    SetVariables({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    model::initialConditions.t0 = 5.0;
+    model::integrationSettings.method = model::IntegrationMethod::Euler;
+    model::integrationSettings.stepSize = 0.25;
+    model::poincareSettings.energy = 42.0;
+    app::ReadParameterFile("C:\\ROUND.PAR");
+    ASSERT_EQ(dos::IoResult(), 0);
+
+    const auto variables = app::ParameterVariables();
+    auto variable = variables.begin();
+    for (const double value : values) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(**variable++), std::bit_cast<uint64_t>(value));
+    }
+    EXPECT_EQ(model::initialConditions.t0, 5.0);
+    EXPECT_EQ(model::integrationSettings.method, model::IntegrationMethod::Euler);
+    EXPECT_EQ(model::integrationSettings.stepSize, 0.25);
+    EXPECT_EQ(model::poincareSettings.energy, 42.0);
+}
+
+TEST_F(ParameterFileTest, BytesAfterTheNinthValueAreIgnored) {
+    PutFile(cFolder + "/LONG.PAR", LittleEndian({2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) + "tail");
+    app::ReadParameterFile("LONG.PAR");
+    EXPECT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(model::pendulumParams.m1, 2.0);
+    EXPECT_EQ(model::pendulumParams.g, 10.0);
+}
+
+TEST_F(ParameterFileDeathTest, ReadErrorsAreFatalWithTheirNumber) {
+    PutFile(cFolder + "/SHORT.PAR", LittleEndian({1, 1, 90, 0, 1, 1, 90, 0, 9.81}).substr(0, 71));
+    PutFile(cFolder + "/EMPTY.PAR", "");
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"SHORT.PAR", dos::kDiskReadError}, Case{"EMPTY.PAR", dos::kDiskReadError},
+                          Case{"MISSING.PAR", dos::kFileNotFound}, Case{"NODIR\\A.PAR", dos::kPathNotFound}}) {
+        EXPECT_EXIT(app::ReadParameterFile(c.name), ::testing::ExitedWithCode(c.error),
+                    "Runtime error " + std::to_string(c.error))
+            << c.name;
+    }
+}
+
+TEST_F(ParameterFileDeathTest, AFailedSaveIsFatalAndKeepsTheOldFile) {
+    PutFile(cFolder + "/locked/TEST.PAR", "old locked");
+    std::filesystem::permissions(cFolder + "/locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    EXPECT_EXIT(app::WriteParameterFile("LOCKED\\TEST.PAR"), ::testing::ExitedWithCode(dos::kAccessDenied),
+                "Runtime error 5");
+    EXPECT_EQ(FileText(cFolder + "/locked/TEST.PAR"), "old locked");
+
+    // A full disk: the write fails after the new file was made beside the old one.
+    PutFile(cFolder + "/TEST.PAR", "old");
+    EXPECT_EXIT(
+        {
+            dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+            app::WriteParameterFile("TEST.PAR");
+        },
+        ::testing::ExitedWithCode(dos::kDiskWriteError), "Runtime error 101");
+    EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(cFolder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "only locked/ and TEST.PAR: no unfinished file is left";
+}
+
+TEST_F(ParameterFileTest, PathWithoutExtensionExpandsAndDropsTheExtension) {
+    std::filesystem::create_directories(cFolder + "/data");
+    dos::ChDir("C:\\DATA");
+    ASSERT_EQ(dos::IoResult(), 0);
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"test", "C:\\DATA\\TEST"},
+             Case{"test.par", "C:\\DATA\\TEST"},
+             Case{"a.b.c", "C:\\DATA\\A.B"},
+             Case{"..\\my.dir\\file.par", "C:\\MY.DIR\\FILE"},
+             Case{"C:\\MY.DIR\\FILE", "C:\\MY.DIR\\FILE"},
+             Case{"\\my.dir\\sub.x\\", "C:\\MY.DIR\\SUB.X\\"},
+             Case{"z:poinc", "Z:\\POINC"},
+         }) {
+        EXPECT_EQ(app::PathWithoutExtension(c.name).view(), c.expected) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The program in a real SDL window under Xvfb: real key events from xdotool
+# take it from the title through the display menu into view 0; a screenshot
+# of the X display must show the view (its light grey background and black
+# plot frame); Escape returns to the display menu, and Escape, Escape and
+# y end the program with exit code 0.
+#   app_window_test.sh PENDULUM DATA_FOLDER
+set -euo pipefail
+program=$(realpath "$1")
+data=$(realpath "$2")
+for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cat > inner.sh <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+program=$1
+data=$2
+"$program" --scale 1 --drive "Z=$data" >window.out 2>window.err &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
+xdotool windowfocus --sync "$wid" || true
+sleep 0.5
+xdotool key --delay 100 space Down Down Down Down Return
+sleep 0.5
+import -window root menu.png
+xdotool key --delay 100 Return
+sleep 1.5
+import -window root view.png
+xdotool key --delay 200 Escape
+sleep 0.5
+import -window root back.png
+xdotool key --delay 200 Escape Escape y
+code=0
+if timeout 20 tail --pid="$pid" -f /dev/null; then
+    wait "$pid" || code=$?
+else
+    kill "$pid"
+    code="none (still running)"
+fi
+echo "$code" > exit.code
+INNER
+chmod +x inner.sh
+xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data"
+
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+share() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+status=0
+check() {
+    if ! eval "$2"; then
+        echo "FAIL: $1"
+        status=1
+    fi
+}
+# The menus are blue text screens; the view is light grey with a black frame.
+check "the display menu is not shown" 'above "$(share menu.png 0000AA)" 0.3'
+check "the view's background is not light grey" 'above "$(share view.png AAAAAA)" 0.6'
+check "no plot frame at its left edge" '[ "$(pixel view.png 10 200)" = 000000 ] && [ "$(pixel view.png 10 300)" = 000000 ]'
+check "no light grey inside the plot" '[ "$(pixel view.png 60 250)" = AAAAAA ]'
+check "Escape does not return to the text screen" 'above "$(share back.png 0000AA)" 0.3'
+check "exit code $(cat exit.code) instead of 0" '[ "$(cat exit.code)" = 0 ]'
+if [ $status != 0 ]; then
+    cat window.out window.err
+    exit 1
+fi
+echo "window test of view 0 passed"
