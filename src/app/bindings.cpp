@@ -1,6 +1,7 @@
 // Mask bindings and the dialogs on the parameter, method and Poincaré masks.
 #include "app/bindings.h"
 
+#include <array>
 #include <cstdint>
 
 #include "app/parameter_files.h"
@@ -25,6 +26,19 @@ inline constexpr int16_t kStart = 9, kCancel = 10;
 
 // "Save Poincaré Map" in code page 437.
 constexpr std::string_view kSaveMapTitle = "Save Poincar\x82 Map";
+
+// The variables the two dialogs bind while they run. They live as long as
+// the program, so the mask fields never refer to a finished call.
+struct DialogVariables {
+    std::array<bool, 4> methodFlags{};  // one per integration method
+    bool autoColourFlag = true;
+    bool choiceFlag = false;
+    bool saveFlag = false;
+    bool fileFlag = false;
+    platform::String79 nameText;
+};
+
+DialogVariables dialogVariables;
 
 }  // namespace
 

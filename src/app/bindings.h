@@ -3,10 +3,6 @@
 // turn the display menu's choice into the view.
 #pragma once
 
-#include <array>
-
-#include "platform/short_string.h"
-
 namespace app {
 
 // Loads the mask files and binds the program-wide variables to their fields
@@ -28,18 +24,5 @@ void ChooseView();
 // autoColour, and the file name: the map files' full path without
 // extension when the map is saved, "POINC" otherwise.
 bool PoincareSettingsMask();
-
-// The variables the two dialogs bind while they run. They live as long as
-// the program, so the mask fields never refer to a finished call.
-struct DialogVariables {
-    std::array<bool, 4> methodFlags{};  // one per integration method
-    bool autoColourFlag = true;
-    bool choiceFlag = false;
-    bool saveFlag = false;
-    bool fileFlag = false;
-    platform::String79 nameText;
-};
-
-inline DialogVariables dialogVariables;
 
 }  // namespace app

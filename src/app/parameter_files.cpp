@@ -18,8 +18,9 @@ namespace dos = platform::dos;
 constexpr uint32_t kRecordBytes = 8;
 using FileBytes = std::array<uint8_t, kParameterFileBytes>;
 
-// The file selector's result when a file was chosen that has a name: the
-// name entry can also end with the directory alone, which names no file.
+// Lets the user choose a file into FileName. False when the dialog was
+// cancelled, and when its name entry ended with the directory alone, which
+// names no file.
 bool ChooseFile(std::string_view title) {
     platform::String79 directory;  // empty: where the dialog was last
     platform::String79 pattern = "*.PAR";
