@@ -9,6 +9,7 @@
 #include <string>
 
 #include "filesel/file_dialog.h"
+#include "graphics/graph_state.h"
 #include "platform/graph/graph.h"
 #include "platform/heap/heap.h"
 
@@ -26,45 +27,6 @@ constexpr std::string_view kLabel = "Datei/Pfad:";
 constexpr std::string_view kListHelp = "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc";
 constexpr std::string_view kEntryHelp = "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc";
 constexpr int kFieldBaseline = 115;
-
-// The settings the dialog changes, and the current position, which every
-// viewport change moves.
-class SavedSettings {
-public:
-    SavedSettings()
-        : viewPort_(graph::GetViewSettings()),
-          x_(graph::GetX()),
-          y_(graph::GetY()),
-          colour_(graph::GetColor()),
-          fill_(graph::GetFillSettings()),
-          userFill_(graph::GetFillPattern()),
-          text_(graph::GetTextSettings()),
-          line_(graph::GetLineSettings()),
-          writeMode_(graph::GetWriteMode()) {}
-
-    void Restore() const {
-        graph::SetViewPort(viewPort_.x1, viewPort_.y1, viewPort_.x2, viewPort_.y2, viewPort_.clip);
-        graph::MoveTo(x_, y_);
-        graph::SetColor(colour_);
-        // The user pattern first, so that a user fill comes back with its own pattern.
-        graph::SetFillPattern(userFill_, fill_.colour);
-        graph::SetFillStyle(fill_.pattern, fill_.colour);
-        graph::SetTextStyle(text_.font, text_.direction, text_.charSize);
-        graph::SetTextJustify(text_.horiz, text_.vert);
-        graph::SetLineStyle(line_.lineStyle, line_.pattern, line_.thickness);
-        graph::SetWriteMode(writeMode_);
-    }
-
-private:
-    graph::ViewPort viewPort_;
-    int x_, y_;
-    int colour_;
-    graph::FillSettings fill_;
-    graph::FillPattern userFill_;
-    graph::TextSettings text_;
-    graph::LineSettings line_;
-    graph::WriteMode writeMode_;
-};
 
 struct WindowGeometry {
     int cols = 0;
@@ -215,11 +177,12 @@ void InitFileSelectorGraphics() { graphicsMemory = SelectorMemory{}; }
 
 bool SelectFileGraphics(std::string_view title, platform::String79& directory, platform::String79& pattern,
                         platform::String79& result) {
-    const SavedSettings settings;
+    graphics::GraphState state;
+    graphics::SaveGraphState(state);
     result = "";
     const WindowGeometry window = SizeWindow();
     if (window.cols <= 0) {
-        settings.Restore();
+        graphics::RestoreGraphState(state);
         return false;
     }
     const GraphColours colours = ChooseColours(graph::GetMaxColor());
@@ -246,7 +209,7 @@ bool SelectFileGraphics(std::string_view title, platform::String79& directory, p
         graph::PutImage(window.left, window.top, std::span<const uint8_t>(saved->data(), saved->size()),
                         graph::PutOp::Copy);
     }
-    settings.Restore();
+    graphics::RestoreGraphState(state);
     return chosen;
 }
 
