@@ -41,14 +41,6 @@ bool StepAndPlot(const MapWindow& window) {
     return crossing.has_value();
 }
 
-views::ViewKeySet KeySet(std::string_view keys) {
-    views::ViewKeySet set;
-    for (const char key : keys) {
-        set.set(uint8_t(key));
-    }
-    return set;
-}
-
 // The integration of the interactive run until a key arrives, or in
 // single-step mode until a key other than Space is read (then pending).
 void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
@@ -173,7 +165,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
             PlotCrossing(state, model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
         }
         run.running = true;
-        views::viewTexts.keySet = KeySet("bcehilpqsz");
+        views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
         draw::DrawText(455, 244, "Pendulum        < p >", 0);
         views::DrawKeyLegend();
         break;
