@@ -1,6 +1,7 @@
 // Option reading of the subcommands.
 #include "batch/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -133,8 +134,15 @@ bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out)
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
+        std::string_view field = text.substr(start, comma - start);
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front()))) {
+            field.remove_prefix(1);
+        }
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) {
+            field.remove_suffix(1);
+        }
         double value = 0.0;
-        if (!ParseNumber(text.substr(start, comma - start), value)) {
+        if (!ParseNumber(field, value)) {
             return false;
         }
         values.push_back(value);

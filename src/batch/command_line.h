@@ -54,7 +54,7 @@ private:
 
 // Parses the whole word as one finite number.
 bool ParseNumber(std::string_view text, double& out);
-// Splits at commas and parses count numbers.
+// Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 
 // The options both subcommands share: the pendulum and the integration.

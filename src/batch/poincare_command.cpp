@@ -1,7 +1,6 @@
 // The poincare subcommand: arguments, starts, computation and output.
 #include "batch/poincare_command.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -79,18 +78,12 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
         const std::string origin = path + ":" + std::to_string(number);
         std::string_view content = text;
         content = content.substr(0, content.find('#'));
-        while (!content.empty() && std::isspace(static_cast<unsigned char>(content.back()))) {
-            content.remove_suffix(1);
-        }
-        while (!content.empty() && std::isspace(static_cast<unsigned char>(content.front()))) {
-            content.remove_prefix(1);
-        }
-        if (content.empty()) {
+        if (content.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
         std::vector<double> point;
         if (!ParseNumbers(content, 2, point)) {
-            line.Fail(origin + ": expected PHI_DEG,PHIDOT, not '" + std::string(content) + "'");
+            line.Fail(origin + ": expected PHI_DEG,PHIDOT, not '" + text + "'");
             return;
         }
         starts.push_back({point[0], point[1], origin});
@@ -219,6 +212,7 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     ReadOptions(line, o);
     if (o.help && !line.Failed()) {
         std::fputs(kHelp, stdout);
+        std::fputs(kModelOptionsHelp, stdout);
         return 0;
     }
     if (line.Failed()) {

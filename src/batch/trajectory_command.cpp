@@ -149,6 +149,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     ReadOptions(line, o);
     if (o.help && !line.Failed()) {
         std::fputs(kHelp, stdout);
+        std::fputs(kModelOptionsHelp, stdout);
         return 0;
     }
     if (line.Failed()) {
