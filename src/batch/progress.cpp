@@ -25,7 +25,9 @@ ProgressBar::ProgressBar(std::string label, long total, Display display)
     try {
         painter_ = std::jthread([this](std::stop_token stop) {
             std::unique_lock lock(mutex_);
-            while (!wake_.wait_for(lock, stop, kRedrawInterval, [] { return false; })) {
+            while (!stop.stop_requested()) {
+                // Woken early by the stop request.
+                wake_.wait_for(lock, stop, kRedrawInterval, [] { return false; });
                 Draw(done_.load(std::memory_order_relaxed));
             }
         });

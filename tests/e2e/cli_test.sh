@@ -45,6 +45,16 @@ set -e
 grep -q "outside the region" err.txt || fail "message of an orbit outside the region"
 [ ! -e x.csv ] || fail "CSV written after bad arguments"
 
+# On a terminal a progress bar is drawn and finished; --quiet has none.
+if command -v script > /dev/null; then
+    timeout 60 script -qec "'$pendulum' poincare --energy 10 --orbit 0,0 --points 2000 --csv tty.csv" /dev/null \
+        > tty.txt || fail "poincare on a terminal"
+    grep -q 'crossings \[#*\] 100%' tty.txt || fail "progress bar: $(cat tty.txt)"
+    timeout 60 script -qec "'$pendulum' trajectory --method rk4 --duration 30 --csv tty.csv --quiet" /dev/null \
+        > quiet.txt || fail "trajectory --quiet on a terminal"
+    [ ! -s quiet.txt ] || fail "--quiet drew: $(cat quiet.txt)"
+fi
+
 # Without a subcommand the options are the emulated PC's.
 "$pendulum" --help | grep -q "^usage: pendulum \[OPTIONS\]" || fail "program help"
 set +e
