@@ -197,7 +197,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
                 progress.Set(long(model::slotState[1].t / duration * kProgressUnits));
             }
         }
-        progress.Set(kProgressUnits);
+        progress.Set(exitCode == 0 ? kProgressUnits : long(model::slotState[1].t / duration * kProgressUnits));
     }
     if (!csv.Commit()) {
         std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.csvPath.c_str());
