@@ -10,33 +10,37 @@
 
 namespace model {
 
-void ResetAdaptiveStepControl() {
-    adaptiveStepControl.stepExponent = 0;
-    adaptiveStepControl.adaptiveStep = integrationSettings.stepSize;
-    adaptiveStepControl.errorHigh = integrationSettings.tolerance;
-    adaptiveStepControl.errorLow = 0.01 * integrationSettings.tolerance;
+void ResetAdaptiveStepControl(AdaptiveStepControl& control) {
+    control.stepExponent = 0;
+    control.adaptiveStep = integrationSettings.stepSize;
+    control.errorHigh = integrationSettings.tolerance;
+    control.errorLow = 0.01 * integrationSettings.tolerance;
 }
+
+void ResetAdaptiveStepControl() { ResetAdaptiveStepControl(adaptiveStepControl); }
 
 namespace {
 
 // The step is recomputed from the exponent rather than halved or doubled in
 // place, so that it returns to exactly stepSize when the exponent does.
-void ApplyStepExponent() {
-    adaptiveStepControl.adaptiveStep =
-        std::exp(adaptiveStepControl.stepExponent * std::numbers::ln2) * integrationSettings.stepSize;
+void ApplyStepExponent(AdaptiveStepControl& control) {
+    control.adaptiveStep = std::exp(control.stepExponent * std::numbers::ln2) * integrationSettings.stepSize;
 }
 
 }  // namespace
 
-void HalveStep() {
-    --adaptiveStepControl.stepExponent;
-    ApplyStepExponent();
+void HalveStep(AdaptiveStepControl& control) {
+    --control.stepExponent;
+    ApplyStepExponent(control);
 }
 
-void DoubleStep() {
-    ++adaptiveStepControl.stepExponent;
-    ApplyStepExponent();
+void DoubleStep(AdaptiveStepControl& control) {
+    ++control.stepExponent;
+    ApplyStepExponent(control);
 }
+
+void HalveStep() { HalveStep(adaptiveStepControl); }
+void DoubleStep() { DoubleStep(adaptiveStepControl); }
 
 // Semi-implicit Euler: the velocities advance with the accelerations at s,
 // the angles then with the new velocities,
@@ -144,9 +148,8 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
 // would double beyond the largest finite double (an exact equilibrium,
 // whose energy never changes) is not doubled: the current trial is taken
 // and the step stays as it was.
-void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
+void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control) {
     enum class Mode { None, Halved, Doubled };
-    AdaptiveStepControl& control = adaptiveStepControl;
     const double kineticBefore = KineticEnergy(s);
     const double potentialBefore = PotentialEnergy(s);
     Mode mode = Mode::None;
@@ -165,15 +168,15 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
                 n = trial;
                 return;
             }
-            HalveStep();
+            HalveStep(control);
             mode = Mode::Halved;
         } else if (error >= control.errorLow || mode == Mode::Halved) {
             n = trial;
             return;
         } else {
-            DoubleStep();
+            DoubleStep(control);
             if (!std::isfinite(control.adaptiveStep)) {
-                HalveStep();
+                HalveStep(control);
                 n = trial;
                 return;
             }
@@ -182,6 +185,8 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) {
         }
     }
 }
+
+void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) { RungeKuttaAdaptedStep(s, n, adaptiveStepControl); }
 
 void StepSlot() {
     switch (integrationSettings.method) {

@@ -12,7 +12,8 @@ namespace model {
 
 // The step control of RungeKuttaAdaptedStep. A step found in one call is the
 // first one tried in the next; the record is reset at the start of every run
-// and of every Poincaré computation only.
+// and of every Poincaré computation only. The views use the program-wide
+// instance; an orbit computed on a thread of its own has its own record.
 struct AdaptiveStepControl {
     std::int16_t stepExponent = 0;  // k: the adaptive step is 2^k times stepSize
     double adaptiveStep = 0.0;      // s, the current step
@@ -24,8 +25,11 @@ inline AdaptiveStepControl adaptiveStepControl;
 
 // stepExponent 0, adaptiveStep = stepSize, errorHigh = tolerance,
 // errorLow = 0.01 * tolerance.
+void ResetAdaptiveStepControl(AdaptiveStepControl& control);
 void ResetAdaptiveStepControl();
 // stepExponent - 1 or + 1, then adaptiveStep = exp(stepExponent * ln 2) * stepSize.
+void HalveStep(AdaptiveStepControl& control);
+void DoubleStep(AdaptiveStepControl& control);
 void HalveStep();
 void DoubleStep();
 
@@ -36,7 +40,11 @@ void LeapfrogStep(const PendulumState& s, PendulumState& n);
 // One classical fourth-order Runge-Kutta step of the given length.
 void RungeKuttaStep(PendulumState s, PendulumState& n, double step);
 // One accepted Runge-Kutta step of the length the energy control chooses; n.t
-// tells how far it went.
+// tells how far it went. Besides the control it only reads the parameters,
+// the settings and the motion coefficients, which no run changes, so steps
+// with different controls may run on different threads.
+void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control);
+// The same with the program-wide control.
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
 
 // Steps slot 1 of slotState into slot 1 of slotNext with the selected method.

@@ -31,20 +31,14 @@ void Prompt(const char* text) { draw::DrawText(2, 347, text, kPromptColour); }
 
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
-// The adaptive method's step width after its last step, to refine with.
-double RefinementStep() {
-    return std::ldexp(model::integrationSettings.stepSize, model::adaptiveStepControl.stepExponent);
-}
-
 // One adaptive step of slot 1; true when it crossed the section, which is
 // then drawn. The state is not committed.
 bool StepAndPlot(const MapWindow& window) {
-    model::RungeKuttaAdaptedStep(model::slotState[1], model::slotNext[1]);
-    if (!IsSectionCrossing(model::slotState[1], model::slotNext[1])) {
-        return false;
+    const auto crossing = StepOrbit(model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
+    if (crossing) {
+        PlotSectionPoint(*crossing, window, OrbitColour(model::poincareSettings.colourIndex));
     }
-    PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(), window);
-    return true;
+    return crossing.has_value();
 }
 
 // The integration of the interactive run until a key arrives, or in
@@ -168,7 +162,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         // A new state on the section draws itself, when its dpsi/dt gives
         // the crossing direction.
         if (state.psi * model::slotNext[1].psi <= 0.0 && state.psiDot > 0.0) {
-            PlotCrossing(state, model::slotNext[1], RefinementStep(), window);
+            PlotCrossing(state, model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
         }
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
@@ -265,7 +259,7 @@ void RunPoincareToFile() {
         // slotNext still holds the last state of the previous orbit; the new
         // state lies on the section, so only its direction counts.
         if (IsSectionCrossing(model::slotState[1], model::slotNext[1])) {
-            PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(), window);
+            PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
             ++mapRun.pointCount;
         }
         // The initial condition meets the crossing test again in the first

@@ -60,13 +60,28 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
     return b;
 }
 
-void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
-                  const MapWindow& window) {
+double RefinementStep(const model::AdaptiveStepControl& control) {
+    return std::ldexp(model::integrationSettings.stepSize, control.stepExponent);
+}
+
+std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
+                                              model::AdaptiveStepControl& control) {
+    model::RungeKuttaAdaptedStep(before, after, control);
+    if (!IsSectionCrossing(before, after)) {
+        return std::nullopt;
+    }
+    return RefineCrossing(before, after, RefinementStep(control));
+}
+
+void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour) {
     // The refined state is not wrapped again: its phi may lie slightly
     // beyond +-pi and then falls outside a +-180 degree window.
-    const model::PendulumState b = RefineCrossing(before, after, h);
-    PlotInFrame(b.phi * 180.0 / std::numbers::pi, b.phiDot, window,
-                OrbitColour(model::poincareSettings.colourIndex));
+    PlotInFrame(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, window, colour);
+}
+
+void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
+                  const MapWindow& window) {
+    PlotSectionPoint(RefineCrossing(before, after, h), window, OrbitColour(model::poincareSettings.colourIndex));
 }
 
 }  // namespace poincare

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "model/integrators.h"
 #include "model/state.h"
 
 namespace poincare {
@@ -45,6 +47,21 @@ bool IsSectionCrossing(const model::PendulumState& before, const model::Pendulum
 // The state on the section that the refinement of a crossing finds, with h
 // the step width to refine with. Neither argument is changed.
 model::PendulumState RefineCrossing(model::PendulumState before, model::PendulumState after, double h);
+
+// The step width a crossing is refined with: the adaptive method's step
+// width after the step that found it, 2^stepExponent * stepSize.
+double RefinementStep(const model::AdaptiveStepControl& control);
+
+// One step of an orbit of the map: the energy-controlled Runge-Kutta step
+// from before into after with the orbit's step control, and, when it
+// crossed the section, the refined crossing. The state is not committed.
+// The interactive runs pass slot 1 and the program-wide control; orbits
+// with controls of their own may step on different threads.
+std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
+                                              model::AdaptiveStepControl& control);
+
+// Draws a refined crossing as the map point (phi in degrees, dphi/dt).
+void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour);
 
 // Refines the crossing and draws it in the colour of colourIndex.
 void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,

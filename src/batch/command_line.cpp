@@ -1,0 +1,189 @@
+// Option reading of the subcommands.
+#include "batch/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace batch {
+
+CommandLine::CommandLine(std::string command, std::vector<std::string> words)
+    : command_(std::move(command)), words_(std::move(words)) {}
+
+bool CommandLine::Next() {
+    if (Failed() || next_ >= words_.size()) {
+        return false;
+    }
+    const std::string& word = words_[next_++];
+    inlineValue_.reset();
+    if (word.size() < 2 || word[0] != '-') {
+        Fail("unexpected argument '" + word + "' (see pendulum " + command_ + " --help)");
+        return false;
+    }
+    const size_t equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string::npos) {
+        option_ = word.substr(0, equals);
+        inlineValue_ = word.substr(equals + 1);
+    } else {
+        option_ = word;
+    }
+    return true;
+}
+
+bool CommandLine::Value(std::string& out) {
+    if (inlineValue_) {
+        out = *inlineValue_;
+        inlineValue_.reset();
+        return true;
+    }
+    if (next_ >= words_.size()) {
+        Fail(option_ + " needs a value");
+        return false;
+    }
+    out = words_[next_++];
+    return true;
+}
+
+bool CommandLine::Text(std::string& out) {
+    if (!Value(out)) {
+        return false;
+    }
+    if (out.empty()) {
+        Fail(option_ + " needs a value");
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::Number(double& out, Range range) {
+    std::string text;
+    if (!Value(text)) {
+        return false;
+    }
+    double value = 0.0;
+    if (!ParseNumber(text, value)) {
+        Fail(option_ + " needs a number, not '" + text + "'");
+        return false;
+    }
+    if (range == Range::Positive && !(value > 0.0)) {
+        Fail(option_ + " must be greater than 0, not " + text);
+        return false;
+    }
+    if (range == Range::NonNegative && !(value >= 0.0)) {
+        Fail(option_ + " must not be negative, not " + text);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool CommandLine::Count(long& out, long min, long max) {
+    std::string text;
+    if (!Value(text)) {
+        return false;
+    }
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        Fail(option_ + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not '" +
+             text + "'");
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
+    std::string text;
+    if (!Value(text)) {
+        return false;
+    }
+    if (!ParseNumbers(text, count, out)) {
+        Fail(option_ + " needs " + std::to_string(count) + " numbers separated by commas, not '" + text + "'");
+        return false;
+    }
+    return true;
+}
+
+void CommandLine::Fail(std::string message) {
+    if (!error_) {
+        error_ = std::move(message);
+    }
+}
+
+void CommandLine::FailUnknown() { Fail("unknown option '" + option_ + "' (see pendulum " + command_ + " --help)"); }
+
+std::string CommandLine::ErrorLine() const { return "pendulum " + command_ + ": " + error_.value_or(""); }
+
+bool ParseNumber(std::string_view text, double& out) {
+    // from_chars takes no leading plus sign; the shell user may write one.
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out) {
+    std::vector<double> values;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        std::string_view field = text.substr(start, comma - start);
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front()))) {
+            field.remove_prefix(1);
+        }
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) {
+            field.remove_suffix(1);
+        }
+        double value = 0.0;
+        if (!ParseNumber(field, value)) {
+            return false;
+        }
+        values.push_back(value);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (values.size() != count) {
+        return false;
+    }
+    out = std::move(values);
+    return true;
+}
+
+bool ModelOptions::Read(CommandLine& line) {
+    const std::string& option = line.Option();
+    if (option == "--m1") {
+        line.Number(params.m1, Range::Positive);
+    } else if (option == "--m2") {
+        line.Number(params.m2, Range::Positive);
+    } else if (option == "--l1") {
+        line.Number(params.l1, Range::Positive);
+    } else if (option == "--l2") {
+        line.Number(params.l2, Range::Positive);
+    } else if (option == "--g") {
+        line.Number(params.g, Range::NonNegative);
+    } else if (option == "--step") {
+        line.Number(stepSize, Range::Positive);
+    } else if (option == "--tolerance") {
+        line.Number(tolerance, Range::Positive);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ModelOptions::Apply() const {
+    model::pendulumParams = params;
+    model::integrationSettings.stepSize = stepSize;
+    model::integrationSettings.tolerance = tolerance;
+}
+
+}  // namespace batch

@@ -1,0 +1,61 @@
+// Drawing and writing the picture of a computed map.
+#include "batch/map_picture.h"
+
+#include <cstdlib>
+
+#include "draw/world_draw.h"
+#include "graphics/graphics_start.h"
+#include "model/equations.h"
+#include "platform/machine.h"
+#include "platform/video/png_file.h"
+#include "platform/video/video.h"
+#include "poincare/initial_conditions.h"
+#include "poincare/map_runs.h"
+#include "views/layouts.h"
+
+namespace batch {
+
+int OrbitColourIndex(int orbit) { return (orbit - 1) % 10 + 1; }
+
+void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary) {
+    platform::ResetMachine();
+    // The picture is always the 640 x 350 screen the layout is made for,
+    // whatever graphics driver the environment asks the program for.
+    for (const char* name : {"GRAPHDRIVER", "GRAPHMODE"}) {
+        ::unsetenv(name);
+    }
+    graphics::graphicsStart = graphics::GraphicsStart{};
+    draw::worldDraw = draw::WorldDraw{};
+    draw::SetWorldWindow(0, 639, 0, 349);
+
+    // The screen of a map computed as a whole: the map view with the keys
+    // of the run to file.
+    model::runFlags = model::RunFlags{};
+    model::runFlags.view = model::ViewMode::PoincareMap;
+    model::poincareSettings.saveToFile = true;
+    poincare::MakeMapAxisLabels(window);
+    views::SetViewTexts();
+    graphics::OpenGraphics();
+    views::DrawFrame();
+    model::ComputeMotionCoefficients();
+
+    if (boundary == Boundary::Drawn) {
+        poincare::DrawSectionBoundary(window);
+    }
+    for (size_t i = 0; i < orbits.size(); ++i) {
+        const int16_t colour = poincare::OrbitColour(OrbitColourIndex(int(i) + 1));
+        for (const model::PendulumState& crossing : orbits[i].crossings) {
+            poincare::PlotSectionPoint(crossing, window, colour);
+        }
+    }
+}
+
+bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
+                     const std::vector<OrbitResult>& orbits, Boundary boundary) {
+    DrawMapPicture(window, orbits, boundary);
+    platform::video::Picture picture;
+    platform::video::Render(picture, platform::video::BlinkPhase{});
+    return platform::video::WritePng(path, picture);
+}
+
+}  // namespace batch

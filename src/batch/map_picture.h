@@ -1,0 +1,29 @@
+// The picture of a computed Poincaré map: the map screen as the map view
+// builds it, drawn off-screen on the emulated PC, with the boundary of the
+// allowed region if asked for and the crossings of every orbit, written as
+// an indexed PNG of the 640 x 350 screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/orbit_batch.h"
+#include "poincare/section.h"
+
+namespace batch {
+
+enum class Boundary { Hidden, Drawn };
+
+// The colour index of orbit number (from 1): 1 to 10 in turn, as the
+// automatic orbit colours of the map give them.
+int OrbitColourIndex(int orbit);
+
+// Resets the emulated PC and draws on it; the parameters and the map energy
+// are those of the model's records. Orbits are drawn one after the other in
+// their order, each crossing as the map run draws it.
+void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary);
+
+[[nodiscard]] bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
+                                   const std::vector<OrbitResult>& orbits, Boundary boundary);
+
+}  // namespace batch

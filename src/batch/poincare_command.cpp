@@ -1,0 +1,265 @@
+// The poincare subcommand: arguments, starts, computation and output.
+#include "batch/poincare_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <optional>
+
+#include "batch/command_line.h"
+#include "batch/csv_file.h"
+#include "batch/map_picture.h"
+#include "batch/orbit_batch.h"
+#include "batch/progress.h"
+#include "batch/thread_pool.h"
+#include "model/equations.h"
+#include "poincare/initial_conditions.h"
+#include "views/layouts.h"
+
+namespace batch {
+namespace {
+
+constexpr const char* kHelp =
+    "usage: pendulum poincare --energy E (--orbit PHI_DEG,PHIDOT ... | --orbits-file FILE)\n"
+    "                         [--csv FILE] [--png FILE] [OPTIONS]\n"
+    "Computes orbits of the Poincare map of energy E (section psi = 0, outer bob moving in +x)\n"
+    "exactly as the map view does, and writes their crossings.\n"
+    "  --energy J                 total energy of the map, greater than 0 (required)\n"
+    "  --orbit PHI_DEG,PHIDOT     start an orbit at this point of the map (repeatable); psi = 0\n"
+    "                             and dpsi/dt from the energy, as a point picked on the map\n"
+    "  --orbits-file FILE         one PHI_DEG,PHIDOT a line; '#' starts a comment\n"
+    "  --points N                 crossings per orbit, the start being the first (default 50)\n"
+    "  --window XMIN,XMAX,YMIN,YMAX  part of the map shown, in degrees and 1/s\n"
+    "                             (default: the whole allowed region, as the map view)\n"
+    "  --boundary                 draw the boundary of the allowed region in the picture\n"
+    "  --csv FILE                 one row per crossing: orbit,index,t,phi_deg,phidot,psi_deg,\n"
+    "                             psidot,energy\n"
+    "  --png FILE                 the map screen as the map view draws it (640 x 350)\n"
+    "  --jobs N                   threads to compute on (default: all cores); the output\n"
+    "                             does not depend on it\n"
+    "  --max-steps K              give an orbit up after K steps without a crossing\n"
+    "                             (default 1000000)\n"
+    "  --quiet                    no progress bar\n"
+    "  --help                     show this text\n";
+
+constexpr long kMaxCrossingsKept = 100'000'000;
+
+// A start as the user gave it, with where it came from for messages.
+struct OrbitStart {
+    double phiDeg = 0.0;
+    double phiDot = 0.0;
+    std::string origin;
+};
+
+struct PoincareOptions {
+    ModelOptions model;
+    std::optional<double> energy;
+    std::vector<OrbitStart> starts;
+    long points = 50;
+    std::optional<poincare::MapWindow> window;
+    Boundary boundary = Boundary::Hidden;
+    std::string csvPath;
+    std::string pngPath;
+    long jobs = HardwareThreads();
+    long maxSteps = 1'000'000;
+    bool quiet = false;
+    bool help = false;
+};
+
+void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<OrbitStart>& starts) {
+    std::ifstream in(path);
+    if (!in) {
+        line.Fail("cannot read the orbits file '" + path + "'");
+        return;
+    }
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        const std::string origin = path + ":" + std::to_string(number);
+        std::string_view content = text;
+        content = content.substr(0, content.find('#'));
+        if (content.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        std::vector<double> point;
+        if (!ParseNumbers(content, 2, point)) {
+            line.Fail(origin + ": expected PHI_DEG,PHIDOT, not '" + text + "'");
+            return;
+        }
+        starts.push_back({point[0], point[1], origin});
+    }
+    if (in.bad()) {
+        line.Fail("cannot read the orbits file '" + path + "'");
+    }
+}
+
+void ReadOptions(CommandLine& line, PoincareOptions& o) {
+    while (line.Next()) {
+        const std::string& option = line.Option();
+        std::string text;
+        std::vector<double> numbers;
+        if (o.model.Read(line)) {
+        } else if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--energy") {
+            double energy = 0.0;
+            if (line.Number(energy, Range::Positive)) {
+                o.energy = energy;
+            }
+        } else if (option == "--orbit") {
+            if (line.Text(text)) {
+                if (ParseNumbers(text, 2, numbers)) {
+                    o.starts.push_back({numbers[0], numbers[1], "--orbit " + text});
+                } else {
+                    line.Fail("--orbit needs PHI_DEG,PHIDOT, not '" + text + "'");
+                }
+            }
+        } else if (option == "--orbits-file") {
+            if (line.Text(text)) {
+                ReadOrbitsFile(line, text, o.starts);
+            }
+        } else if (option == "--points") {
+            line.Count(o.points, 1, kMaxCrossingsKept);
+        } else if (option == "--window") {
+            if (line.Numbers(numbers, 4)) {
+                if (!(numbers[0] < numbers[1]) || !(numbers[2] < numbers[3])) {
+                    line.Fail("--window needs XMIN < XMAX and YMIN < YMAX");
+                }
+                o.window = poincare::MapWindow{numbers[0], numbers[1], numbers[2], numbers[3]};
+            }
+        } else if (option == "--boundary") {
+            o.boundary = Boundary::Drawn;
+        } else if (option == "--csv") {
+            line.Text(o.csvPath);
+        } else if (option == "--png") {
+            line.Text(o.pngPath);
+        } else if (option == "--jobs") {
+            line.Count(o.jobs, 1, 1024);
+        } else if (option == "--max-steps") {
+            line.Count(o.maxSteps, 1, 1'000'000'000'000);
+        } else if (option == "--quiet" || option == "-q") {
+            o.quiet = true;
+        } else {
+            line.FailUnknown();
+        }
+    }
+    if (line.Failed() || o.help) {
+        return;
+    }
+    if (!o.energy) {
+        line.Fail("--energy is required (see pendulum poincare --help)");
+    } else if (o.starts.empty()) {
+        line.Fail("no orbits: give --orbit PHI_DEG,PHIDOT or --orbits-file FILE");
+    } else if (o.csvPath.empty() && o.pngPath.empty()) {
+        line.Fail("nothing to write: give --csv FILE, --png FILE or both");
+    } else if (double(o.points) * double(o.starts.size()) > double(kMaxCrossingsKept)) {
+        line.Fail("too many crossings to keep: orbits times --points must not exceed " +
+                  std::to_string(kMaxCrossingsKept));
+    }
+}
+
+std::string PointText(const OrbitStart& start) {
+    char text[80];
+    std::snprintf(text, sizeof text, "(%g deg, %g 1/s)", start.phiDeg, start.phiDot);
+    return text;
+}
+
+// The states on the section for the starts, as a point picked on the map
+// gives it; a point outside the allowed region is an error.
+std::vector<model::PendulumState> SectionStarts(CommandLine& line, const std::vector<OrbitStart>& starts) {
+    std::vector<model::PendulumState> states;
+    for (const OrbitStart& start : starts) {
+        const poincare::EnergyBalance balance = poincare::BalanceAt(start.phiDeg, start.phiDot);
+        if (!balance.allowed()) {
+            char energy[40];
+            std::snprintf(energy, sizeof energy, "%g J", model::poincareSettings.energy);
+            line.Fail(start.origin + ": the point " + PointText(start) + " lies outside the region the energy " +
+                      energy + " allows");
+            return {};
+        }
+        states.push_back(poincare::StateAt(start.phiDeg, start.phiDot, balance));
+    }
+    return states;
+}
+
+bool WriteCsv(const std::string& path, const std::vector<OrbitResult>& orbits) {
+    CsvFile csv;
+    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"})) {
+        return false;
+    }
+    for (size_t i = 0; i < orbits.size(); ++i) {
+        long index = 0;
+        for (const model::PendulumState& c : orbits[i].crossings) {
+            csv.Integer(long(i) + 1);
+            csv.Integer(++index);
+            csv.Number(c.t);
+            csv.Number(c.phi * 180.0 / std::numbers::pi);
+            csv.Number(c.phiDot);
+            csv.Number(c.psi * 180.0 / std::numbers::pi);
+            csv.Number(c.psiDot);
+            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
+            csv.EndRow();
+        }
+    }
+    return csv.Commit();
+}
+
+}  // namespace
+
+int RunPoincareCommand(const std::vector<std::string>& words) {
+    CommandLine line("poincare", words);
+    PoincareOptions o;
+    ReadOptions(line, o);
+    if (o.help && !line.Failed()) {
+        std::fputs(kHelp, stdout);
+        std::fputs(kModelOptionsHelp, stdout);
+        return 0;
+    }
+    if (line.Failed()) {
+        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
+        return 2;
+    }
+
+    o.model.Apply();
+    model::poincareSettings.energy = *o.energy;
+    model::runFlags.view = model::ViewMode::PoincareMap;
+    model::ComputeMotionCoefficients();
+    const std::vector<model::PendulumState> starts = SectionStarts(line, o.starts);
+    if (line.Failed()) {
+        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
+        return 2;
+    }
+    // The default window of the map view: its scales for the map energy.
+    views::ComputeViewScales();
+    const poincare::MapWindow window = o.window.value_or(poincare::DefaultWindow());
+
+    const OrbitLimits limits{int(o.points), o.maxSteps};
+    std::vector<OrbitResult> orbits;
+    {
+        ProgressBar progress("crossings", o.points * long(starts.size()),
+                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
+        orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
+    }
+
+    int exitCode = 0;
+    for (size_t i = 0; i < orbits.size(); ++i) {
+        if (!orbits[i].complete) {
+            std::fprintf(stderr,
+                         "pendulum poincare: %s: gave up after %ld steps without a crossing, with %zu of %ld "
+                         "crossings\n",
+                         o.starts[i].origin.c_str(), o.maxSteps, orbits[i].crossings.size(), o.points);
+            exitCode = 1;
+        }
+    }
+    if (!o.csvPath.empty() && !WriteCsv(o.csvPath, orbits)) {
+        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
+        exitCode = 1;
+    }
+    if (!o.pngPath.empty() && !WriteMapPicture(o.pngPath, window, orbits, o.boundary)) {
+        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.pngPath.c_str());
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+}  // namespace batch

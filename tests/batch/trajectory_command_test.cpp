@@ -1,0 +1,132 @@
+// The trajectory subcommand: each method steps as the simulation views do,
+// the rows come every K steps up to the duration, and bad arguments end it
+// with one line and exit code 2.
+#include "batch/trajectory_command.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "batch/command_fixture.h"
+#include "model/equations.h"
+#include "model/integrators.h"
+
+namespace {
+
+using batch_test::ReadCsv;
+
+class TrajectoryCommandTest : public batch_test::CommandTest {
+protected:
+    static batch_test::CommandResult Trajectory(const std::vector<std::string>& words) {
+        return Run(batch::RunTrajectoryCommand, words);
+    }
+};
+
+// The rows for each method: the start as step 0, then every K-th step; the
+// fixed-step methods make duration / step steps, the adaptive one steps
+// until the duration is reached. The last row is the state the views'
+// stepping reaches after as many steps, in degrees.
+TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
+    struct Case {
+        const char* method;
+        model::IntegrationMethod integrator;
+        const char* duration;
+        const char* every;
+        size_t rows;
+        long lastStep;
+    };
+    const Case cases[] = {
+        {"euler", model::IntegrationMethod::Euler, "0.3", "1", 101, 100},  // 0.3 / 0.003 is a hair under 100
+        {"leapfrog", model::IntegrationMethod::Leapfrog, "3", "100", 11, 1000},
+        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3", "7", 15, 98},
+        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3001", "50", 3, 100},  // 100.03 steps: 101
+        {"adaptive", model::IntegrationMethod::RungeKuttaAdapted, "2", "1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = Path(std::string(c.method) + ".csv");
+        const auto result = Trajectory({"--method", c.method, "--duration", c.duration, "--every", c.every,
+                                        "--phi0", "80", "--psidot0", "1.5", "--l2", "0.5", "--csv", csv});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const batch_test::Csv table = ReadCsv(csv);
+        EXPECT_EQ(table.header, "step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,epot2,etotal");
+        ASSERT_GE(table.rows.size(), 2u);
+        if (c.rows != 0) {
+            EXPECT_EQ(table.rows.size(), c.rows) << c.method << " " << c.duration;
+            EXPECT_EQ(table.rows.back()[0], double(c.lastStep)) << c.method;
+        } else {
+            const double duration = std::stod(c.duration);
+            EXPECT_GE(table.rows.back()[1], duration);
+            EXPECT_LT(table.rows[table.rows.size() - 2][1], duration);
+        }
+
+        model_test::ResetModel();
+        model::pendulumParams.l2 = 0.5;
+        model::initialConditions.phi0 = 80.0;
+        model::initialConditions.psiDot0 = 1.5;
+        model::integrationSettings.method = c.integrator;
+        model_test::StartRun();
+        for (long step = 0; step < long(table.rows.back()[0]); ++step) {
+            model::StepSlot();
+            model::CommitState(model::slotState[1], model::slotNext[1]);
+        }
+        const model::PendulumState& s = model::slotState[1];
+        const double expected[] = {s.t,
+                                   s.phi * 180.0 / std::numbers::pi,
+                                   s.psi * 180.0 / std::numbers::pi,
+                                   s.phiDot,
+                                   s.psiDot,
+                                   model::KineticEnergyInner(),
+                                   model::KineticEnergyOuter(),
+                                   model::PotentialEnergyInner(),
+                                   model::PotentialEnergyOuter()};
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            EXPECT_EQ(table.rows.back()[i + 1], expected[i]) << c.method << " column " << i + 1;
+        }
+        const std::vector<double>& start = table.rows.front();
+        EXPECT_EQ(start[2], 80.0);
+        EXPECT_EQ(start[3], 90.0);
+        EXPECT_EQ(start[10], start[6] + start[7] + start[8] + start[9]);
+    }
+}
+
+TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
+    const std::string csv = Path("t.csv");
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--method", "verlet", "--duration", "1", "--csv", csv}, "--method needs euler, leapfrog, rk4 or adaptive"},
+        {{"--duration", "1", "--csv", csv}, "--method is required"},
+        {{"--method", "rk4", "--csv", csv}, "--duration is required"},
+        {{"--method", "rk4", "--duration", "1"}, "--csv FILE is required"},
+        {{"--method", "rk4", "--duration", "0", "--csv", csv}, "--duration must be greater than 0"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--every", "0"}, "--every needs a whole number"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--m2", "0"}, "--m2 must be greater than 0"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--phi0", "1e999"}, "--phi0 needs a number"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--phi0=12deg"}, "--phi0 needs a number, not '12deg'"},
+        {{"--method", "adaptive", "--duration", "1", "--csv", csv, "--g", "0"}, "--method adaptive needs"},
+        {{"--method", "rk4", "--duration", "1e10", "--step", "1e-5", "--csv", csv}, "more than 1e12 steps"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--energy", "3"}, "unknown option '--energy'"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Trajectory(c.words);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_EQ(result.errors.rfind("pendulum trajectory: ", 0), 0u) << result.errors;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(csv));
+}
+
+// A tolerance so small that the adaptive step halves to nothing: the motion
+// stops where time no longer advances, with the rows so far written.
+TEST_F(TrajectoryCommandTest, AnAdaptiveStepThatNoLongerAdvancesEndsTheRun) {
+    const std::string csv = Path("t.csv");
+    const auto result =
+        Trajectory({"--method", "adaptive", "--duration", "1", "--tolerance", "1e-300", "--csv", csv, "--quiet"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("the step no longer advances the time"), std::string::npos) << result.errors;
+    EXPECT_GE(ReadCsv(csv).rows.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The subcommands of the program binary: files written, output independent
+# of the number of threads, help, exit codes of bad arguments, and the
+# program's own options still reaching the emulated PC.
+set -euo pipefail
+pendulum=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf '0,0\n30,1\n-40,0.5\n10,-2\n5,3\n-10,-3\n50,0\n-55,0.2\n20,2\n0,-4\n15,1.5\n-25,-1\n' > orbits.txt
+for jobs in 1 8; do
+    "$pendulum" poincare --energy 10 --orbits-file orbits.txt --points 30 --boundary --jobs $jobs \
+        --csv map$jobs.csv --png map$jobs.png 2> err$jobs.txt || fail "poincare --jobs $jobs: $(cat err$jobs.txt)"
+    [ ! -s err$jobs.txt ] || fail "poincare wrote to standard error without a terminal: $(cat err$jobs.txt)"
+done
+cmp -s map1.csv map8.csv || fail "CSV differs between 1 and 8 threads"
+cmp -s map1.png map8.png || fail "PNG differs between 1 and 8 threads"
+[ "$(wc -l < map1.csv)" = 361 ] || fail "rows of the CSV"
+file map1.png | grep -q "640 x 350, 8-bit colormap" || fail "map picture"
+ls | grep -q '\.tmp$' && fail "temporary file left"
+
+"$pendulum" trajectory --method leapfrog --duration 3 --every 10 --csv traj.csv || fail "trajectory"
+[ "$(wc -l < traj.csv)" = 102 ] || fail "rows of the trajectory"
+head -1 traj.csv | grep -q '^step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,epot2,etotal$' || fail "header"
+
+for command in poincare trajectory; do
+    "$pendulum" $command --help > help.txt || fail "$command --help"
+    grep -q "usage: pendulum $command" help.txt || fail "$command usage"
+    set +e
+    "$pendulum" $command --no-such-option 2> err.txt
+    code=$?
+    set -e
+    [ $code = 2 ] || fail "$command: unknown option gave exit code $code"
+    [ "$(cat err.txt)" = "pendulum $command: unknown option '--no-such-option' (see pendulum $command --help)" ] ||
+        fail "$command: message $(cat err.txt)"
+done
+
+set +e
+"$pendulum" poincare --energy 10 --orbit 100,3 --csv x.csv 2> err.txt
+code=$?
+set -e
+[ $code = 2 ] || fail "orbit outside the allowed region gave exit code $code"
+grep -q "outside the region" err.txt || fail "message of an orbit outside the region"
+[ ! -e x.csv ] || fail "CSV written after bad arguments"
+
+# On a terminal a progress bar is drawn and finished; --quiet has none.
+if command -v script > /dev/null; then
+    timeout 60 script -qec "'$pendulum' poincare --energy 10 --orbit 0,0 --points 2000 --csv tty.csv" /dev/null \
+        > tty.txt || fail "poincare on a terminal"
+    grep -q 'crossings \[#*\] 100%' tty.txt || fail "progress bar: $(cat tty.txt)"
+    timeout 60 script -qec "'$pendulum' trajectory --method rk4 --duration 30 --csv tty.csv --quiet" /dev/null \
+        > quiet.txt || fail "trajectory --quiet on a terminal"
+    [ ! -s quiet.txt ] || fail "--quiet drew: $(cat quiet.txt)"
+fi
+
+# Without a subcommand the options are the emulated PC's.
+"$pendulum" --help | grep -q "^usage: pendulum \[OPTIONS\]" || fail "program help"
+set +e
+"$pendulum" --energy 10 2> /dev/null
+code=$?
+set -e
+[ $code = 2 ] || fail "program option check gave exit code $code"
+echo "cli ok"
