@@ -64,7 +64,11 @@ MachineOptions& Options() {
 }
 
 std::string HelpText() {
-    std::string text = "usage: pendulum [OPTIONS]\n";
+    std::string text =
+        "usage: pendulum [OPTIONS]\n"
+        "       pendulum poincare OPTIONS     Poincare map orbits to CSV and PNG (see pendulum poincare --help)\n"
+        "       pendulum trajectory OPTIONS   one motion to CSV (see pendulum trajectory --help)\n"
+        "options:\n";
     for (const OptionHelp& option : kOptionHelp) {
         char line[160];
         std::snprintf(line, sizeof line, "  %-40s %s\n", option.name, option.text);
