@@ -1,6 +1,7 @@
 // The comparison of the four integrators by the drift of their energy.
 #include "views/comparison.h"
 
+#include <cmath>
 
 #include "draw/world_draw.h"
 #include "model/equations.h"
@@ -43,9 +44,11 @@ void ComparisonStep() {
         const double before = model::slotNext[4].t;
         model::RungeKuttaAdaptedStep(model::slotState[4], model::slotNext[4]);
         model::CommitState(model::slotState[4], model::slotNext[4]);
-        // A step size of 0 or below never gets ahead; try again next step
-        // instead of hanging here.
-        if (!(model::slotNext[4].t > before)) {
+        // A step size of 0 or below never gets ahead; nor, in any time, does
+        // a slot whose state is no longer a number, since its step may have
+        // been halved to almost nothing on the way there and can grow no
+        // more. Try again next step instead of hanging here.
+        if (!(model::slotNext[4].t > before) || std::isnan(TotalEnergy(model::slotState[4]))) {
             break;
         }
     }

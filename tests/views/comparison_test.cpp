@@ -75,4 +75,17 @@ TEST_F(ComparisonTest, ZeroStepSizeDoesNotHang) {
     EXPECT_EQ(model::slotState[4].t, 0.0);
 }
 
+// Parameters far outside any pendulum (a found parameter file): the adaptive
+// step is halved many times before the state stops being a number, and that
+// tiny step must not keep the catch-up loop busy for ever.
+TEST_F(ComparisonTest, AdaptiveSlotThatBecomesNotANumberDoesNotHang) {
+    model::pendulumParams = {.m1 = 1.3350443152652854e-306, .m2 = 8.188619127577566e-306,
+                             .l1 = -3.105036187490394e+231, .l2 = 1.5178031043234385e+82,
+                             .g = 2.661114429339239e+268};
+    model::initialConditions = {.t0 = 0.0, .phi0 = 3.1e-322, .phiDot0 = 1.36392108369e-312,
+                                .psi0 = 7.34238772125806e-303, .psiDot0 = 2.1e-322};
+    Run("ticks 10\nkey Esc\n");
+    EXPECT_GT(model::slotState[1].t, 0.0);
+}
+
 }  // namespace
