@@ -11,6 +11,7 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "poincare/map_runs.h"
 #include "views/run_loop.h"
 
 namespace app {
@@ -27,10 +28,15 @@ namespace explanations {
 inline constexpr int16_t kGeometry = 0, kInformation = 1, kBack = 2;
 }
 
-// View 7. The map runs (the batch run that saves the map when saveToFile is
-// set, the interactive run otherwise) come with the Poincaré module; until
-// then a confirmed Poincaré view leads straight back to the display menu.
-void RunPoincareView() {}
+// View 7: the run to file when the settings chose saving, else the
+// interactive run.
+void RunPoincareView() {
+    if (model::poincareSettings.saveToFile) {
+        poincare::RunPoincareToFile();
+    } else {
+        poincare::RunPoincareInteractive();
+    }
+}
 
 }  // namespace
 

@@ -12,18 +12,6 @@ namespace {
 
 namespace graph = platform::graph;
 
-struct Pixel {
-    int x = 0;
-    int y = 0;
-};
-
-// Only the offsets and the diagonal of the screen map are used: it has no
-// rotation or shear.
-Pixel WorldToScreen(double x, double y) {
-    const AffineMap& m = worldDraw.screenMap;
-    return {ToPixel(x * m.x[1] + m.x[0]), ToPixel(y * m.y[2] + m.y[0])};
-}
-
 // The raw colour argument is compared with the reduced cached colour, so
 // colours beyond 16 are selected again on every call.
 void UseColour(int16_t colour) {
@@ -60,6 +48,13 @@ void SelectColor(int16_t colour) {
     graph::SetColor(k);
     graph::SetFillStyle(graph::FillStyle::Solid, k);
     worldDraw.currentColour = k;
+}
+
+// Only the offsets and the diagonal of the screen map are used: it has no
+// rotation or shear.
+Pixel WorldToScreen(double x, double y) {
+    const AffineMap& m = worldDraw.screenMap;
+    return {ToPixel(x * m.x[1] + m.x[0]), ToPixel(y * m.y[2] + m.y[0])};
 }
 
 void SetWorldWindow(double xMin, double xMax, double yMin, double yMax) {

@@ -29,6 +29,14 @@ struct WorldDraw {
 
 inline WorldDraw worldDraw;
 
+struct Pixel {
+    int x = 0;
+    int y = 0;
+};
+
+// A world point's screen pixel through the screen map.
+Pixel WorldToScreen(double x, double y);
+
 // Sets the window and recomputes the maps; xMin = xMax or yMin = yMax is not
 // checked. yMin lies on the top row of the screen.
 void SetWorldWindow(double xMin, double xMax, double yMin, double yMax);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "graphics/raster_hardcopy.h"
+#include "graphics/user_coords.h"
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse_driver.h"
@@ -107,6 +108,7 @@ void CloseGraphics(CloseKind kind) {
 
 void InitUsrCoord() {
     graphicsStart = GraphicsStart{};
+    InitUserCoordinates();
     InitPrintBuffer();
 }
 

@@ -1,0 +1,150 @@
+// Picking initial conditions of the map energy, orbit colours, and the
+// boundary of the allowed region.
+#include "poincare/initial_conditions.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "draw/world_draw.h"
+#include "graphics/user_coords.h"
+#include "poincare/map_runs.h"
+#include "views/layouts.h"
+#include "views/run_loop.h"
+
+namespace poincare {
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr int16_t kTextColour = 0, kPromptColour = 4, kBoundaryColour = 15, kCrosshairColour = 15;
+constexpr uint8_t kF1 = 59, kF10 = 68;
+
+void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
+
+constexpr double kLabelX = 454.0;
+constexpr double kLabelRows[] = {177.0, 187.0, 197.0, 207.0};
+
+}  // namespace
+
+EnergyBalance BalanceAt(double x, double y) {
+    const model::PendulumParams& p = model::pendulumParams;
+    const double e = model::poincareSettings.energy;
+    const double m = p.m1 + p.m2;
+    const double phi = x * std::numbers::pi / 180.0;
+    EnergyBalance balance;
+    balance.a = (p.l1 / p.l2) * y * std::cos(phi);
+    const double t1 = 0.5 * m * p.l1 * p.l1 * y * y;
+    const double v = m * p.g * p.l1 * (1.0 - std::cos(phi));
+    balance.d = balance.a * balance.a + 2.0 * (e - t1 - v) / (p.m2 * p.l2 * p.l2);
+    return balance;
+}
+
+model::PendulumState StateAt(double x, double y, const EnergyBalance& balance) {
+    model::PendulumState state;
+    state.phi = x * std::numbers::pi / 180.0;
+    state.phiDot = y;
+    if (balance.allowed()) {
+        state.psiDot = -balance.a + std::sqrt(balance.d);
+    }
+    return state;
+}
+
+void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled) {
+    draw::DrawText(kLabelX, kLabelRows[0], "New Initial Cond. : ", kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
+    draw::DrawText(2, 347, " Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
+
+    graphics::SetUserFrame({MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, window.xMin,
+                            window.yMax, window.xMax, window.yMin});
+    // The read-outs go into the blank middle of the angle line and of the
+    // second angular-velocity line.
+    graphics::PickArea area{{window.xMin, window.yMax}, {window.xMax, window.yMin}, {}, {}};
+    graphics::PixelToUser(510, 187, area.readoutX.x, area.readoutX.y);
+    graphics::PixelToUser(510, 207, area.readoutY.x, area.readoutY.y);
+
+    graphics::UserPoint point = mapRun.pickPosition;
+    EnergyBalance balance;
+    do {
+        cancelled = !graphics::PickPoint(point, area, kCrosshairColour);
+        mapRun.pickPosition = point;
+        model::InitialConditions& ic = model::initialConditions;
+        ic.phi0 = point.x;
+        ic.psi0 = 0.0;
+        ic.phiDot0 = point.y;
+        balance = BalanceAt(point.x, point.y);
+        if (!balance.allowed() && !cancelled) {
+            Erase(2, 347, 58);
+            draw::DrawText(2, 347, " Initial Condition not allowed < Press any key >", kPromptColour);
+            views::WaitKeyAndFlush();
+            Erase(2, 347, 58);
+        }
+    } while (!balance.allowed() && !cancelled);
+
+    if (balance.allowed()) {
+        state = StateAt(point.x, point.y, balance);
+        model::initialConditions.psiDot0 = state.psiDot;
+    }
+    Erase(2, 347, 50);
+    for (const double y : kLabelRows) {
+        Erase(kLabelX, y, 24);
+    }
+}
+
+void ChooseOrbitColour(int16_t& colour) {
+    if (model::poincareSettings.autoColour) {
+        colour = int16_t(colour % 10 + 1);
+        return;
+    }
+    draw::DrawText(2, 347, " Select Color   < F1 - F10 >", kPromptColour);
+    Erase(420, 347, 40);
+    views::DrawColourKey();
+    // There is no way out without a colour: every other key is ignored.
+    for (;;) {
+        uint8_t key = 0;
+        bool extended = false;
+        views::ReadKeyExtended(key, extended);
+        if (extended && key >= kF1 && key <= kF10) {
+            colour = int16_t(key - kF1 + 1);
+            break;
+        }
+    }
+    Erase(2, 347, 40);
+    Erase(420, 347, 40);
+}
+
+void CollectInitialConditions(const MapWindow& window, bool& quit) {
+    mapRun.pickPosition = {0.0, 0.0};
+    int16_t colour = 0;
+    for (int i = 1; i <= OrbitCount() && !quit; ++i) {
+        draw::DrawText(453, 347, std::to_string(i) + ". Initial Condition", kTextColour);
+        ChooseInitialCondition(mapRun.orbitStarts[i], window, quit);
+        ChooseOrbitColour(colour);
+        mapRun.orbitStartColours[i] = uint8_t(colour);
+        const model::PendulumState& start = mapRun.orbitStarts[i];
+        PlotInFrame(start.phi * kDegrees, start.phiDot, window, OrbitColour(colour));
+        Erase(453, 347, 24);
+    }
+}
+
+// W is |dphi/dt| where D = 0 at the angle phi: with psi = 0 the energy
+// balance gives W^2 = 2 (E - M g l1 (1 - cos phi)) / ((M - m2 cos^2 phi) l1^2).
+// Where the energy does not reach the angle the curve runs along 0.
+void DrawSectionBoundary(const MapWindow& window) {
+    const model::PendulumParams& p = model::pendulumParams;
+    const double e = model::poincareSettings.energy;
+    const int n = MapFrame::right - MapFrame::left;
+    const double dx = (window.xMax - window.xMin) / n;
+    const double m = p.m1 + p.m2;
+    for (int i = 0; i <= n; ++i) {
+        const double phi = (window.xMin + i * dx) * std::numbers::pi / 180.0;
+        const double cp = std::cos(phi);
+        const double w2 = 2.0 * (e - m * p.g * p.l1 * (1.0 - cp)) / ((m - p.m2 * cp * cp) * p.l1 * p.l1);
+        const double w = w2 > 0.0 ? std::sqrt(w2) : 0.0;
+        PlotInFrame(phi * kDegrees, w, window, kBoundaryColour);
+        PlotInFrame(phi * kDegrees, -w, window, kBoundaryColour);
+    }
+}
+
+}  // namespace poincare

@@ -1,0 +1,364 @@
+// The interactive Poincaré map run and the run to file.
+#include "poincare/map_runs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/world_draw.h"
+#include "filesel/file_selector_graphics.h"
+#include "graphics/graphics_start.h"
+#include "model/equations.h"
+#include "model/integrators.h"
+#include "platform/console/console.h"
+#include "poincare/initial_conditions.h"
+#include "poincare/map_files.h"
+#include "views/hardcopy_menu.h"
+#include "views/layouts.h"
+#include "views/run_loop.h"
+#include "views/traces.h"
+
+namespace poincare {
+namespace {
+
+namespace con = platform::console;
+
+constexpr uint8_t kEscape = 27;
+constexpr int16_t kPromptColour = 4;
+constexpr double kPivotX = 545.0, kPivotY = 71.0;
+
+void EraseStatus(int blocks) { draw::DrawText(2, 347, views::Blocks(blocks), views::kBackground); }
+void Prompt(const char* text) { draw::DrawText(2, 347, text, kPromptColour); }
+
+bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
+
+// The adaptive method's step width after its last step, to refine with.
+double RefinementStep() {
+    return std::ldexp(model::integrationSettings.stepSize, model::adaptiveStepControl.stepExponent);
+}
+
+// One adaptive step of slot 1; true when it crossed the section, which is
+// then drawn. The state is not committed.
+bool StepAndPlot(const MapWindow& window) {
+    model::RungeKuttaAdaptedStep(model::slotState[1], model::slotNext[1]);
+    if (!IsSectionCrossing(model::slotState[1], model::slotNext[1])) {
+        return false;
+    }
+    PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(), window);
+    return true;
+}
+
+// The integration of the interactive run until a key arrives, or in
+// single-step mode until a key other than Space is read (then pending).
+void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
+    model::RunFlags& flags = model::runFlags;
+    do {
+        StepAndPlot(window);
+        if (flags.pendulumShown) {
+            views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
+            if (flags.singleStep) {
+                do {
+                    views::ReadKeyExtended(run.key, run.extended);
+                } while (!run.extended && !views::viewTexts.keySet[run.key] && run.key != kEscape &&
+                         run.key != ' ');
+                run.keyPending = run.extended || run.key != ' ';
+            } else {
+                con::Delay(flags.delayMs);
+            }
+        }
+        if (flags.energyShown) {
+            views::ShowStateEnergy();
+        }
+        model::CommitState(model::slotState[1], model::slotNext[1]);
+    } while (!run.keyPending && !con::KeyPressed());
+}
+
+bool ChooseMapFile(std::string_view title) {
+    platform::String79 directory;
+    platform::String79 pattern = "*.POI";
+    return filesel::SelectFileGraphics(title, directory, pattern, model::fileName);
+}
+
+}  // namespace
+
+int OrbitCount() { return std::clamp(int(model::poincareSettings.orbitCount), 0, kMaxOrbits); }
+
+void MakeMapAxisLabels(const MapWindow& window) {
+    views::ViewTexts& t = views::viewTexts;
+    t.xMinLabel = views::FixedText(window.xMin, 6, 2);
+    t.xMaxLabel = views::FixedText(window.xMax, 6, 2);
+    t.yMinLabel = views::FixedText(window.yMin, 10, 5);
+    t.yMaxLabel = views::FixedText(window.yMax, 10, 5);
+}
+
+void PrepareMapScreen(const MapWindow& window) {
+    MakeMapAxisLabels(window);
+    views::SetViewTexts();
+    graphics::OpenGraphics();
+    views::DrawFrame();
+    model::ComputeMotionCoefficients();
+    model::RunFlags& flags = model::runFlags;
+    flags.pendulumShown = false;
+    flags.energyShown = false;
+    flags.singleStep = false;
+    flags.delayMs = 0;
+    model::ResetAdaptiveStepControl();
+}
+
+void RunPoincareInteractive() {
+    views::ComputeViewScales();
+    MapWindow& window = mapRun.window;
+    window = DefaultWindow();
+    model::poincareSettings.colourIndex = 0;
+    InteractiveRun run;
+    mapRun.pickPosition = {0.0, 0.0};
+
+    // Both rods hanging down, the inner one at rest, all the energy in the
+    // swing of the outer rod.
+    const model::PendulumParams& p = model::pendulumParams;
+    model::initialConditions = model::InitialConditions{0.0, 0.0, 0.0, 0.0, 0.0};
+    model::slotState[1] = model::PendulumState{};
+    model::initialConditions.psiDot0 = std::sqrt(2.0 * model::poincareSettings.energy / (p.m2 * p.l2 * p.l2));
+    model::slotState[1].psiDot = model::initialConditions.psiDot0;
+
+    PrepareMapScreen(window);
+    for (;;) {
+        if (run.keyPending) {
+            run.keyPending = false;
+        } else {
+            views::ReadKeyExtended(run.key, run.extended);
+        }
+        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == kEscape)) {
+            HandlePoincareKey(run, window);
+        }
+        if (run.extended) {
+            views::HandleFunctionKey(run.key);
+        }
+        if (run.key == kEscape && !run.extended) {
+            break;
+        }
+        if (run.zoomRequested) {
+            ZoomWindow(run.zoomRectangle, window);
+            PrepareMapScreen(window);
+            run.zoomRequested = false;
+        }
+        if (run.running) {
+            IntegrateUntilKey(run, window);
+        }
+    }
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}
+
+void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
+    model::RunFlags& flags = model::runFlags;
+    model::PendulumState& state = model::slotState[1];
+    switch (run.key) {
+    case 'e':
+        flags.energyShown = !flags.energyShown;
+        if (flags.energyShown) {
+            views::ShowStateEnergy();
+        } else {
+            draw::DrawText(454, 163, views::Blocks(16), views::kBackground);
+            draw::DrawText(455, 163, views::FixedText(model::poincareSettings.energy, 15, 5), 0);
+        }
+        break;
+    case 'i': {
+        bool cancelled = false;
+        ChooseInitialCondition(state, window, cancelled);
+        ChooseOrbitColour(model::poincareSettings.colourIndex);
+        // A new state on the section draws itself, when its dpsi/dt gives
+        // the crossing direction.
+        if (state.psi * model::slotNext[1].psi <= 0.0 && state.psiDot > 0.0) {
+            PlotCrossing(state, model::slotNext[1], RefinementStep(), window);
+        }
+        run.running = true;
+        views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
+        draw::DrawText(455, 244, "Pendulum        < p >", 0);
+        views::DrawKeyLegend();
+        break;
+    }
+    case 'p':
+        flags.pendulumShown = !flags.pendulumShown;
+        if (flags.pendulumShown) {
+            // In the background colour: only records where the bobs are.
+            views::ClearPictureBox();
+            views::DrawPendulum(kPivotX, kPivotY, state, views::kBackground, views::kBackground);
+        } else {
+            views::DrawPendulum(kPivotX, kPivotY, state, views::kBackground, views::kBackground);
+            views::DrawParameterPanel();
+        }
+        break;
+    case 'b':
+        DrawSectionBoundary(window);
+        break;
+    case 's':
+        if (ChooseMapFile("Save Poincar\x82 Map")) {
+            SaveMap(window);
+        }
+        model::ComputeMotionCoefficients();
+        break;
+    case 'l':
+        if (ChooseMapFile("Poincar\x82 Maps")) {
+            LoadMap(window);
+            run.running = false;
+        }
+        model::ComputeMotionCoefficients();
+        break;
+    case 'z': {
+        bool accepted = false;
+        SelectZoomRectangle(run.zoomRectangle, accepted);
+        run.zoomRequested = accepted;
+        run.running = !accepted;
+        break;
+    }
+    case 'h':
+        views::HardcopyMenu();
+        views::DrawColourKey();
+        break;
+    case kEscape:
+        EraseStatus(48);
+        Prompt(" Quit ?   < Y / any other key >");
+        run.key = IsYes(views::ReadUpperKey()) ? kEscape : uint8_t('x');
+        EraseStatus(48);
+        break;
+    case 'c':
+        views::DrawFrame();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunPoincareToFile() {
+    views::ComputeViewScales();
+    mapRun.orbit = 0;
+    model::poincareSettings.colourIndex = 0;
+    BatchRun run;
+    MapWindow& window = mapRun.window;
+    window = DefaultWindow();
+    std::fill(mapRun.orbitStartColours.begin(), mapRun.orbitStartColours.end(), uint8_t(0));
+    PrepareMapScreen(window);
+
+    EraseStatus(48);
+    Prompt(" Draw Boundary ?  < Y / any other key >");
+    uint8_t answer = views::ReadUpperKey();
+    if (IsYes(answer)) {
+        DrawSectionBoundary(window);
+    }
+    EraseStatus(48);
+    if (answer == kEscape) {
+        HandleBatchKey(answer, run, window);
+    }
+    run.quit = answer == kEscape;
+    CollectInitialConditions(window, run.quit);
+
+    model::PoincareSettings& settings = model::poincareSettings;
+    while (!run.quit && mapRun.orbit < OrbitCount()) {
+        const int orbit = ++mapRun.orbit;
+        if (settings.autoColour) {
+            ChooseOrbitColour(settings.colourIndex);
+        } else {
+            settings.colourIndex = mapRun.orbitStartColours[orbit];
+        }
+        model::slotState[1] = mapRun.orbitStarts[orbit];
+        mapRun.pointCount = 0;
+        run.nextOrbit = false;
+        // slotNext still holds the last state of the previous orbit; the new
+        // state lies on the section, so only its direction counts.
+        if (IsSectionCrossing(model::slotState[1], model::slotNext[1])) {
+            PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(), window);
+            ++mapRun.pointCount;
+        }
+        // The initial condition meets the crossing test again in the first
+        // step, so an orbit shows it and pointsPerOrbit - 1 further points.
+        do {
+            if (StepAndPlot(window)) {
+                ++mapRun.pointCount;
+            }
+            model::CommitState(model::slotState[1], model::slotNext[1]);
+            if (con::KeyPressed()) {
+                uint8_t key = con::ReadKey();
+                HandleBatchKey(key, run, window);
+            }
+        } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
+    }
+    SaveMap(window);
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}
+
+void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
+    if (!views::viewTexts.keySet[key] && key != kEscape) {
+        return;
+    }
+    switch (key) {
+    case 'z': {
+        run.nextOrbit = true;
+        graphics::PixelRectangle rectangle;
+        bool accepted = false;
+        SelectZoomRectangle(rectangle, accepted);
+        if (accepted) {
+            // All orbits again, from the first, in the new window.
+            ZoomWindow(rectangle, window);
+            PrepareMapScreen(window);
+            model::poincareSettings.colourIndex = 0;
+            mapRun.orbit = 0;
+        }
+        break;
+    }
+    case 'i':
+        std::fill(mapRun.orbitStartColours.begin(), mapRun.orbitStartColours.end(), uint8_t(0));
+        CollectInitialConditions(window, run.quit);
+        mapRun.orbit = 0;
+        run.nextOrbit = true;
+        break;
+    case kEscape: {
+        EraseStatus(48);
+        Prompt(" Quit ?   < Y / any other key >");
+        key = views::ReadUpperKey();
+        // Here a second Escape confirms as well.
+        if (key == kEscape || IsYes(key)) {
+            key = kEscape;
+            run.quit = true;
+            mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
+            mapRun.orbit = int16_t(OrbitCount());
+            EraseStatus(48);
+            Prompt("    PLEASE WAIT   ");
+        } else {
+            key = 'x';
+            EraseStatus(48);
+        }
+        break;
+    }
+    case 'c':
+        views::DrawFrame();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
+    Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
+    graphics::PixelRectangle picked{30, 30, 100, 100};
+    accepted = graphics::PickRectangle(picked, {MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom});
+    if (accepted) {
+        rectangle = picked;
+    }
+    EraseStatus(74);
+}
+
+void ZoomWindow(const graphics::PixelRectangle& rectangle, MapWindow& window) {
+    constexpr graphics::PixelRectangle frame{MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom};
+    if (rectangle == frame) {
+        window = DefaultWindow();  // the way back to the full map
+        return;
+    }
+    const MapWindow w = window;
+    const double dx = (w.xMax - w.xMin) / (frame.right - frame.left);
+    const double dy = (w.yMin - w.yMax) / (frame.bottom - frame.top);
+    window.xMin = dx * (rectangle.left - frame.left) + w.xMin;
+    window.xMax = dx * (rectangle.right - frame.left) + w.xMin;
+    window.yMax = dy * (rectangle.top - frame.top) + w.yMax;
+    window.yMin = dy * (rectangle.bottom - frame.top) + w.yMax;
+}
+
+}  // namespace poincare

@@ -1,0 +1,162 @@
+// Map files: the 88-byte parameter layout and the picture, save then load,
+// a short parameter file and a missing picture, and a failed save that
+// leaves the old pair on the disk.
+#include "poincare/map_files.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <random>
+
+#include "platform/dos/io_result.h"
+#include "platform/graph/graph.h"
+#include "poincare/map_fixture.h"
+#include "poincare/map_runs.h"
+#include "views/layouts.h"
+
+namespace {
+
+namespace graph = platform::graph;
+using views_test::CurrentScreen;
+using views_test::Screen;
+
+class MapFilesTest : public poincare_test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        model::pendulumParams = {1.5, 2.5, 0.75, 1.25, 9.5};  // m1, m2, l1, l2, g
+        model::poincareSettings.energy = 12.0;
+        views::ComputeViewScales();
+        window = {-30.5, 40.25, -3.5, 4.75};
+        poincare::PrepareMapScreen(window);
+        std::mt19937 random(7);
+        for (int i = 0; i < 3000; ++i) {
+            graph::PutPixel(11 + int(random() % 439), 10 + int(random() % 315), int(random() % 16));
+        }
+        model::fileName = "POINC";
+    }
+
+    static std::array<double, 11> Values(const std::string& bytes) {
+        std::array<double, 11> values{};
+        std::memcpy(values.data(), bytes.data(), std::min(bytes.size(), sizeof values));
+        return values;
+    }
+    static Screen Frame(const Screen& s) {
+        Screen frame{441, 317, {}};
+        for (int y = 9; y <= 325; ++y)
+            for (int x = 10; x <= 450; ++x) frame.pixels.push_back(s.At(x, y));
+        return frame;
+    }
+
+    poincare::MapWindow window;
+};
+
+TEST_F(MapFilesTest, SavingWritesTheLayoutAndTheBaseName) {
+    poincare::SaveMap(window);
+    EXPECT_EQ(model::fileName, "C:\\POINC");
+    const std::string pop = FileText(Host("POINC.pop"));
+    ASSERT_EQ(pop.size(), 88u);
+    const auto v = Values(pop);
+    EXPECT_EQ((std::array<double, 5>{v[0], v[1], v[2], v[3], v[4]}), (std::array<double, 5>{1.5, 0.75, 2.5, 1.25, 9.5}));
+    EXPECT_EQ(v[5], 12.0);
+    EXPECT_EQ((std::array<double, 4>{v[7], v[8], v[9], v[10]}), (std::array<double, 4>{-30.5, 40.25, -3.5, 4.75}));
+    EXPECT_EQ(std::filesystem::file_size(Host("POINC.poi")) % 512, 0u);
+
+    // A chosen ABC.POI loses its extension; both are appended again.
+    model::fileName = "C:\\ABC.POI";
+    poincare::SaveMap(window);
+    EXPECT_TRUE(std::filesystem::exists(Host("ABC.pop")));
+    EXPECT_TRUE(std::filesystem::exists(Host("ABC.poi")));
+    EXPECT_EQ(model::fileName, "C:\\ABC");
+}
+
+TEST_F(MapFilesTest, LoadingRestoresParametersWindowAndPicture) {
+    const Screen saved = CurrentScreen();
+    poincare::SaveMap(window);
+    model::pendulumParams = model::PendulumParams{};
+    model::poincareSettings.energy = 3.0;
+    poincare::MapWindow loaded{1, 2, 3, 4};
+    views::DrawFrame();
+    poincare::LoadMap(loaded);
+    EXPECT_EQ(loaded, window);
+    const model::PendulumParams& p = model::pendulumParams;
+    EXPECT_EQ((std::array<double, 5>{p.m1, p.m2, p.l1, p.l2, p.g}), (std::array<double, 5>{1.5, 2.5, 0.75, 1.25, 9.5}));
+    EXPECT_EQ(model::poincareSettings.energy, 12.0);
+    // The screen is rebuilt with the loaded window's labels, the picture
+    // put back into the frame.
+    EXPECT_EQ(Frame(CurrentScreen()), Frame(saved));
+    EXPECT_EQ(views::viewTexts.xMinLabel, "-30.50");
+    EXPECT_EQ(views::viewTexts.yMaxLabel, "   4.75000");
+    EXPECT_EQ(CountDifferences(CurrentScreen(), saved), 0);
+    // The default window now follows the loaded energy and parameters.
+    EXPECT_NEAR(poincare::DefaultWindow().yMax, std::sqrt(2 * 12.0 / 1.5) / 0.75, 1e-12);
+}
+
+TEST_F(MapFilesTest, AShortParameterFileReplacesOnlyTheValuesItHolds) {
+    poincare::SaveMap(window);
+    const std::string pop = FileText(Host("POINC.pop"));
+    PutFile(Host("POINC.pop"), pop.substr(0, 5 * 8 + 3));  // m1..g and 3 bytes of E
+    model::pendulumParams = model::PendulumParams{};
+    model::poincareSettings.energy = 3.0;
+    poincare::MapWindow loaded{1, 2, 3, 4};
+    Script("snap report\nkey x\nticks 1\n");
+    poincare::LoadMap(loaded);
+    EXPECT_EQ(model::pendulumParams.l1, 0.75);
+    EXPECT_EQ(model::pendulumParams.g, 9.5);
+    EXPECT_EQ(model::poincareSettings.energy, 3.0);
+    EXPECT_EQ(loaded, (poincare::MapWindow{1, 2, 3, 4}));
+    // The screen is rebuilt, the picture not loaded: the map is black.
+    EXPECT_EQ(CountColour(CurrentScreen(), 11, 10, 449, 324, 0), 439 * 315);
+    EXPECT_EQ(platform::dos::IoResult(), 0);
+    ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
+}
+
+TEST_F(MapFilesTest, AMissingPictureIsReportedAfterTheParametersAreLoaded) {
+    poincare::SaveMap(window);
+    std::filesystem::remove(Host("POINC.poi"));
+    poincare::MapWindow loaded{1, 2, 3, 4};
+    Script("snap report\nkey x\nticks 1\n");
+    poincare::LoadMap(loaded);
+    EXPECT_EQ(loaded, window);
+    ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
+    // A missing parameter file changes nothing at all.
+    std::filesystem::remove(Host("POINC.pop"));
+    model::poincareSettings.energy = 3.0;
+    Script("key x\nticks 1\n");
+    poincare::LoadMap(loaded);
+    EXPECT_EQ(model::poincareSettings.energy, 3.0);
+}
+
+TEST_F(MapFilesTest, AFailedPictureLeavesTheOldPairIntact) {
+    poincare::SaveMap(window);
+    const std::string oldPop = FileText(Host("POINC.pop"));
+    const std::string oldPoi = FileText(Host("POINC.poi"));
+    ASSERT_GT(oldPoi.size(), 1024u);
+
+    // Files may not grow beyond 1024 bytes: the parameters fit, the
+    // picture's writes fail.
+    model::poincareSettings.energy = 99.0;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The report waits for a key (no snapshot: it could not be written).
+    Script("key x\nticks 1\n");
+    poincare::SaveMap(window);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(FileText(Host("POINC.pop")), oldPop);
+    EXPECT_EQ(FileText(Host("POINC.poi")), oldPoi);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+}
+
+TEST_F(MapFilesTest, AParameterFileThatCannotBeCreatedIsFatal) {
+    model::fileName = "C:\\NODIR\\POINC";
+    EXPECT_EXIT(poincare::SaveMap(window), ::testing::ExitedWithCode(3), "Runtime error 3");
+}
+
+}  // namespace
