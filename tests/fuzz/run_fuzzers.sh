@@ -31,11 +31,13 @@ CXX=${CXX:-clang++-14} cmake -S . -B "$build" -DPENDULUM_FUZZ=ON -DPENDULUM_SANI
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # Longest input of each target: a whole mask file pair, a viewer file just
-# over the viewer's limit, short texts otherwise.
+# over the viewer's limit, map pictures of mostly uniform rows, short texts
+# otherwise.
 max_len() {
     case $1 in
         mask_files_fuzz) echo 65536 ;;
         text_viewer_fuzz) echo 64100 ;;
+        map_files_fuzz | screen_region_fuzz) echo 16384 ;;
         *) echo 4096 ;;
     esac
 }
