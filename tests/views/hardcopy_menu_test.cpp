@@ -114,6 +114,20 @@ TEST_F(HardcopyMenuTest, APrinterThatIsNotReadyIsReportedAndTheViewGoesOn) {
     EXPECT_TRUE(SpoolFiles().empty());
 }
 
+// A print command that fails in the middle of a job: the job ends after the
+// menu has returned, so the next hardcopy reports the printer as not ready,
+// and the view goes on.
+TEST_F(HardcopyMenuTest, APrintCommandThatFailsInTheMiddleIsReportedByTheNextHardcopy) {
+    ASSERT_FALSE(platform::printer::Configure("|sh -c \"head -c 100 >/dev/null; exit 1\"", spool_.string()));
+    testing::internal::CaptureStderr();
+    Run(ViewMode::PhaseSpaceInner,
+        "ticks 3\nkey h\nkey P\nticks 2\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ended with status 1"), std::string::npos);
+    ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_TRUE(SpoolFiles().empty());
+}
+
 TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCall) {
     graphics::OpenGraphics();
     graph::SetFillStyle(graph::FillStyle::Solid, 7);
