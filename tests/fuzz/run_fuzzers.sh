@@ -26,7 +26,12 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 
-CXX=${CXX:-clang++-14} cmake -S . -B "$build" -DPENDULUM_FUZZ=ON -DPENDULUM_SANITIZE=ON -DPENDULUM_TESTS=OFF \
+export CXX=${CXX:-clang++-14}
+if ! command -v "$CXX" >/dev/null; then
+    echo "run_fuzzers.sh: $CXX not found; install clang-14 and libclang-rt-14-dev" >&2
+    exit 2
+fi
+cmake -S . -B "$build" -DPENDULUM_FUZZ=ON -DPENDULUM_SANITIZE=ON -DPENDULUM_TESTS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
