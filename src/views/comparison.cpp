@@ -39,7 +39,12 @@ void ComparisonStep() {
     model::EulerStep(model::slotState[1], model::slotNext[1]);
     model::LeapfrogStep(model::slotState[2], model::slotNext[2]);
     model::RungeKuttaStep(model::slotState[3], model::slotNext[3], model::integrationSettings.stepSize);
-    while (model::slotNext[1].t >= model::slotNext[4].t) {
+    // Normally the adaptive slot needs one step of its own here, or none.
+    // Parameters far outside any pendulum can leave it a step so small that
+    // catching up would take hours; it then goes on catching up in the next
+    // steps, between which the keys are read.
+    constexpr int kMostCatchUpSteps = 4096;
+    for (int n = 0; n < kMostCatchUpSteps && model::slotNext[1].t >= model::slotNext[4].t; ++n) {
         const double before = model::slotNext[4].t;
         model::RungeKuttaAdaptedStep(model::slotState[4], model::slotNext[4]);
         model::CommitState(model::slotState[4], model::slotNext[4]);

@@ -143,6 +143,32 @@ TEST_F(ParameterFileDeathTest, AFailedSaveIsFatalAndKeepsTheOldFile) {
     EXPECT_EQ(entries, 2) << "only locked/ and TEST.PAR: no unfinished file is left";
 }
 
+// The other host faults of a save over an old file, through the seam: each
+// ends the program with its run-time error, and the old file stays whole
+// with nothing left beside it.
+TEST_F(ParameterFileDeathTest, HostFaultsWhileSavingAreFatalAndKeepTheOldFile) {
+    struct Case {
+        dos::HostCall call;
+        int errorNumber;
+        int exitCode;
+    };
+    for (const Case& c : {Case{dos::HostCall::Open, EMFILE, dos::kTooManyOpenFiles},
+                          Case{dos::HostCall::Write, EIO, dos::kDiskWriteError},
+                          Case{dos::HostCall::Close, EIO, dos::kDiskWriteError},
+                          Case{dos::HostCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
+        SCOPED_TRACE(int(c.call));
+        PutFile(cFolder + "/TEST.PAR", "old");
+        EXPECT_EXIT(
+            {
+                dos::InjectHostFault(c.call, c.errorNumber);
+                app::WriteParameterFile("TEST.PAR");
+            },
+            ::testing::ExitedWithCode(c.exitCode), "Runtime error " + std::to_string(c.exitCode));
+        EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
+    }
+}
+
 TEST_F(ParameterFileTest, PathWithoutExtensionExpandsAndDropsTheExtension) {
     std::filesystem::create_directories(cFolder + "/data");
     dos::ChDir("C:\\DATA");

@@ -259,6 +259,39 @@ TEST_F(FileSelGraphicsTest, KeepsItsOwnRecentlyUsedDirectories) {
     EXPECT_EQ(textResult, "C:\\TEXT\\F001");
 }
 
+// The folder shown vanishes while the dialog is open. Entering one of its
+// directories shows the drive's current directory instead; choosing one of
+// its files gives the name. The screen is put back either way.
+TEST_F(FileSelGraphicsTest, AFolderThatVanishesWhileShown) {
+    struct Case {
+        std::vector<std::string> keys;  // after the folder is gone
+        bool chosen;
+        const char* result;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {{"Down", "Enter", "Esc"}, false, "", "C:\\"},  // into OLD
+        {{"Down", "Down", "Enter"}, true, "C:\\MAPS\\B.POI", "C:\\MAPS\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        Files(cFolder + "/MAPS/OLD", {"A.POI"});
+        Files(cFolder + "/MAPS", {"B.POI"});
+        filesel::InitFileSelectorGraphics();
+        const Picture before = Picture::Take();
+        const std::string gone = cFolder + "/MAPS";
+        Feed(c.keys, [gone](size_t next) {
+            if (next == 0) std::filesystem::remove_all(gone);
+        });
+        String79 dir = "C:\\MAPS", pat = "*.*";
+        result = "";
+        EXPECT_EQ(filesel::SelectFileGraphics("Poincare Maps", dir, pat, result), c.chosen);
+        EXPECT_EQ(result.str(), c.result);
+        EXPECT_EQ(dir.str(), c.directory);
+        EXPECT_EQ(Picture::Take().pixels, before.pixels);
+    }
+}
+
 TEST(FileSelGraphicsColours, FromTheLargestColourNumber) {
     const filesel::GraphColours full = filesel::ChooseColours(15);
     EXPECT_EQ(full.background, 15);

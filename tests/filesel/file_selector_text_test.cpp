@@ -461,6 +461,38 @@ TEST_F(FileSelTextTest, ReadOnlyFoldersAreListed) {
     EXPECT_EQ(out.result, "C:\\LOCKED\\KEEP.PAR");
 }
 
+// The folder shown vanishes while the dialog is open. Entering one of its
+// directories then shows the drive's current directory instead; choosing
+// one of its files gives the name, and opening it is the caller's failure.
+TEST_F(FileSelTextTest, AFolderThatVanishesWhileShown) {
+    struct Case {
+        std::vector<std::string> keys;  // after the folder is gone
+        bool chosen;
+        const char* result;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {{"Down", "Enter", "Esc"}, false, "", "C:\\"},  // into SUB
+        {{"Enter", "Esc"}, false, "", "C:\\"},          // up with ..
+        {{"Down", "Down", "Enter"}, true, "C:\\DATA\\IN.PAR", "C:\\DATA\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        Files(cFolder + "/DATA/SUB", {"A.PAR"});
+        Files(cFolder + "/DATA", {"IN.PAR"});
+        filesel::InitFileSelectorText();
+        const std::string gone = cFolder + "/DATA";
+        Feed(c.keys, [gone](size_t next) {
+            if (next == 0) std::filesystem::remove_all(gone);
+        });
+        String79 dir = "C:\\DATA", pat = "*.*", result = "old";
+        EXPECT_EQ(filesel::SelectFileText("Load Parameters", dir, pat, result), c.chosen);
+        EXPECT_EQ(result.str(), c.result);
+        EXPECT_EQ(dir.str(), c.directory);
+        EXPECT_EQ(dos::GetDir(), "C:\\");
+    }
+}
+
 TEST_F(FileSelTextTest, MemoryDecidesColumnsAndCapacity) {
     NumberedFiles(cFolder, 100);
     struct Case {

@@ -5,10 +5,12 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <random>
 
+#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
 #include "poincare/map_fixture.h"
@@ -17,6 +19,7 @@
 
 namespace {
 
+namespace dos = platform::dos;
 namespace graph = platform::graph;
 using views_test::CurrentScreen;
 using views_test::Screen;
@@ -157,6 +160,57 @@ TEST_F(MapFilesTest, AFailedPictureLeavesTheOldPairIntact) {
 TEST_F(MapFilesTest, AParameterFileThatCannotBeCreatedIsFatal) {
     model::fileName = "C:\\NODIR\\POINC";
     EXPECT_EXIT(poincare::SaveMap(window), ::testing::ExitedWithCode(3), "Runtime error 3");
+}
+
+// Faults of the host while a map is saved over an older one, through the
+// seam of the DOS layer. A fault with the parameter file is fatal with its
+// code; one with the picture (its writes, its close, the rename over the
+// old picture) is reported on the status line and the run goes on. Either
+// way the old pair stays on the disk as it was, with no file left beside it.
+TEST_F(MapFilesTest, HostFaultsWhileSavingKeepTheOldPair) {
+    poincare::SaveMap(window);
+    const std::string oldPop = FileText(Host("POINC.pop"));
+    const std::string oldPoi = FileText(Host("POINC.poi"));
+    model::poincareSettings.energy = 99.0;
+
+    struct Case {
+        dos::HostCall call;
+        int errorNumber;
+        int after;     // calls of the kind that succeed first
+        int exitCode;  // 0: reported on the status line
+    };
+    const Case cases[] = {
+        {dos::HostCall::Write, ENOSPC, 0, dos::kDiskWriteError},  // the parameters
+        {dos::HostCall::Open, ENOSPC, 1, dos::kAccessDenied},     // creating the picture
+        {dos::HostCall::Write, ENOSPC, 1, 0},                     // the picture's first block
+        {dos::HostCall::Write, EIO, 3, 0},                        // a later block
+        {dos::HostCall::Close, EIO, 0, 0},                        // closing the picture
+        {dos::HostCall::Rename, ENOSPC, 0, 0},                    // the picture over the old one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.call)) + " after " + std::to_string(c.after));
+        model::fileName = "POINC";
+        poincare::PrepareMapScreen(window);
+        graph::PutPixel(100, 100, 13);
+        if (c.exitCode != 0) {
+            EXPECT_EXIT(
+                {
+                    dos::InjectHostFault(c.call, c.errorNumber, c.after);
+                    poincare::SaveMap(window);
+                },
+                ::testing::ExitedWithCode(c.exitCode), "Runtime error " + std::to_string(c.exitCode));
+        } else {
+            Script("snap report\nkey x\nticks 1\n");
+            dos::InjectHostFault(c.call, c.errorNumber, c.after);
+            poincare::SaveMap(window);
+            dos::ClearHostFaults();
+            EXPECT_EQ(graph::GetPixel(100, 100), 13);
+            ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
+        }
+        EXPECT_EQ(FileText(Host("POINC.pop")), oldPop);
+        EXPECT_EQ(FileText(Host("POINC.poi")), oldPoi);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    }
 }
 
 }  // namespace

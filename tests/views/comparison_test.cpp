@@ -75,4 +75,31 @@ TEST_F(ComparisonTest, ZeroStepSizeDoesNotHang) {
     EXPECT_EQ(model::slotState[4].t, 0.0);
 }
 
+// Parameters far outside any pendulum (found parameter files) leave the
+// adaptive slot a step so small that catching up would take hours: in the
+// first the state stops being a number after many halvings, in the second
+// it stays finite with a huge outer angle and no gravity. The view must go
+// on reading its keys.
+TEST_F(ComparisonTest, AdaptiveSlotWithATinyStepDoesNotHang) {
+    struct Case {
+        model::PendulumParams params;
+        model::InitialConditions start;
+    };
+    const Case cases[] = {
+        {{.m1 = 1.3350443152652854e-306, .m2 = 8.188619127577566e-306, .l1 = -3.105036187490394e+231,
+          .l2 = 1.5178031043234385e+82, .g = 2.661114429339239e+268},
+         {.t0 = 0.0, .phi0 = 3.1e-322, .phiDot0 = 1.36392108369e-312, .psi0 = 7.34238772125806e-303,
+          .psiDot0 = 2.1e-322}},
+        {{.m1 = 1.0, .m2 = 1.0, .l1 = 1.0, .l2 = 1.0000000000000409, .g = 0.0},
+         {.t0 = 0.0, .phi0 = 5.312e-320, .phiDot0 = 1.0630810343e-314, .psi0 = 1.3923965499361466e+98,
+          .psiDot0 = 90.2500000000007}},
+    };
+    for (const Case& c : cases) {
+        model::pendulumParams = c.params;
+        model::initialConditions = c.start;
+        Run("ticks 10\nkey Esc\n");
+        EXPECT_NEAR(model::slotState[1].t, 0.03, 0.004);
+    }
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 // screen for printing.
 #include "views/hardcopy_menu.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <set>
 
+#include "graphics/raster_hardcopy.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/host_io.h"
 #include "platform/printer/printer.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
@@ -112,6 +116,38 @@ TEST_F(HardcopyMenuTest, APrinterThatIsNotReadyIsReportedAndTheViewGoesOn) {
     // The message sits on the screen as it was before the menu.
     EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
     EXPECT_TRUE(SpoolFiles().empty());
+}
+
+// A print command that fails in the middle of a job: the job ends after the
+// menu has returned, so the next hardcopy reports the printer as not ready,
+// and the view goes on.
+TEST_F(HardcopyMenuTest, APrintCommandThatFailsInTheMiddleIsReportedByTheNextHardcopy) {
+    ASSERT_FALSE(platform::printer::Configure("|sh -c \"head -c 100 >/dev/null; exit 1\"", spool_.string()));
+    testing::internal::CaptureStderr();
+    Run(ViewMode::PhaseSpaceInner,
+        "ticks 3\nkey h\nkey P\nticks 2\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ended with status 1"), std::string::npos);
+    ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_TRUE(SpoolFiles().empty());
+}
+
+// A hardcopy into a disk file on a full disk: the menu reports it as a
+// printer that is not ready, the view goes on, and the file that was there
+// stays as it was.
+TEST_F(HardcopyMenuTest, AFullDiskUnderAHardcopyFileIsReportedAndKeepsTheOldFile) {
+    namespace dos = platform::dos;
+    dos::MountDrive('C', snapDir_.string(), dos::Access::ReadWrite);
+    std::ofstream(snapDir_ / "OLD.PCL") << "old";
+    graphics::hardcopySettings.printerName = "C:\\OLD.PCL";
+    dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+    Run(ViewMode::EnergiesInner, "ticks 3\nsnap before\nkey h\nkey L\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    dos::ClearHostFaults();
+    graphics::hardcopySettings.printerName = "LPT1";
+    ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    std::ifstream in(snapDir_ / "OLD.PCL");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCall) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/printer/print_command.h"
 #include "platform/printer/print_job.h"
@@ -25,7 +26,7 @@ struct PrinterState {
     std::vector<std::string> command;
     std::vector<uint8_t> job;
     int nextNumber = 1;
-    bool fault = false;  // the last job's command failed
+    bool fault = false;  // the last job could not be handed on (command or spool file)
 };
 
 PrinterState& State() {
@@ -42,34 +43,34 @@ bool MakeFolders(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
+// The job file goes through the host seam like every file of the DOS layer,
+// so that a full disk while saving it is seen, and tested. A job that cannot
+// be saved leaves no partial file and is reported by the printer's next
+// open, as a failed command is.
 void SaveToSpool(const std::vector<uint8_t>& job) {
     PrinterState& state = State();
     if (!MakeFolders(state.spoolFolder)) {
         std::fprintf(stderr, "pendulum: cannot make the spool folder %s\n", state.spoolFolder.c_str());
+        state.fault = true;
         return;
     }
     const std::string extension = JobExtension(job);
     const clock::DateTime now = clock::Now();
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const std::string path = state.spoolFolder + "/" + JobFileName(now, state.nextNumber++, extension);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            break;
-        }
+        int fd = -1;
+        const int opened = dos::detail::HostOpen(path, O_WRONLY | O_CREAT | O_EXCL, 0666, fd);
+        if (opened == EEXIST) continue;
+        if (opened != 0) break;
         size_t written = 0;
-        while (written < job.size()) {
-            const ssize_t n = ::write(fd, job.data() + written, job.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            written += size_t(n);
-        }
-        const bool closed = ::close(fd) == 0;
-        if (written == job.size() && closed) return;
+        const int wrote = dos::detail::HostWrite(fd, job.data(), job.size(), written);
+        const int closed = dos::detail::HostClose(fd);
+        if (wrote == 0 && written == job.size() && closed == 0) return;
         ::unlink(path.c_str());
         break;
     }
     std::fprintf(stderr, "pendulum: the print job could not be saved in %s\n", state.spoolFolder.c_str());
+    state.fault = true;
 }
 
 void HandToCommand(const std::vector<uint8_t>& job) {
@@ -122,6 +123,10 @@ int Open() {
             if (!CommandFound(state.command[0])) return dos::kDriveNotReady;
             break;
         case Target::Spool:
+            if (state.fault) {
+                state.fault = false;
+                return dos::kDeviceWriteFault;
+            }
             if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
                 return dos::kDriveNotReady;
             }

@@ -1,12 +1,14 @@
 // The printer device: jobs into the spool folder, to a command, or none.
 #include "platform/printer/printer.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
+#include "platform/dos/host_io.h"
 #include "platform/dos/ioctl.h"
 #include "platform/dos/text_file.h"
 #include "platform/printer/print_job.h"
@@ -155,6 +157,76 @@ TEST_F(PrinterTest, AFailingCommandIsADeviceWriteFault) {
     ASSERT_FALSE(printer::Configure("|/no/such/printer-command", spool));
     PrintPostScript("LPT1");
     EXPECT_EQ(dos::IoResult(), dos::kDriveNotReady);
+}
+
+// A command that stops in the middle of a job: with an error status after
+// reading a part, or with status 0 after reading less than the job (one
+// larger than the socket's buffer, so that the rest cannot be sent).
+TEST_F(PrinterTest, ACommandThatStopsInTheMiddleOfAJobIsADeviceWriteFault) {
+    struct Case {
+        const char* command;
+        size_t jobBytes;
+    };
+    for (const Case& c : {Case{"|sh -c \"head -c 100 >/dev/null; exit 3\"", 4000},
+                          Case{"|sh -c \"head -c 100 >/dev/null\"", size_t(8) << 20}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_FALSE(printer::Configure(c.command, spool));
+        dos::TextFile lpt;
+        dos::Assign(lpt, "LPT1");
+        dos::Rewrite(lpt);
+        const std::string line(99, 'x');
+        for (size_t written = 0; written < c.jobBytes; written += line.size() + 2) {
+            dos::WriteLine(lpt, line);
+        }
+        dos::Close(lpt);
+        ASSERT_EQ(dos::IoResult(), 0);
+        testing::internal::CaptureStderr();
+        printer::EndJobIfAny();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("print command"), std::string::npos);
+        PrintPostScript("LPT1");
+        EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
+        printer::ResetPrinter();
+    }
+    EXPECT_TRUE(SpoolFiles().empty());
+}
+
+// A full disk or a failing close while a job is saved into the spool folder:
+// no partial file is left, the job saved before stays, and the printer's
+// next open reports a device write fault, as for a failed command.
+TEST_F(PrinterTest, AJobThatCannotBeSavedIsReportedAtTheNextOpen) {
+    struct Case {
+        dos::HostCall call;
+        int errorNumber;
+    };
+    for (const Case& c : {Case{dos::HostCall::Write, ENOSPC}, Case{dos::HostCall::Close, EIO},
+                          Case{dos::HostCall::Open, ENOSPC}}) {
+        SCOPED_TRACE(int(c.call));
+        fs::remove_all(spool);
+        printer::ResetPrinter();
+        ASSERT_FALSE(printer::Configure("", spool));
+        PrintPostScript("LPT1");
+        AskForKey();
+        const std::set<std::string> saved = SpoolFiles();
+        ASSERT_EQ(saved.size(), 1u);
+        const std::string savedText = FileText(spool + "/" + *saved.begin());
+
+        PrintPostScript("LPT1");
+        ASSERT_EQ(dos::IoResult(), 0);
+        dos::InjectHostFault(c.call, c.errorNumber);
+        testing::internal::CaptureStderr();
+        AskForKey();
+        dos::ClearHostFaults();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
+        EXPECT_EQ(SpoolFiles(), saved);
+        EXPECT_EQ(FileText(spool + "/" + *saved.begin()), savedText);
+
+        PrintPostScript("LPT1");
+        EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
+        PrintPostScript("LPT1");
+        EXPECT_EQ(dos::IoResult(), 0);
+        AskForKey();
+        EXPECT_EQ(SpoolFiles().size(), 2u);
+    }
 }
 
 TEST_F(PrinterTest, CommandWordsAndOptions) {
