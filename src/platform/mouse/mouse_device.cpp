@@ -1,6 +1,8 @@
 // Mouse hardware state.
 #include "platform/mouse/mouse_device.h"
 
+#include <cmath>
+
 namespace platform::mouse {
 
 MouseDevice& Device() {
@@ -11,6 +13,16 @@ MouseDevice& Device() {
 void FeedMotion(int dx, int dy) {
     Device().motionX += dx;
     Device().motionY += dy;
+}
+
+void MotionAccumulator::Feed(double dx, double dy) {
+    restX_ += dx;
+    restY_ += dy;
+    const double wholeX = std::trunc(restX_);
+    const double wholeY = std::trunc(restY_);
+    restX_ -= wholeX;
+    restY_ -= wholeY;
+    FeedMotion(int(wholeX), int(wholeY));
 }
 
 void FeedButton(int button, bool pressed) {

@@ -23,6 +23,18 @@ struct MouseDevice {
 MouseDevice& Device();
 
 void FeedMotion(int dx, int dy);
+
+// Host pointer motion in screen pixels, possibly fractional (a scaled
+// window), becomes whole mickeys, one per screen pixel; the fractions carry
+// over to the next motion.
+class MotionAccumulator {
+public:
+    void Feed(double dx, double dy);
+
+private:
+    double restX_ = 0;
+    double restY_ = 0;
+};
 void FeedButton(int button, bool pressed);  // a press counts when it goes down
 
 void ResetDevice();

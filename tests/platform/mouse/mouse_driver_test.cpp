@@ -110,3 +110,21 @@ TEST_F(MouseDriverTest, RangesAreSkippedUnlessOrderedAndNotNegative) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MotionAccumulatorTest, FractionsOfAPixelCarryOverToWholeMickeys) {
+    platform::mouse::ResetDevice();
+    platform::mouse::MotionAccumulator motion;
+    motion.Feed(0.6, -0.6);
+    EXPECT_EQ(platform::mouse::Device().motionX, 0);
+    EXPECT_EQ(platform::mouse::Device().motionY, 0);
+    motion.Feed(0.6, -0.6);
+    EXPECT_EQ(platform::mouse::Device().motionX, 1);
+    EXPECT_EQ(platform::mouse::Device().motionY, -1);
+    motion.Feed(2.9, 0.0);
+    EXPECT_EQ(platform::mouse::Device().motionX, 4);
+    platform::mouse::ResetDevice();
+}
+
+}  // namespace

@@ -240,13 +240,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
             // One mickey per screen pixel, whatever the window's scale.
             int width = 1, height = 1;
             SDL_GetWindowSize(window_, &width, &height);
-            mickeyRestX_ += double(event.motion.xrel) * video::kMaxWidth / std::max(width, 1);
-            mickeyRestY_ += double(event.motion.yrel) * 350 / std::max(height, 1);
-            const double dx = std::trunc(mickeyRestX_);
-            const double dy = std::trunc(mickeyRestY_);
-            mickeyRestX_ -= dx;
-            mickeyRestY_ -= dy;
-            mouse::FeedMotion(int(dx), int(dy));
+            mouseMotion_.Feed(double(event.motion.xrel) * video::kMaxWidth / std::max(width, 1),
+                              double(event.motion.yrel) * 350 / std::max(height, 1));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
 struct SDL_Window;
@@ -59,7 +60,7 @@ private:
     Clock::time_point lastSlowPoll_ = Clock::now();
     Clock::time_point lastPresent_{};
     bool fullscreen_ = false;
-    double mickeyRestX_ = 0, mickeyRestY_ = 0;
+    mouse::MotionAccumulator mouseMotion_;
     std::string screenshotFolder_;
 
     video::Picture picture_;

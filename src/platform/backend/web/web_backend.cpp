@@ -208,13 +208,7 @@ void WebBackend::HandleEvent(const int* event) {
             break;
         case kMotion: {
             // The page sends thousandths of a screen pixel: one mickey per pixel.
-            mickeyRestX_ += event[1] / 1000.0;
-            mickeyRestY_ += event[2] / 1000.0;
-            const double dx = std::trunc(mickeyRestX_);
-            const double dy = std::trunc(mickeyRestY_);
-            mickeyRestX_ -= dx;
-            mickeyRestY_ -= dy;
-            mouse::FeedMotion(int(dx), int(dy));
+            mouseMotion_.Feed(event[1] / 1000.0, event[2] / 1000.0);
             break;
         }
         case kButton:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
 namespace platform::backend {
@@ -48,7 +49,7 @@ private:
     double lastYield_ = 0;
     double rateStart_ = 0;
     long long polls_ = 0;  // key polls since rateStart_
-    double mickeyRestX_ = 0, mickeyRestY_ = 0;
+    mouse::MotionAccumulator mouseMotion_;
 
     video::Picture picture_;
     video::Picture shown_;
