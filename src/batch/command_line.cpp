@@ -1,6 +1,8 @@
 // Option reading of the subcommands.
 #include "batch/command_line.h"
 
+#include <cstdio>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -127,6 +129,19 @@ bool ParseNumber(std::string_view text, double& out) {
     }
     out = value;
     return true;
+}
+
+std::optional<int> CommandLine::Finish(bool help, std::string_view helpText) const {
+    if (help && !Failed()) {
+        std::fwrite(helpText.data(), 1, helpText.size(), stdout);
+        std::fputs(kModelOptionsHelp, stdout);
+        return 0;
+    }
+    if (Failed()) {
+        std::fprintf(stderr, "%s\n", ErrorLine().c_str());
+        return 2;
+    }
+    return std::nullopt;
 }
 
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out) {

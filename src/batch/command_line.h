@@ -40,6 +40,9 @@ public:
     bool Failed() const { return error_.has_value(); }
     // "pendulum COMMAND: message".
     std::string ErrorLine() const;
+    // After the options are read: prints the help (exit code 0) or the
+    // error line (exit code 2) and returns that code; nullopt to go on.
+    std::optional<int> Finish(bool help, std::string_view helpText) const;
 
 private:
     bool Value(std::string& out);

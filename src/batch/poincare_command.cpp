@@ -210,14 +210,8 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
     ReadOptions(line, o);
-    if (o.help && !line.Failed()) {
-        std::fputs(kHelp, stdout);
-        std::fputs(kModelOptionsHelp, stdout);
-        return 0;
-    }
-    if (line.Failed()) {
-        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
-        return 2;
+    if (auto exitCode = line.Finish(o.help, kHelp)) {
+        return *exitCode;
     }
 
     o.model.Apply();

@@ -147,14 +147,8 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (o.help && !line.Failed()) {
-        std::fputs(kHelp, stdout);
-        std::fputs(kModelOptionsHelp, stdout);
-        return 0;
-    }
-    if (line.Failed()) {
-        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
-        return 2;
+    if (auto exitCode = line.Finish(o.help, kHelp)) {
+        return *exitCode;
     }
 
     o.model.Apply();
