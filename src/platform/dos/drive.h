@@ -69,6 +69,14 @@ private:
 
 // The drive of a letter (either case), or nullptr when none is mounted.
 Drive* FindDrive(char letter);
+// Where a DOS path leads: its drive after expansion and the translation on
+// it; the translation's error is kInvalidDrive when the drive is not mounted.
+struct Located {
+    Drive* drive = nullptr;
+    Translation where;
+};
+Located Locate(std::string_view path);
+
 // Adds or replaces a drive.
 void MountDrive(char letter, const std::string& hostFolder, Access access);
 // C: the start folder, Z: (read-only) the program's own folder, C: current.

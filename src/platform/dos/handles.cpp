@@ -61,23 +61,6 @@ int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
 
 bool IsBareName(std::string_view name) { return name.find_first_of(":\\/") == std::string_view::npos; }
 
-struct Found {
-    Drive* drive = nullptr;
-    Translation where;
-};
-
-Found Lookup(std::string_view name) {
-    const std::string full = ExpandPath(name);
-    Found out;
-    out.drive = FindDrive(full[0]);
-    if (!out.drive) {
-        out.where.error = kInvalidDrive;
-    } else {
-        out.where = out.drive->Translate(std::string_view(full).substr(2));
-    }
-    return out;
-}
-
 // A free temporary name beside the file, hidden from DOS by its point.
 int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempPath, int& fd) {
     const size_t slash = hostPath.rfind('/');
@@ -91,7 +74,7 @@ int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempP
     return EEXIST;
 }
 
-int OpenDisk(const Found& found, OpenIntent intent, int& error) {
+int OpenDisk(const Located& found, OpenIntent intent, int& error) {
     const Translation& where = found.where;
     auto handle = std::make_unique<OpenHandle>();
     handle->drive = found.drive->letter();
@@ -157,11 +140,11 @@ int OpenName(std::string_view name, OpenIntent intent, int& error) {
         handle->deviceInfo = kIsDevice;
         return Allocate(std::move(handle), error);
     }
-    Found found = Lookup(name);
+    Located found = Locate(name);
     // A bare name that is not in the current directory is looked for in
     // the program's folder too, as the old APPEND command arranged.
     if (intent != OpenIntent::Create && IsBareName(name) && (found.where.error != 0 || !found.where.exists)) {
-        Found program = Lookup("Z:\\" + std::string(name));
+        Located program = Locate("Z:\\" + std::string(name));
         if (program.where.error == 0 && program.where.exists && !program.where.isDirectory) found = program;
     }
     if (found.where.error != 0) {
@@ -207,7 +190,7 @@ void DropHandle(int handle) {
 
 int EraseName(std::string_view name) {
     if (IsPrinterName(name)) return kAccessDenied;
-    const Found found = Lookup(name);
+    const Located found = Locate(name);
     if (found.where.error != 0) return found.where.error;
     if (!found.where.exists) return kFileNotFound;
     if (found.where.isDirectory || found.drive->readOnly() || !HostWritable(found.where.hostPath)) {

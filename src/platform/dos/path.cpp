@@ -19,11 +19,7 @@ char UpperDrive(char letter) { return letter >= 'a' && letter <= 'z' ? char(lett
 
 bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
-// Where an expanded path leads: its drive and the translation on it.
-struct Located {
-    Drive* drive = nullptr;
-    Translation where;
-};
+}  // namespace
 
 Located Locate(std::string_view path) {
     const std::string full = ExpandPath(path);
@@ -36,8 +32,6 @@ Located Locate(std::string_view path) {
     out.where = out.drive->Translate(std::string_view(full).substr(2));
     return out;
 }
-
-}  // namespace
 
 std::string ExpandPath(std::string_view path) {
     std::string text(path);
