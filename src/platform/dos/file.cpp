@@ -41,16 +41,22 @@ void Open(File& file, detail::OpenIntent intent, uint32_t recordSize) {
 
 }  // namespace
 
-File::~File() {
-    if (mode != FileMode::Closed) detail::DropHandle(handle);
+namespace detail {
+
+void DropOpenFile(FileMode& mode, int& handle) {
+    if (mode != FileMode::Closed) {
+        DropHandle(handle);
+        mode = FileMode::Closed;
+        handle = -1;
+    }
 }
 
+}  // namespace detail
+
+File::~File() { detail::DropOpenFile(mode, handle); }
+
 void Assign(File& file, std::string_view name) {
-    if (file.mode != FileMode::Closed) {
-        detail::DropHandle(file.handle);
-        file.mode = FileMode::Closed;
-        file.handle = -1;
-    }
+    detail::DropOpenFile(file.mode, file.handle);
     file.name = std::string(name);
 }
 

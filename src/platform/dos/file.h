@@ -51,6 +51,10 @@ void Truncate(File& file);
 void Erase(File& file);
 
 namespace detail {
+// Lets go of a file that is still open, without closing it properly: a new
+// file not yet closed is dropped. Used when a file is assigned anew or
+// destroyed open, for typed, untyped and text files alike.
+void DropOpenFile(FileMode& mode, int& handle);
 void ReadRecord(File& file, void* record, size_t bytes);
 void WriteRecord(File& file, const void* record, size_t bytes);
 }  // namespace detail

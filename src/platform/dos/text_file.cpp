@@ -105,16 +105,10 @@ std::string NumberToken(TextFile& file) {
 
 }  // namespace
 
-TextFile::~TextFile() {
-    if (mode != FileMode::Closed) detail::DropHandle(handle);
-}
+TextFile::~TextFile() { detail::DropOpenFile(mode, handle); }
 
 void Assign(TextFile& file, std::string_view name) {
-    if (file.mode != FileMode::Closed) {
-        detail::DropHandle(file.handle);
-        file.mode = FileMode::Closed;
-        file.handle = -1;
-    }
+    detail::DropOpenFile(file.mode, file.handle);
     file.name = std::string(name);
 }
 
