@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual page and the bash completion against the program's help texts:
-# the page renders without warnings and names every option and subcommand;
+# the page renders without warnings and names every option and subcommand,
+# and the help names every subcommand the program dispatches;
 # the completion offers them and completes the values it can; and a
 # subcommand the program adds to its help shows up in both, while one that
 # does not answer --help stops the generator.
@@ -45,6 +46,15 @@ render "$man_page" 200 > page.txt
 "$pendulum" --help > help.txt
 subcommands=$(subcommands_of < help.txt)
 [ -n "$subcommands" ] || fail "the help names no subcommands"
+# Every subcommand the dispatcher knows (the names quoted in its source) is
+# named in the help, or it would be missing from both.
+dispatcher=$here/../../src/batch/commands.cpp
+known=$(grep -oE '"[a-z][a-z0-9-]*"' "$dispatcher" | tr -d '"' | sort -u)
+[ -n "$known" ] || fail "no subcommand names found in $dispatcher"
+for name in $known; do
+    grep -qx -- "$name" <<< "$subcommands" ||
+        fail "pendulum $name is a subcommand, but no usage line of pendulum --help names it"
+done
 complete_line pendulum '' > offered.txt
 for name in $(options_of < help.txt) $subcommands; do
     grep -qw -- "$name" page.txt || fail "the manual page lacks $name"
