@@ -289,6 +289,11 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
     if (!subcommands.empty()) out << ".SH SUBCOMMANDS\n";
     for (size_t i = 0; i < subcommands.size(); ++i) {
         out << ".SS \"" << program << " " << subcommands[i].name << "\"\n";
+        std::string what = subcommands[i].summary;
+        if (!what.empty()) {
+            what[0] = char(std::toupper(static_cast<unsigned char>(what[0])));
+            out << RoffLine(what + ".") << "\n.PP\n";
+        }
         for (const std::string& line : helps[i].plain) out << RoffLine(line) << "\n";
         WriteOptions(out, helps[i].options);
     }
