@@ -36,14 +36,22 @@ std::string RealPath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// The folder of the running program.
+// The folder of the program's data files, drive Z:. An installed program
+// finds them in its data folder (PENDULUM_INSTALLED_DATA, relative to the
+// folder of the program); in a build folder they lie beside the program.
 std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return ".";
     std::string exe(path, size_t(n));
     const size_t slash = exe.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+    const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+#ifdef PENDULUM_INSTALLED_DATA
+    const std::string installed = RealPath(folder + "/" PENDULUM_INSTALLED_DATA);
+    struct stat info {};
+    if (!installed.empty() && ::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+#endif
+    return folder;
 }
 
 std::string StartFolder() {
