@@ -88,7 +88,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     }
     Erase(2, 347, 50);
     for (const double y : kLabelRows) {
-        Erase(kLabelX, y, 24);
+        Erase(kLabelX, y, views::kBoxTextCells);  // the inside of the legend box only
     }
 }
 

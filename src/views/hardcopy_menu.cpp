@@ -2,13 +2,17 @@
 #include "views/hardcopy_menu.h"
 
 #include <cstdint>
+#include <string>
 
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/dos/drive.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
+#include "platform/printer/printer.h"
+#include "platform/video/notice.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
 
@@ -49,6 +53,7 @@ void HardcopyMenu() {
     EraseStatusLine();
     draw::DrawText(kStatusX, kStatusY, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
     const uint8_t key = ReadMenuKey();
+    std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
         const graphics::PrinterKind kind = key == 'M'   ? graphics::PrinterKind::Matrix
                                            : key == 'L' ? graphics::PrinterKind::LaserJet
@@ -59,14 +64,21 @@ void HardcopyMenu() {
         graphics::Hardcopy(kind);
         graphics::hardcopySettings.monochrome = false;
         const int result = platform::dos::IoResult();
+        // The job goes to its file now, so that the file can be named.
+        platform::printer::EndJobIfAny();
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
             draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
             ReadUpperKey();
+        } else {
+            saved = platform::printer::LastSpoolFile();
         }
     }
     EraseStatusLine();
+    if (!saved.empty()) {
+        platform::video::ShowNotice("Hardcopy saved as " + platform::dos::DosNameOfHostFile(saved));
+    }
 }
 
 void InvertForPrint() {

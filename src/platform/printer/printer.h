@@ -23,6 +23,10 @@ int Write(const uint8_t* bytes, size_t count);
 // gets it. Called when the program asks for a key.
 void EndJob();
 
+// The host path of the file the last job was saved as; empty when the last
+// job went to a command or could not be saved.
+std::string LastSpoolFile();
+
 // Back to the default spool folder, no job.
 void ResetPrinter();
 
