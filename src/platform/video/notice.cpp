@@ -49,7 +49,9 @@ void ShowNotice(std::string_view text) {
     Notice notice;
     notice.mode = CurrentMode();
     if (notice.mode == ScreenMode::Text) {
-        const std::string line = Fitted(text, kTextColumns);
+        // The whole bottom row, so that nothing of the line under it is read with it.
+        std::string line = Fitted(text, kTextColumns);
+        line.resize(size_t(kTextColumns), ' ');
         notice.offset = size_t(2 * kTextColumns * (kTextRows - 1));
         notice.rows = 1;
         notice.rowBytes = 2 * int(line.size());
