@@ -61,6 +61,9 @@ void HardcopyMenu() {
         EraseStatusLine();
         InvertForPrint();
         graphics::hardcopySettings.monochrome = true;
+        // Every job gets a new file name: a name other than the last one is
+        // the file of this hardcopy.
+        const std::string lastFile = platform::printer::LastSpoolFile();
         graphics::Hardcopy(kind);
         graphics::hardcopySettings.monochrome = false;
         const int result = platform::dos::IoResult();
@@ -71,7 +74,7 @@ void HardcopyMenu() {
         if (result != 0) {
             draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
             ReadUpperKey();
-        } else {
+        } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();
         }
     }

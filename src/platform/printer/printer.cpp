@@ -154,7 +154,6 @@ void EndJob() {
     std::vector<uint8_t> job = std::move(state.job);
     state.job.clear();
     if (job.empty()) return;
-    state.lastSpoolFile.clear();
     DropBarePostScriptLine(job);
     if (state.target == Target::Command) {
         HandToCommand(job);

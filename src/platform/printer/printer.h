@@ -24,8 +24,8 @@ int Write(const uint8_t* bytes, size_t count);
 // at the end of a hardcopy, which then names the file.
 void EndJob();
 
-// The host path of the file the last job was saved as; empty when the last
-// job went to a command or could not be saved.
+// The host path of the spool file saved last; empty before the first. Each
+// job gets a new name.
 std::string LastSpoolFile();
 
 // Back to the default spool folder, no job.
