@@ -10,6 +10,8 @@
 #include "model/state.h"
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
+#include "platform/dos/path.h"
+#include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
@@ -79,6 +81,7 @@ void SaveMap(const MapWindow& window) {
     }
     dos::Close(parameters);
     dos::CheckIoResult();
+    platform::video::ShowNotice("Map saved as " + dos::FExpand(names.picture) + " and .POP");
 }
 
 void LoadMap(MapWindow& window) {

@@ -236,6 +236,34 @@ std::string DriveHostFolder(char letter) {
     return drive ? drive->hostFolder() : std::string();
 }
 
+std::string DosNameOfHostFile(const std::string& hostPath) {
+    // The folder is resolved, not the file: a file still being written (by
+    // the web page) is named as well.
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash));
+    const std::string real =
+        folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + hostPath.substr(slash + 1);
+    const Drive* best = nullptr;
+    size_t bestRoot = 0;
+    for (const auto& drive : Table().drives) {
+        if (!drive || real.empty()) continue;
+        const std::string root = RealPath(drive->hostFolder());
+        if (!root.empty() && Inside(real, root) && (best == nullptr || root.size() > bestRoot)) {
+            best = drive.get();
+            bestRoot = root == "/" ? 0 : root.size();
+        }
+    }
+    if (best == nullptr) return hostPath;
+    std::string name = std::string(1, best->letter()) + ":";
+    const std::string rest = real.substr(bestRoot);
+    name += rest.empty() ? "\\" : rest;
+    for (char& c : name) {
+        if (c == '/') c = '\\';
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return name;
+}
+
 void ResetShortNames() { detail::ForgetShortNames(); }
 
 char CurrentDrive() { return Table().current; }

@@ -89,9 +89,11 @@ async function play(page, steps) {
 }
 
 // Pixels that differ between the canvas and a PNG, decoded by the browser.
-async function differingPixels(page, png) {
+// Pixels that differ between the canvas and the PNG, leaving out the rows
+// from skip[0] to skip[1].
+async function differingPixels(page, png, skip = [-1, -1]) {
   await page.waitForTimeout(100);  // the next presentation
-  return page.evaluate(async (base64) => {
+  return page.evaluate(async ([base64, skip]) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + base64;
     await image.decode();
@@ -106,10 +108,12 @@ async function differingPixels(page, png) {
     const have = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     let differing = 0;
     for (let i = 0; i < want.length; i += 4) {
+      const row = Math.floor(i / 4 / image.width);
+      if (row >= skip[0] && row <= skip[1]) continue;
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) differing++;
     }
     return differing;
-  }, png.toString('base64'));
+  }, [png.toString('base64'), skip]);
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -187,7 +191,9 @@ try {
   check(shot && (await page.locator('#notice').textContent()).includes(shot), 'F12 saves a screenshot the page offers');
   if (shot) {
     const bytes = await page.evaluate((name) => Array.from(FS.readFile('/c/screenshots/' + name)), shot);
-    check((await differingPixels(page, Buffer.from(bytes))) === 0, 'the screenshot shows the screen');
+    // The screen names the file on its status line (y 340 to 347), which
+    // the picture, taken before, does not show.
+    check((await differingPixels(page, Buffer.from(bytes), [340, 347])) === 0, 'the screenshot shows the screen');
   }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
