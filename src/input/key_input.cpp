@@ -8,6 +8,7 @@
 #include "platform/backend/backend.h"
 #include "platform/console/console.h"
 #include "platform/mouse/mouse_driver.h"
+#include "platform/video/notice.h"
 
 namespace input {
 namespace {
@@ -81,6 +82,7 @@ uint8_t ReadKeyByte() {
         platform::backend::Current().Idle();
     }
     if (!keyInput.pendingKeys.empty()) {
+        platform::video::ClearNoticeIfAny();  // a mouse key is a key too
         return keyInput.pendingKeys.pop();
     }
     return platform::console::ReadKey();

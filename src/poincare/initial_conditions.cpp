@@ -23,6 +23,9 @@ constexpr uint8_t kF1 = 59, kF10 = 68;
 void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
 
 constexpr double kLabelX = 454.0;
+// Blocks from x 420 and from x 453 that end inside the status line's box
+// (x 637), so that its right edge stays.
+constexpr int kColourKeyCells = 27, kOrbitNumberCells = 23;
 constexpr double kLabelRows[] = {177.0, 187.0, 197.0, 207.0};
 
 }  // namespace
@@ -91,7 +94,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     }
     Erase(2, 347, 50);
     for (const double y : kLabelRows) {
-        Erase(kLabelX, y, 24);
+        Erase(kLabelX, y, views::kBoxTextCells);  // the inside of the legend box only
     }
 }
 
@@ -101,7 +104,7 @@ void ChooseOrbitColour(int16_t& colour) {
         return;
     }
     draw::DrawText(2, 347, " Select Color   < F1 - F10 >", kPromptColour);
-    Erase(420, 347, 40);
+    Erase(420, 347, kColourKeyCells);
     views::DrawColourKey();
     // There is no way out without a colour: every other key is ignored.
     for (;;) {
@@ -114,7 +117,7 @@ void ChooseOrbitColour(int16_t& colour) {
         }
     }
     Erase(2, 347, 40);
-    Erase(420, 347, 40);
+    Erase(420, 347, kColourKeyCells);
 }
 
 void CollectInitialConditions(const MapWindow& window, bool& quit) {
@@ -127,7 +130,7 @@ void CollectInitialConditions(const MapWindow& window, bool& quit) {
         mapRun.orbitStartColours[i] = uint8_t(colour);
         const model::PendulumState& start = mapRun.orbitStarts[i];
         PlotInFrame(start.phi * kDegrees, start.phiDot, window, OrbitColour(colour));
-        Erase(453, 347, 24);
+        Erase(453, 347, kOrbitNumberCells);
     }
 }
 

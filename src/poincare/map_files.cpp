@@ -10,6 +10,8 @@
 #include "model/state.h"
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
+#include "platform/dos/path.h"
+#include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 
@@ -80,6 +82,7 @@ bool SaveMap(const MapWindow& window) {
         masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
         return false;
     }
+    platform::video::ShowNotice("Map saved as " + dos::FExpand(names.picture) + " and .POP");
     return true;
 }
 

@@ -178,8 +178,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         if (flags.energyShown) {
             views::ShowStateEnergy();
         } else {
-            draw::DrawText(454, 163, views::Blocks(16), views::kBackground);
-            draw::DrawText(455, 163, views::FixedText(model::poincareSettings.energy, 15, 5), 0);
+            views::stateEnergyReadout.Show(model::poincareSettings.energy, 15, 5);
         }
         break;
     case 'i': {

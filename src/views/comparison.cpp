@@ -1,7 +1,6 @@
 // The comparison of the four integrators by the drift of their energy.
 #include "views/comparison.h"
 
-
 #include "draw/world_draw.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -25,7 +24,7 @@ void DrawComparisonFrame() {
     draw::DrawText(455, 155, "E : ", 0);
     draw::DrawText(614, 163, "[J]", 0);
     draw::DrawText(455, 163, Blocks(20), kBackground);
-    draw::DrawText(455, 163, FixedText(referenceEnergy, 15, 10), 0);
+    draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), 0);
     // 24 pixels of half a strip times 100 %: the deviation that reaches the
     // edge of a strip, in percent.
     draw::DrawText(200, 347, "max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0);
@@ -73,9 +72,7 @@ void PlotDeviation(model::PendulumState s, int16_t i, double scale) {
 
 void ShowComparisonEnergies() {
     for (int i = 1; i <= 4; ++i) {
-        const int y = 75 * i - 30;
-        draw::DrawText(325, y, Blocks(12), kBackground);
-        draw::DrawText(325, y, FixedText(TotalEnergy(model::slotState[i]), 1, 9), 0);
+        comparisonEnergyReadouts[i - 1].Show(TotalEnergy(model::slotState[i]), 1, 9);
     }
 }
 

@@ -2,13 +2,17 @@
 #include "views/hardcopy_menu.h"
 
 #include <cstdint>
+#include <string>
 
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/dos/drive.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
+#include "platform/printer/printer.h"
+#include "platform/video/notice.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
 
@@ -49,6 +53,7 @@ void HardcopyMenu() {
     EraseStatusLine();
     draw::DrawText(kStatusX, kStatusY, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
     const uint8_t key = ReadMenuKey();
+    std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
         const graphics::PrinterKind kind = key == 'M'   ? graphics::PrinterKind::Matrix
                                            : key == 'L' ? graphics::PrinterKind::LaserJet
@@ -56,17 +61,27 @@ void HardcopyMenu() {
         EraseStatusLine();
         InvertForPrint();
         graphics::hardcopySettings.monochrome = true;
+        // Every job gets a new file name: a name other than the last one is
+        // the file of this hardcopy.
+        const std::string lastFile = platform::printer::LastSpoolFile();
         graphics::Hardcopy(kind);
         graphics::hardcopySettings.monochrome = false;
         const int result = platform::dos::IoResult();
+        // The job goes to its file now, so that the file can be named.
+        platform::printer::EndJobIfAny();
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
             draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
             ReadUpperKey();
+        } else if (platform::printer::LastSpoolFile() != lastFile) {
+            saved = platform::printer::LastSpoolFile();
         }
     }
     EraseStatusLine();
+    if (!saved.empty()) {
+        platform::video::ShowNotice("Hardcopy saved as " + platform::dos::DosNameOfHostFile(saved));
+    }
 }
 
 void InvertForPrint() {

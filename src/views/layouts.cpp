@@ -1,11 +1,13 @@
 // Layout, scales, texts and legends of the graphics views.
 #include "views/layouts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
 #include "draw/world_draw.h"
+#include "masks/mask_format.h"
 #include "model/equations.h"
 #include "model/state.h"
 #include "views/traces.h"
@@ -79,6 +81,27 @@ std::string FixedText(double value, int width, int digits) {
 }
 
 std::string Blocks(int count) { return std::string(size_t(count), kFullBlock); }
+
+std::string FittedText(double value, int width, int digits, int cells) {
+    std::string text = FixedText(value, width, digits);
+    if (int(text.size()) > cells) {
+        text = masks::FormatReal(value, cells, 0);
+    }
+    return text;
+}
+
+void NumberReadout::Show(double value, int width, int digits) {
+    const std::string text = FittedText(value, width, digits, cells);
+    const int erase = std::max(lastCells, int(text.size()));
+    draw::DrawText(x, y, Blocks(erase), kBackground);
+    draw::DrawText(x, y, text, 0);
+    lastCells = int(text.size());
+}
+
+void NumberReadout::Erase() {
+    draw::DrawText(x, y, Blocks(lastCells), kBackground);
+    lastCells = 0;
+}
 
 void ComputeViewScales() {
     const model::PendulumParams& p = model::pendulumParams;
@@ -198,6 +221,12 @@ void MakeAxisLabels() {
 }
 
 void DrawFrame() {
+    // A fresh screen: no read-out has a number on it.
+    for (NumberReadout* readout : {&totalEnergyReadout, &stateEnergyReadout, &comparisonEnergyReadouts[0],
+                                   &comparisonEnergyReadouts[1], &comparisonEnergyReadouts[2],
+                                   &comparisonEnergyReadouts[3]}) {
+        readout->lastCells = 0;
+    }
     DrawBackground();
     DrawAxes();
     DrawKeyLegend();
@@ -282,9 +311,12 @@ void DrawEnergyLabels() {
     if (view == ViewMode::PoincareMap) {
         draw::DrawText(455, 153, "Energy (constant)", 0);
         draw::DrawText(614, 163, "[J]", 0);
-        draw::DrawText(455, 163, FixedText(model::poincareSettings.energy, 15, 5), 0);
+        const std::string energy = FittedText(model::poincareSettings.energy, 15, 5, stateEnergyReadout.cells);
+        draw::DrawText(455, 163, energy, 0);
+        stateEnergyReadout.lastCells = int(energy.size());
     }
-    if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison) {
+    // The Poincaré runs keep their own label when the read-out is on.
+    if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison && view != ViewMode::PoincareMap) {
         draw::DrawText(454, 153, "Total Energy :", 0);
         draw::DrawText(614, 163, "[J]", 0);
     }
@@ -305,14 +337,12 @@ void DrawParameterPanel() {
 void ShowTotalEnergy() {
     const double energy = model::KineticEnergyInner() + model::KineticEnergyOuter() + model::PotentialEnergyInner() +
                           model::PotentialEnergyOuter();
-    draw::DrawText(454, 163, Blocks(16), kBackground);
-    draw::DrawText(454, 163, FixedText(energy, 15, 10), 0);
+    totalEnergyReadout.Show(energy, 15, 10);
 }
 
 void ShowStateEnergy() {
     const model::PendulumState& s = model::slotState[1];
-    draw::DrawText(454, 163, Blocks(16), kBackground);
-    draw::DrawText(455, 163, FixedText(model::KineticEnergy(s) + model::PotentialEnergy(s), 15, 5), 0);
+    stateEnergyReadout.Show(model::KineticEnergy(s) + model::PotentialEnergy(s), 15, 5);
 }
 
 void DrawColourKey() {

@@ -17,6 +17,8 @@ namespace views {
 inline constexpr int kFrameLeft = 10, kFrameTop = 9, kFrameRight = 450, kFrameBottom = 325;
 inline constexpr int16_t kBackground = 7;
 inline constexpr char kFullBlock = char(219);
+// Text cells from x 454 to 637, the inside edge of the right-hand boxes.
+inline constexpr int kBoxTextCells = 23;
 
 // Pixels per unit of the views, computed at every run start and changed in
 // place by the keys + and -.
@@ -52,6 +54,28 @@ inline ViewTexts viewTexts;
 std::string FixedText(double value, int width, int digits);
 // A row of full blocks: overdrawn in the background colour it erases text.
 std::string Blocks(int count);
+// FixedText, or, when that is wider than the cells a read-out has, the
+// E-format of the mask fields in exactly that many cells.
+std::string FittedText(double value, int width, int digits, int cells);
+
+// A number that is rewritten step after step at (x, y) in a box of `cells`
+// cells. Each write erases the cells the last number occupied and those the
+// new one takes, so a number that grows or shrinks leaves nothing behind.
+struct NumberReadout {
+    int x = 0, y = 0, cells = 0;
+    int lastCells = 0;
+
+    void Show(double value, int width, int digits);
+    // Erases the last number.
+    void Erase();
+};
+
+// The energy read-outs: views 0 to 5 (up to the "[J]" at x 614), the
+// Poincaré runs (one pixel further right), and the four strips of view 6
+// (up to the plot frame's right edge).
+inline NumberReadout totalEnergyReadout{454, 163, 20};
+inline NumberReadout stateEnergyReadout{455, 163, 19};
+inline NumberReadout comparisonEnergyReadouts[4] = {{325, 45, 15}, {325, 120, 15}, {325, 195, 15}, {325, 270, 15}};
 
 // From slot 1 and the settings; also puts the pendulum picture back to its
 // start position.

@@ -34,14 +34,17 @@ void ShowEnergyLabels() {
                 draw::DrawText(200, 75 * i - 30, " Total Energy :", 0);
             } else {
                 draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
+                comparisonEnergyReadouts[i - 1].Erase();  // a long number reaches past the blocks
             }
         }
     } else if (shown) {
         draw::DrawText(454, 153, "Total Energy :", 0);
         draw::DrawText(614, 163, "[J]", 0);
     } else {
-        draw::DrawText(454, 153, Blocks(24), kBackground);
-        draw::DrawText(454, 163, Blocks(24), kBackground);
+        // The inside of the energy box, x 454 to 637: its right edge stays.
+        draw::DrawText(454, 153, Blocks(kBoxTextCells), kBackground);
+        draw::DrawText(454, 163, Blocks(kBoxTextCells), kBackground);
+        totalEnergyReadout.lastCells = 0;
     }
 }
 
@@ -103,8 +106,10 @@ void PlotTracePoint() {
 
 // One step of the loop. Views 0 to 5 draw slot 1 and step it with the
 // selected method; view 6 plots and steps all four slots and commits them.
-void Step() {
+// False when the step of views 0 to 5 did not advance the time.
+bool Step() {
     model::RunFlags& flags = model::runFlags;
+    bool advanced = true;
     if (InComparison()) {
         ComparisonStep();
         if (flags.energyShown) {
@@ -116,6 +121,7 @@ void Step() {
     } else {
         PlotTracePoint();
         model::StepSlot();
+        advanced = model::slotNext[1].t > model::slotState[1].t;
     }
     if (flags.pendulumShown) {
         // Views 0 to 5 show the state before this step's commit.
@@ -125,6 +131,14 @@ void Step() {
         ShowTotalEnergy();
     }
     model::CommitState(model::slotState[1], model::slotNext[1]);
+    return advanced;
+}
+
+// The adaptive method cannot meet a tolerance below the rounding error of
+// the energy: it shrinks its step until the time stands still.
+void ShowStalled() {
+    draw::DrawText(2, 347, Blocks(44), kBackground);
+    draw::DrawText(2, 347, "Tolerance too small for this energy", 4);
 }
 
 }  // namespace
@@ -160,8 +174,13 @@ void RunSimulation() {
             DrawComparisonFrame();
         }
         bool stop = false;
+        // Said once, and again after a key command, which may have erased it.
+        bool stalledShown = false;
         do {
-            Step();
+            if (!Step() && !stalledShown) {
+                ShowStalled();
+                stalledShown = true;
+            }
             if (flags.singleStep) {
                 // Only a command key or Escape goes on; a space or a function
                 // key prefix performs one more step.

@@ -109,12 +109,18 @@ void DrawPendulum(double x0, double y0, model::PendulumState s, int16_t colourIn
     PendulumPicture& p = pendulumPicture;
     draw::DrawLine(x0, y0, p.x1, p.y1, kBackground);
     draw::DrawLine(p.x1, p.y1, p.x2, p.y2, kBackground);
-    p.x1 = x0 + std::sin(s.phi) * viewScales.rod1Px;
-    p.y1 = y0 + std::cos(s.phi) * viewScales.rod1Px * 0.75;
-    draw::DrawLine(x0, y0, p.x1, p.y1, colourInner);
-    p.x2 = p.x1 + std::sin(s.psi) * viewScales.rod2Px;
-    p.y2 = p.y1 + std::cos(s.psi) * viewScales.rod2Px * 0.75;
-    draw::DrawLine(p.x1, p.y1, p.x2, p.y2, colourOuter);
+    const double x1 = x0 + std::sin(s.phi) * viewScales.rod1Px;
+    const double y1 = y0 + std::cos(s.phi) * viewScales.rod1Px * 0.75;
+    const double x2 = x1 + std::sin(s.psi) * viewScales.rod2Px;
+    const double y2 = y1 + std::cos(s.psi) * viewScales.rod2Px * 0.75;
+    // A state that is not a number (a zero mass or length) has no picture,
+    // as it has no trace point: NaN would become a pixel far off the box.
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+        return;
+    }
+    p = PendulumPicture{x1, y1, x2, y2};
+    draw::DrawLine(x0, y0, x1, y1, colourInner);
+    draw::DrawLine(x1, y1, x2, y2, colourOuter);
 }
 
 // psi = +-arccos(u(phi)) where (m1 + m2) g l1 (1 - cos phi) + m2 g l2

@@ -6,16 +6,30 @@
 #   # exit N          the exit code the session must end with (default 0)
 #   # setup CMD       a shell command run in the C: folder before the session
 #   # stderr TEXT     standard error must contain TEXT
-#   # check CMD       a shell command run in the C: folder afterwards must succeed
+#   # check CMD       a shell command run in the C: folder afterwards must succeed;
+#                     it can read the graphics snapshots with
+#                       snap_text NAME X Y CELLS COLOUR     the text drawn from (X, Y)
+#                       snap_count NAME X1 Y1 X2 Y2 COLOUR  pixels of the colour
+#                     and dos_file_exists C:\NAME, true when that file is in the
+#                     C: folder (names matched without regard to case)
 #   # same A B...     the text snapshots B... equal snapshot A
 #   # graphics A      snapshot A was taken in graphics mode (no text snapshot)
 # Every snapshot with a golden file in golden/app/SESSION/ must match it, as
 # text and as cells. UPDATE_GOLDEN=1 writes the golden files instead.
-#   app_sessions_test.sh PENDULUM DATA_FOLDER [SESSION...]
+#   app_sessions_test.sh PENDULUM DATA_FOLDER SNAPSHOT_TOOL [SESSION...]
 set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
-shift 2
+snapshot_tool=$(realpath "$3")
+shift 3
+snap_text() { "$snapshot_tool" text "$snaps/$1.png" "${@:2}"; }
+snap_count() { "$snapshot_tool" count "$snaps/$1.png" "${@:2}"; }
+dos_file_exists() {
+    local path=${1#[Cc]:\\}
+    [ -n "$path" ] && [ -n "$(find . -ipath "./${path//\\//}" -type f)" ]
+}
+export snapshot_tool
+export -f snap_text snap_count dos_file_exists
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
@@ -28,7 +42,8 @@ fail() {
 run_session() {
     local script=$1 session
     session=$(basename "$script" .script)
-    local drive="$work/$session/c" snaps="$work/$session/snaps" golden="$here/golden/app/$session"
+    local drive="$work/$session/c" golden="$here/golden/app/$session"
+    export snaps="$work/$session/snaps"
     mkdir -p "$drive" "$snaps"
     local expected_exit=0 line
     while IFS= read -r line; do

@@ -10,6 +10,7 @@
 #include "platform/machine_fixture.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
+#include "platform/video/notice.h"
 
 namespace {
 
@@ -82,6 +83,15 @@ TEST_F(KeyInputTest, ButtonsGiveEnterAndEscapeOneKeyPerPoll) {
     EXPECT_EQ(Read(), std::make_pair(27, 13));
     EXPECT_EQ(Read(), std::make_pair(27, 27));
     EXPECT_FALSE(input::KeyAvailable());
+}
+
+// A notice on the screen stays until the next key, from the mouse as well.
+TEST_F(KeyInputTest, AMouseKeyEndsANotice) {
+    platform::video::ShowNotice("Screenshot saved as C:\\A.PNG");
+    mouse::FeedButton(0, true);
+    mouse::FeedButton(0, false);
+    EXPECT_EQ(Read(), std::make_pair(27, 13));
+    EXPECT_FALSE(platform::video::detail::noticeShown);
 }
 
 TEST_F(KeyInputTest, MotionComesBeforeButtonsAndKeysWaitWhilePending) {

@@ -126,10 +126,10 @@ TEST_F(InitialConditionsTest, OrbitColours) {
     poincare::ChooseOrbitColour(colour);
     EXPECT_EQ(colour, 3);
     EXPECT_EQ(CountColour(CurrentScreen(), 2, 340, 637, 346, 7), 636 * 7);  // prompt and key erased
+    EXPECT_EQ(CountColour(CurrentScreen(), 638, 336, 638, 348, 0), 13);     // inside the status line's box
     const Screen prompt = Snap("prompt");
     ExpectText(prompt, 2, 347, " Select Color   < F1 - F10 >", 4);
     EXPECT_GT(CountColour(prompt, 460, 340, 470, 346, uint8_t(model::poincareSettings.orbitColours[3])), 0);
-
 }
 
 TEST_F(InitialConditionsTest, ACollectionPicksEveryOrbitOrStopsAtEscape) {
@@ -150,6 +150,8 @@ TEST_F(InitialConditionsTest, ACollectionPicksEveryOrbitOrStopsAtEscape) {
     EXPECT_EQ(screen.At(230, 167), model::poincareSettings.orbitColours[1]);
     EXPECT_EQ(screen.At(238, 167), model::poincareSettings.orbitColours[2]);
     EXPECT_EQ(screen.At(238, 175), model::poincareSettings.orbitColours[3]);
+    // Erasing the labels and the orbit numbers keeps the boxes' right edge.
+    EXPECT_EQ(CountColour(screen, 638, 0, 638, 349, 0), 345);
 
     // Escape at the second pick still completes it; the third is skipped.
     poincare::mapRun.orbitStarts[3] = PendulumState{};

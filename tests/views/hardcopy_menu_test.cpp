@@ -2,6 +2,8 @@
 // screen for printing.
 #include "views/hardcopy_menu.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -53,14 +55,15 @@ protected:
     }
 
     // Pixels that differ outside the plot frame's inside, where the trace
-    // goes on between two snapshots.
-    static int DifferencesOutsideThePlot(const Screen& a, const Screen& b) {
+    // goes on between two snapshots (and outside the status line's text).
+    static int DifferencesOutsideThePlot(const Screen& a, const Screen& b, bool withStatusLine = true) {
         int count = 0;
         for (int y = 0; y < 350; ++y) {
             for (int x = 0; x < 640; ++x) {
                 const bool plot = x > views::kFrameLeft && x < views::kFrameRight && y > views::kFrameTop &&
                                   y < views::kFrameBottom;
-                count += !plot && a.At(x, y) != b.At(x, y) ? 1 : 0;
+                const bool status = !withStatusLine && y >= 340 && y <= 347;
+                count += !plot && !status && a.At(x, y) != b.At(x, y) ? 1 : 0;
             }
         }
         return count;
@@ -69,22 +72,31 @@ protected:
     fs::path spool_;
 };
 
+constexpr bool kWithoutStatusLine = false;
 constexpr const char* kMenu = "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT";
 
-TEST_F(HardcopyMenuTest, EachPrinterKeyGivesASpoolFileOfItsKind) {
+TEST_F(HardcopyMenuTest, EachPrinterKeyGivesASpoolFileOfItsKindAndNamesIt) {
+    platform::dos::MountDrive('C', snapDir_.string(), platform::dos::Access::ReadWrite);
     Run(ViewMode::DoublePendulum,
         "ticks 3\nsnap before\nkey h\nsnap menu\nkey M\nsnap printed\nkey h\nkey l\nkey h\nkey P\nsnap after\n"
-        "key Esc\n");
+        "key x\nsnap cleared\nkey Esc\n");
     ExpectText(Snap("menu"), 2, 347, kMenu, 4);
-    // One step of the trace between the snapshots; all else is as it was.
-    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("printed")), 0);
-    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
-    EXPECT_LE(CountDifferences(Snap("before"), Snap("after")), 6);
+    // One step of the trace between the snapshots, and the message on the
+    // status line until the next key; all else is as it was.
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("printed"), kWithoutStatusLine), 0);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after"), kWithoutStatusLine), 0);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("cleared")), 0);
 
     const auto files = SpoolFiles();
     ASSERT_EQ(files.size(), 3u);
     std::multiset<std::string> kinds;
-    for (const fs::path& file : files) kinds.insert(file.extension().string());
+    for (const fs::path& file : files) {
+        kinds.insert(file.extension().string());
+        std::string name = "C:\\SPOOL\\" + file.filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
+        if (file.extension() == ".prn") ExpectText(Snap("printed"), 2, 347, "Hardcopy saved as " + name, 4);
+        if (file.extension() == ".eps") ExpectText(Snap("after"), 2, 347, "Hardcopy saved as " + name, 4);
+    }
     EXPECT_EQ(kinds, (std::multiset<std::string>{".eps", ".pcl", ".prn"}));
     // Printed inverted: the grey background is white paper, so only the
     // frames and texts (x 1 to 638, y 1 to 348) are the drawing.

@@ -142,3 +142,42 @@ TEST(FixedTextTest, RightAlignedInAtLeastTheWidth) {
 }
 
 }  // namespace
+
+// A number wider than its read-out's box takes the masks' E-format in the
+// cells the box has; one that fits is left as it is.
+TEST(FittedTextTest, FixedWhileItFitsTheBoxElseEFormat) {
+    struct Case {
+        double value;
+        int width, digits, cells;
+        const char* text;
+    };
+    const Case cases[] = {
+        {29.43, 15, 10, 20, "  29.4300000000"},
+        {2943000.0, 15, 10, 20, "2943000.0000000000"},
+        {2943000000.0, 15, 10, 20, "2.94300000000000E9"},
+        {294.3, 1, 9, 15, "294.300000000"},
+        {2943000.0, 1, 9, 15, "2.94300000000E6"},
+        {-1.5e20, 15, 5, 19, "-1.5000000000000E20"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(views::FittedText(c.value, c.width, c.digits, c.cells), c.text) << c.value;
+    }
+}
+
+// A read-out that shrinks from 13 to 12 cells leaves nothing of the longer
+// number behind; the cells beyond both stay as they were.
+TEST_F(LayoutTest, AReadoutErasesWhatTheLastNumberTook) {
+    graphics::OpenGraphics();
+    draw::FillBar(0, 0, 639, 349, 7);
+    draw::DrawLine(300, 45, 450, 45, 0);  // a strip line under the read-out
+    views::NumberReadout readout{325, 45, 15};
+    readout.Show(100.123456789, 1, 9);
+    readout.Show(99.123456789, 1, 9);
+    const views_test::Screen shot = views_test::CurrentScreen();
+    EXPECT_EQ(views_test::ReadText(shot, 325, 45, 15, 0), "99.123456789   ");
+    EXPECT_EQ(CountColour(shot, 325 + 8 * 12, 38, 325 + 8 * 13 - 1, 45, 0), 0);
+    EXPECT_EQ(CountColour(shot, 325 + 8 * 13, 45, 450, 45, 0), 450 - 325 - 8 * 13 + 1);
+    readout.Erase();
+    EXPECT_EQ(CountColour(views_test::CurrentScreen(), 325, 38, 325 + 8 * 13 - 1, 45, 0), 0);
+    graphics::CloseGraphics(graphics::CloseKind::TextMode);
+}

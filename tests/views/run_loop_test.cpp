@@ -75,14 +75,9 @@ TEST_F(RunLoopTest, ClearAndStartAgain) {
     Run(ViewMode::DoublePendulum, "ticks 30\nkey c\nsnap cleared\nkey n\nsnap restarted\nkey Esc\n");
     // After c only the point of the step after it is on the frame.
     EXPECT_LE(CountDifferences(Snap("cleared"), Golden("view0")), 2);
-    // n starts from the initial conditions on a fresh frame. The erased
-    // energy label's 24 blocks reach over the energy box's right edge, as
-    // they did on the old machine: its column 638 loses rows 146 to 153 and
-    // 156 to 163.
-    const Screen restarted = Snap("restarted");
-    const Screen start = Golden("view0");
-    EXPECT_EQ(CountDifferences(restarted, start), 16);
-    EXPECT_EQ(CountColour(restarted, 638, 146, 638, 163, 7), 16);
+    // n starts from the initial conditions on a fresh frame; erasing the
+    // hidden energy label keeps inside the energy box.
+    EXPECT_EQ(CountDifferences(Snap("restarted"), Golden("view0")), 0);
 }
 
 TEST_F(RunLoopTest, MagnifyAndReduceRestoreTheScale) {

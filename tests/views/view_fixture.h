@@ -3,8 +3,6 @@
 // and the screen snapshots of the script read back as colour numbers.
 #pragma once
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include "draw/world_draw.h"
+#include "fixture/snapshot_reader.h"
 #include "graphics/float_exceptions.h"
 #include "graphics/graphics_start.h"
 #include "model/state.h"
@@ -25,49 +24,6 @@
 #include "platform/video/video.h"
 
 namespace views_test {
-
-// The colour numbers of a snapshot, row after row.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    friend bool operator==(const Screen&, const Screen&) = default;
-};
-
-// Decodes an indexed PNG; libpng reports errors by longjmp, so the file is
-// opened and closed by the caller.
-inline bool DecodePng(std::FILE* file, Screen& screen) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    screen.width = int(png_get_image_width(png, info));
-    screen.height = int(png_get_image_height(png, info));
-    screen.pixels.resize(size_t(screen.width) * size_t(screen.height));
-    for (int y = 0; y < screen.height; ++y) {
-        png_read_row(png, screen.pixels.data() + size_t(y) * size_t(screen.width), nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-// Reads an indexed PNG as written by the snapshots; empty on failure.
-inline Screen ReadPng(const std::filesystem::path& path) {
-    Screen screen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return screen;
-    }
-    const bool ok = DecodePng(file, screen);
-    std::fclose(file);
-    return ok ? screen : Screen{};
-}
 
 // The framebuffer as it is now.
 inline Screen CurrentScreen() {

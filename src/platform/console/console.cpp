@@ -8,6 +8,7 @@
 #include "platform/console/bios.h"
 #include "platform/console/keyboard.h"
 #include "platform/printer/printer.h"
+#include "platform/video/notice.h"
 #include "platform/video/video.h"
 
 namespace platform::console {
@@ -175,6 +176,8 @@ uint8_t ReadKey() {
         backend::Current().Idle();
     }
     const KeyPair key = *PopKey();
+    // A notice stays until the next key.
+    video::ClearNoticeIfAny();
     if (key.character == 0) {
         detail::pendingScanCode = key.scanCode;
     }

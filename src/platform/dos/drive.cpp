@@ -36,14 +36,22 @@ std::string RealPath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// The folder of the running program.
+// The folder of the program's data files, drive Z:. An installed program
+// finds them in its data folder (PENDULUM_INSTALLED_DATA, relative to the
+// folder of the program); in a build folder they lie beside the program.
 std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return ".";
     std::string exe(path, size_t(n));
     const size_t slash = exe.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+    const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+#ifdef PENDULUM_INSTALLED_DATA
+    const std::string installed = RealPath(folder + "/" PENDULUM_INSTALLED_DATA);
+    struct stat info {};
+    if (!installed.empty() && ::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+#endif
+    return folder;
 }
 
 std::string StartFolder() {
@@ -226,6 +234,34 @@ void ConfigureDrives(const std::vector<std::pair<char, std::string>>& drives) {
 std::string DriveHostFolder(char letter) {
     const Drive* drive = FindDrive(letter);
     return drive ? drive->hostFolder() : std::string();
+}
+
+std::string DosNameOfHostFile(const std::string& hostPath) {
+    // The folder is resolved, not the file: a file still being written (by
+    // the web page) is named as well.
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash));
+    const std::string real =
+        folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + hostPath.substr(slash + 1);
+    const Drive* best = nullptr;
+    size_t bestRoot = 0;
+    for (const auto& drive : Table().drives) {
+        if (!drive || real.empty()) continue;
+        const std::string root = RealPath(drive->hostFolder());
+        if (!root.empty() && Inside(real, root) && (best == nullptr || root.size() > bestRoot)) {
+            best = drive.get();
+            bestRoot = root == "/" ? 0 : root.size();
+        }
+    }
+    if (best == nullptr) return hostPath;
+    std::string name = std::string(1, best->letter()) + ":";
+    const std::string rest = real.substr(bestRoot);
+    name += rest.empty() ? "\\" : rest;
+    for (char& c : name) {
+        if (c == '/') c = '\\';
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return name;
 }
 
 void ResetShortNames() { detail::ForgetShortNames(); }

@@ -88,6 +88,12 @@ void ConfigureDrives(const std::vector<std::pair<char, std::string>>& drives);
 // drive C:); empty when the drive is not mounted.
 std::string DriveHostFolder(char letter);
 
+// The DOS name of a host file in an existing folder, for telling the user where the
+// program put it: "C:\HARDCOPY\20261223-101500-1.EPS", on the drive whose
+// folder holds it most closely, in upper case and with the host's long
+// names. The host path itself when no drive holds it.
+std::string DosNameOfHostFile(const std::string& hostPath);
+
 // Forgets the short names handed out so far (a fresh machine).
 void ResetShortNames();
 

@@ -26,6 +26,7 @@ struct PrinterState {
     std::vector<std::string> command;
     std::vector<uint8_t> job;
     int nextNumber = 1;
+    std::string lastSpoolFile;
     bool fault = false;  // the last job could not be handed on (command or spool file)
 };
 
@@ -65,7 +66,10 @@ void SaveToSpool(const std::vector<uint8_t>& job) {
         size_t written = 0;
         const int wrote = dos::detail::HostWrite(fd, job.data(), job.size(), written);
         const int closed = dos::detail::HostClose(fd);
-        if (wrote == 0 && written == job.size() && closed == 0) return;
+        if (wrote == 0 && written == job.size() && closed == 0) {
+            state.lastSpoolFile = path;
+            return;
+        }
         ::unlink(path.c_str());
         break;
     }
@@ -157,6 +161,8 @@ void EndJob() {
         SaveToSpool(job);
     }
 }
+
+std::string LastSpoolFile() { return State().lastSpoolFile; }
 
 void ResetPrinter() {
     State() = PrinterState{};

@@ -20,8 +20,13 @@ int Open();
 int Write(const uint8_t* bytes, size_t count);
 
 // Ends the job in progress, if there is one: the spool file or the command
-// gets it. Called when the program asks for a key.
+// gets it. Called when the program asks for a key, and by the printer menu
+// at the end of a hardcopy, which then names the file.
 void EndJob();
+
+// The host path of the spool file saved last; empty before the first. Each
+// job gets a new name.
+std::string LastSpoolFile();
 
 // Back to the default spool folder, no job.
 void ResetPrinter();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/fonts/fonts.h"
+#include "platform/video/notice.h"
 
 namespace platform::video {
 namespace {
@@ -135,6 +136,9 @@ void Render(Picture& picture, BlinkPhase phase) {
     }
 }
 
-void Reset() { State() = AdapterState{}; }
+void Reset() {
+    State() = AdapterState{};
+    detail::noticeShown = false;
+}
 
 }  // namespace platform::video

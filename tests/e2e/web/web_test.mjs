@@ -3,7 +3,10 @@
 // backend's snapshot of the same session, change and save the parameters,
 // reload the page and load them back from drive C in the browser's storage,
 // save a screenshot, take a file out and put one in through the page, and
-// leave the program.
+// leave the program. Then the page in one file, copied alone into an empty
+// folder and opened from a file:// address: view 0 against the same
+// snapshot, with the browser's storage and with none (drive C in memory);
+// and the served page opened from the disk, which says it needs a server.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -86,9 +89,11 @@ async function play(page, steps) {
 }
 
 // Pixels that differ between the canvas and a PNG, decoded by the browser.
-async function differingPixels(page, png) {
+// Pixels that differ between the canvas and the PNG, leaving out the rows
+// from skip[0] to skip[1].
+async function differingPixels(page, png, skip = [-1, -1]) {
   await page.waitForTimeout(100);  // the next presentation
-  return page.evaluate(async (base64) => {
+  return page.evaluate(async ([base64, skip]) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + base64;
     await image.decode();
@@ -103,10 +108,12 @@ async function differingPixels(page, png) {
     const have = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     let differing = 0;
     for (let i = 0; i < want.length; i += 4) {
+      const row = Math.floor(i / 4 / image.width);
+      if (row >= skip[0] && row <= skip[1]) continue;
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) differing++;
     }
     return differing;
-  }, png.toString('base64'));
+  }, [png.toString('base64'), skip]);
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -184,7 +191,9 @@ try {
   check(shot && (await page.locator('#notice').textContent()).includes(shot), 'F12 saves a screenshot the page offers');
   if (shot) {
     const bytes = await page.evaluate((name) => Array.from(FS.readFile('/c/screenshots/' + name)), shot);
-    check((await differingPixels(page, Buffer.from(bytes))) === 0, 'the screenshot shows the screen');
+    // The screen names the file on its status line (y 340 to 347), which
+    // the picture, taken before, does not show.
+    check((await differingPixels(page, Buffer.from(bytes), [340, 347])) === 0, 'the screenshot shows the screen');
   }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
@@ -207,6 +216,62 @@ try {
     .then(() => true, () => false);
   check(ended && await page.locator('#overlay').isVisible(), 'leaving the program ends it on the page');
 
+  // The page in one file needs nothing beside it.
+  const alone = path.join(work, 'alone');
+  fs.mkdirSync(alone);
+  fs.copyFileSync(path.join(pageFolder, 'pendulum.html'), path.join(alone, 'pendulum.html'));
+  const oneFileUrl = 'file://' + path.join(alone, 'pendulum.html');
+  async function openOneFile(withStorage) {
+    const oneContext = await browser.newContext();
+    if (!withStorage) {
+      // As a browser that keeps no storage for pages from the disk.
+      await oneContext.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
+        get() { throw new DOMException('no storage for this page', 'SecurityError'); },
+      }));
+    }
+    const onePage = await oneContext.newPage();
+    onePage.on('pageerror', (error) => check(false, `no error on the one-file page: ${error.message}`));
+    const fetched = [];
+    onePage.on('request', (request) => fetched.push(request.url()));
+    await onePage.goto(oneFileUrl);
+    await waitForInput(onePage);
+    await play(onePage, [...title, ...viewZero]);
+    check((await differingPixels(onePage, defaults)) === 0,
+          `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
+    check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
+          `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
+    return { oneContext, onePage };
+  }
+  {
+    const { oneContext, onePage } = await openOneFile(true);
+    await play(onePage, [...leaveView, ...changeAndSave]);
+    check(await onePage.evaluate(() => window.pendulumStorage.flush()), 'the one-file page keeps drive C in the browser storage');
+    await onePage.reload();
+    await waitForInput(onePage);
+    check(await onePage.evaluate(() => FS.analyzePath('/c/TEST.par').exists), 'TEST.par survives a reload of the one-file page');
+    await oneContext.close();
+  }
+  {
+    const { oneContext, onePage } = await openOneFile(false);
+    check((await onePage.locator('#storage').textContent()).includes('in memory only'),
+          'without storage the one-file page says drive C is in memory');
+    await play(onePage, [...leaveView, ...changeAndSave]);
+    check(!(await onePage.evaluate(() => window.pendulumStorage.flush())), 'drive C in memory is not reported as stored');
+    const inMemory = await onePage.locator('#files tr', { hasText: 'TEST.par' }).waitFor({ timeout: 5000 })
+      .then(() => true, () => false);
+    check(inMemory, 'a file saved to drive C in memory is listed for download');
+    await oneContext.close();
+  }
+  {
+    const servedContext = await browser.newContext();
+    const served = await servedContext.newPage();
+    await served.goto('file://' + path.join(pageFolder, 'index.html'));
+    const said = await served.locator('#overlay-text', { hasText: 'opened from a file' }).waitFor({ timeout: 10000 })
+      .then(() => true, () => false);
+    check(said && await served.locator('#overlay').isVisible(), 'the served page opened from the disk says it needs a server');
+    await servedContext.close();
+  }
+
   // Sizes and speeds, for the report.
   const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))
     .reduce((sum, f) => sum + fs.statSync(path.join(pageFolder, f)).size, 0);
@@ -217,7 +282,8 @@ try {
   const benchStart = process.hrtime.bigint();
   execFileSync(nativeProgram, ['--headless', '--script', benchScript], { cwd: path.join(work, 'drive-1'), stdio: 'pipe' });
   const nativeRate = ticks / (Number(process.hrtime.bigint() - benchStart) / 1e9);
-  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm)`);
+  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm); ` +
+              `in one file ${(fs.statSync(path.join(pageFolder, 'pendulum.html')).size / 1024).toFixed(0)} KiB`);
   console.log(`start-up: ${startUp} ms from opening the page to the title waiting for a key`);
   console.log(`view 0 at full speed: ${Math.round(browserRate)} steps/s in the browser, ` +
               `${Math.round(nativeRate)} steps/s natively (headless), ratio ${(browserRate / nativeRate).toFixed(2)}`);

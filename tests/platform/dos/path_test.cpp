@@ -135,4 +135,24 @@ TEST_F(PathTest, DriveOptionsNeedExistingFolders) {
     EXPECT_FALSE(FindDrive('d')->readOnly());
 }
 
+// The name a saved file is shown with: on the drive that holds it most
+// closely, the host's long names in upper case; the host path when no drive
+// holds it. The folder must exist, the file need not yet.
+TEST_F(PathTest, DosNamesOfHostFiles) {
+    std::filesystem::create_directories(cFolder + "/hardcopy");
+    std::filesystem::create_directories(cFolder + "/deep/er");
+    MountDrive('D', cFolder + "/deep", Access::ReadWrite);
+    const std::string outside = cFolder + "/../elsewhere.eps";
+    struct Case {
+        std::string host, dos;
+    };
+    for (const Case& c : {Case{cFolder + "/hardcopy/20261223-101500-1.eps", "C:\\HARDCOPY\\20261223-101500-1.EPS"},
+                          Case{cFolder + "/hardcopy/../Orbit.poi", "C:\\ORBIT.POI"},
+                          Case{cFolder + "/deep/er/x.png", "D:\\ER\\X.PNG"},
+                          Case{zFolder + "/z.txt", "Z:\\Z.TXT"}, Case{outside, outside},
+                          Case{cFolder + "/missing/x.png", cFolder + "/missing/x.png"}}) {
+        EXPECT_EQ(DosNameOfHostFile(c.host), c.dos) << c.host;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/backend/screenshot.h"
 #include "platform/clock/clock.h"
 #include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
@@ -113,6 +114,9 @@ void HeadlessBackend::Tick() {
         }
         if (auto* snap = std::get_if<script::Snap>(&command.action)) {
             TakeSnapshot(snap->name, command.line);
+        } else if (std::holds_alternative<script::Screenshot>(command.action)) {
+            const Screenshot shot = TakeScreenshot();
+            AnnounceScreenshot(shot, video::WritePng(shot.hostPath, shot.picture));
         } else if (auto* expect = std::get_if<script::Expect>(&command.action)) {
             CheckScreen(expect->text, command.line);
         }

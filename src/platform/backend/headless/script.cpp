@@ -176,6 +176,9 @@ ParseResult Parse(std::string_view text) {
             if (name.find('/') != std::string_view::npos || name == "." || name == "..")
                 return fail("snap name must be a plain file name");
             command.action = Snap{std::string(name)};
+        } else if (verb == "screenshot") {
+            if (words.size() != 1) return fail("screenshot takes no arguments");
+            command.action = Screenshot{};
         } else if (verb == "expect") {
             auto cp437 = console::Utf8ToCp437(rest);
             if (!cp437 || cp437->empty()) return fail("expect needs text in characters of code page 437");

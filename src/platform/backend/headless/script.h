@@ -8,6 +8,7 @@
 //   mouse DX DY      mouse motion in mickeys
 //   click left|right one button press
 //   snap NAME        write NAME.png (and NAME.txt, NAME.cells in text mode)
+//   screenshot       what F12 does in the window: a PNG in screenshots\ on C:
 //   expect TEXT      fail unless the text screen shows TEXT
 #pragma once
 
@@ -35,13 +36,14 @@ struct Click {
 struct Snap {
     std::string name;
 };
+struct Screenshot {};
 struct Expect {
     std::string text;  // code page 437
 };
 
 struct Command {
     int line = 0;
-    std::variant<Keys, Ticks, Mouse, Click, Snap, Expect> action;
+    std::variant<Keys, Ticks, Mouse, Click, Snap, Screenshot, Expect> action;
 };
 
 struct ParseResult {

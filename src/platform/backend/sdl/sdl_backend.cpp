@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "platform/backend/host_keys.h"
-#include "platform/clock/clock.h"
+#include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
@@ -108,8 +107,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
     std::unique_ptr<SdlBackend> self(new SdlBackend());
     self->speed_ = speed;
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
-    std::error_code ignored;
-    self->screenshotFolder_ = (std::filesystem::current_path(ignored) / "screenshots").string();
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour, before the texture exists
     self->window_ = SDL_CreateWindow("Double Pendulum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -349,22 +346,8 @@ void SdlBackend::UpdateTitle() {
 }
 
 void SdlBackend::Screenshot() {
-    std::error_code error;
-    std::filesystem::create_directories(screenshotFolder_, error);
-    const clock::DateTime t = clock::Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    std::filesystem::path path;
-    for (int n = 1; n < 1000; ++n) {
-        path = std::filesystem::path(screenshotFolder_) / (std::string("screen-") + stamp + "-" + std::to_string(n) + ".png");
-        if (!std::filesystem::exists(path, error)) break;
-    }
-    video::Picture picture;
-    video::Render(picture, video::BlinkPhase{false, true});
-    if (!video::WritePng(path.string(), picture)) {
-        std::fprintf(stderr, "pendulum: cannot write screenshot %s\n", path.string().c_str());
-    }
+    const backend::Screenshot shot = TakeScreenshot();
+    AnnounceScreenshot(shot, video::WritePng(shot.hostPath, shot.picture));
 }
 
 void SdlBackend::Bell() {

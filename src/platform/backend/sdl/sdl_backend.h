@@ -61,7 +61,6 @@ private:
     Clock::time_point lastPresent_{};
     bool fullscreen_ = false;
     mouse::MotionAccumulator mouseMotion_;
-    std::string screenshotFolder_;
 
     video::Picture picture_;
     video::Picture shown_;

@@ -9,14 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "platform/backend/host_keys.h"
-#include "platform/clock/clock.h"
+#include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
-#include "platform/dos/drive.h"
 #include "platform/mouse/mouse_device.h"
 
 extern "C" {
@@ -222,25 +220,13 @@ void WebBackend::HandleEvent(const int* event) {
     }
 }
 
-// A PNG of the screen into screenshots/ in drive C, named by the PC's clock;
-// the page offers it for download.
+// The page writes the PNG and offers it for download.
 void WebBackend::Screenshot() {
-    const std::filesystem::path folder = std::filesystem::path(dos::DriveHostFolder('C')) / "screenshots";
-    const clock::DateTime t = clock::Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    std::error_code error;
-    std::filesystem::path path;
-    for (int n = 1; n < 1000; ++n) {
-        path = folder / (std::string("screen-") + stamp + "-" + std::to_string(n) + ".png");
-        if (!std::filesystem::exists(path, error)) break;
-    }
-    video::Picture picture;
-    video::Render(picture, video::BlinkPhase{false, true});
+    const backend::Screenshot shot = TakeScreenshot();
     std::vector<uint8_t> rgba;
-    ToRgba(picture, rgba);
-    pendulum_web_screenshot(rgba.data(), picture.width, picture.height, path.string().c_str());
+    ToRgba(shot.picture, rgba);
+    pendulum_web_screenshot(rgba.data(), shot.picture.width, shot.picture.height, shot.hostPath.c_str());
+    AnnounceScreenshot(shot, true);
 }
 
 double WebBackend::NextBlinkChange(double now) const {

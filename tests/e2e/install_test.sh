@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The installed program, from a build folder:
+#   install_test.sh install BUILD   cmake --install into a temporary prefix
+#   install_test.sh package BUILD   the Debian package built with CPack,
+#                                   unpacked with dpkg-deb -x and checked by lintian
+# Either way the files must be in place, the desktop entry valid, and the
+# installed program, started in an empty folder elsewhere, must find its
+# data files (the forms of the title screen and the information text).
+set -euo pipefail
+mode=$1
+build=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+case $mode in
+    install)
+        cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log"; fail "install"; }
+        prefix=$work/prefix
+        ;;
+    package)
+        for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+            command -v $tool > /dev/null || fail "$tool is missing (./dev test installs it)"
+        done
+        (cd "$build" && cpack -G DEB -B "$work/out" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+        deb=$(ls "$work"/out/pendulum_*_"$(dpkg --print-architecture)".deb) || fail "no pendulum_VERSION_ARCH.deb"
+        dpkg-deb -x "$deb" "$work/root"
+        prefix=$work/root/usr
+        depends=$(dpkg-deb -f "$deb" Depends)
+        for library in libsdl2 libpng libc6; do
+            [[ $depends == *$library* ]] || fail "Depends lacks $library: $depends"
+        done
+        [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no long description"
+        # lintian warns about running as root; its findings are the lines "X: pendulum...".
+        lintian --info "$deb" > "$work/lintian.txt" 2> "$work/lintian.err" || true
+        grep -v "^running with root privileges" "$work/lintian.err" >&2 || true
+        cat "$work/lintian.txt"
+        if grep -q "^E: " "$work/lintian.txt"; then fail "lintian reports errors"; fi
+        ;;
+    *)
+        fail "usage: install_test.sh install|package BUILD"
+        ;;
+esac
+
+for file in bin/pendulum share/pendulum/ZELTA.poy share/pendulum/ZELTA.msk share/pendulum/ZELTA.INF \
+            share/man/man1/pendulum.1.gz share/bash-completion/completions/pendulum \
+            share/applications/pendulum.desktop share/icons/hicolor/scalable/apps/pendulum.svg \
+            share/doc/pendulum/copyright share/doc/pendulum/changelog.gz; do
+    [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+for size in 48 128 256; do
+    file "$prefix/share/icons/hicolor/${size}x$size/apps/pendulum.png" | grep -q "PNG image data, $size x $size," ||
+        fail "icon of $size pixels"
+done
+[ "$(ls "$prefix/bin")" = pendulum ] || fail "more than the program in bin/: $(ls "$prefix/bin")"
+
+desktop-file-validate "$prefix/share/applications/pendulum.desktop" || fail "desktop entry"
+grep -qx 'Categories=Education;Science;Physics;' "$prefix/share/applications/pendulum.desktop" || fail "categories"
+grep -qx 'Icon=pendulum' "$prefix/share/applications/pendulum.desktop" || fail "icon name"
+zcat "$prefix/share/man/man1/pendulum.1.gz" | grep -q '^\.TH PENDULUM 1' || fail "manual page"
+
+# The installed program from an empty folder elsewhere.
+mkdir "$work/empty"
+cd "$work/empty"
+"$prefix/bin/pendulum" --help | grep -q '^usage: pendulum \[OPTIONS\]' || fail "--help"
+cat > "$work/session.script" <<'EOF'
+ticks 1
+expect D O U B L E   P E N D U L U M
+key Space
+ticks 1
+key Enter
+ticks 1
+key Down Enter
+ticks 1
+expect Reading this text:  Up and Down move one line
+key Esc
+ticks 1
+key Down Enter
+ticks 1
+key Esc
+ticks 1
+expect Leave Program (y/n) ?
+key y
+EOF
+"$prefix/bin/pendulum" --headless --script "$work/session.script" --snap-dir "$work" || fail "headless session"
+[ -z "$(ls -A)" ] || fail "the session left files in its start folder: $(ls -A)"
+"$prefix/bin/pendulum" poincare --energy 10 --orbit 0,0 --points 5 --csv map.csv || fail "poincare"
+[ "$(wc -l < map.csv)" = 6 ] || fail "rows of the map"
+echo "$mode ok"
