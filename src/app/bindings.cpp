@@ -11,6 +11,7 @@
 #include "masks/mask_run.h"
 #include "masks/screen_stack.h"
 #include "model/state.h"
+#include "platform/dos/path.h"
 
 namespace app {
 namespace {
@@ -39,6 +40,28 @@ struct DialogVariables {
 };
 
 DialogVariables dialogVariables;
+
+// Whether the settings can start a run; if not, an error box says why and
+// the mask goes on. With saving on, FileName becomes the name of field 8
+// (POINC in the current directory when it is empty) without extension.
+bool StartAllowed(const DialogVariables& v) {
+    const double energy = model::poincareSettings.energy;
+    if (!(energy > 0.0)) {
+        masks::ShowErrorBox("Energy must be above 0 J");
+        return false;
+    }
+    if (!v.saveFlag) {
+        return true;
+    }
+    const platform::String79 name = PathWithoutExtension(v.nameText.empty() ? model::defaultFileName
+                                                                             : v.nameText.view());
+    if (platform::dos::FSplit(name.view()).name.empty()) {
+        masks::ShowErrorBox("Invalid file name: " + name.str());
+        return false;
+    }
+    model::fileName = name;
+    return true;
+}
 
 }  // namespace
 
@@ -164,9 +187,10 @@ bool PoincareSettingsMask() {
             if (v.saveFlag) {
                 platform::String79 directory;
                 platform::String79 pattern = "*.POI";
-                // A cancelled dialog leaves the name empty: the current name stays.
+                // A cancelled dialog, or a name entry that ended with the
+                // directory alone, keeps the current name.
                 (void)filesel::SelectFileText(kSaveMapTitle, directory, pattern, v.nameText);
-                if (v.nameText.empty()) {
+                if (platform::dos::FSplit(v.nameText.view()).name.empty()) {
                     v.nameText = model::fileName;
                 }
                 v.nameText = PathWithoutExtension(v.nameText.view());
@@ -176,7 +200,7 @@ bool PoincareSettingsMask() {
             }
             break;
         case poincare::kStart:
-            ok = true;
+            ok = StartAllowed(v);
             break;
         case poincare::kCancel:
             ok = false;
@@ -184,7 +208,7 @@ bool PoincareSettingsMask() {
         default:
             break;
         }
-        if (step.fieldNo == poincare::kStart || step.fieldNo == poincare::kCancel) {
+        if (ok || step.fieldNo == poincare::kCancel) {
             break;
         }
     }

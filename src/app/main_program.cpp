@@ -16,7 +16,6 @@
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "platform/dos/runtime.h"
-#include "views/run_loop.h"
 
 namespace app {
 namespace {
@@ -56,7 +55,13 @@ void SetDefaults() {
 
 void ShowTitle() {
     masks::ShowMask("zetitel");
-    views::WaitKeyAndFlush();
+    // A click removes the title as a key does; keys typed ahead and further
+    // clicks are dropped.
+    input::WaitKeyOrClick();
+    while (platform::console::KeyPressed()) {
+        platform::console::ReadKey();
+    }
+    input::DropMouseKeys();
     draw::ClearScreen();
 }
 

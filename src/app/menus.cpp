@@ -6,6 +6,7 @@
 #include "app/bindings.h"
 #include "app/explanations.h"
 #include "app/parameter_files.h"
+#include "input/key_input.h"
 #include "masks/mask_binding.h"
 #include "masks/mask_run.h"
 #include "masks/screen_stack.h"
@@ -36,6 +37,13 @@ void RunPoincareView() {
     } else {
         poincare::RunPoincareInteractive();
     }
+}
+
+// The main menu with its values, under a submenu after a screen that
+// replaced the text screen.
+void RedrawMainMenu() {
+    masks::ShowMask("zehauptmenu");
+    masks::DisplayAllFields();
 }
 
 }  // namespace
@@ -90,8 +98,10 @@ void DisplayLoop() {
             RunPoincareView();
         }
         if (view <= ViewMode::PoincareMap) {
-            // A graphics run has replaced the text screen.
-            masks::ShowMask("zehauptmenu");
+            // A graphics run has replaced the text screen; a click made
+            // there is not for the menu.
+            input::DropMouseKeys();
+            RedrawMainMenu();
         }
     } while (model::runFlags.view != ViewMode::LeaveDisplayMenu);
 }
@@ -113,7 +123,8 @@ void ExplanationsMenu() {
                 ShowInfoText();
             }
             // Both screens replace the text screen.
-            masks::ShowMask("zehauptmenu");
+            input::DropMouseKeys();
+            RedrawMainMenu();
             masks::ShowMask("zeerklwahl");
             masks::StartMaskRun();
         }
@@ -129,6 +140,8 @@ void LeaveQuestion() {
         platform::console::ReadKey();
     }
     model::runFlags.quitRequested = key == 'J' || key == 'Y';
+    // The question reads the keyboard only: a click there is dropped.
+    input::DropMouseKeys();
     masks::PopScreen();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "filesel/file_selector_text.h"
+#include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
@@ -38,15 +39,16 @@ std::array<double*, kParameterCount> ParameterVariables() {
     return {&p.m1, &p.l1, &c.phi0, &c.phiDot0, &p.m2, &p.l2, &c.psi0, &c.psiDot0, &p.g};
 }
 
-void ReadParameterFile(std::string_view path) {
+int ReadParameterFile(std::string_view path) {
     FileBytes bytes{};
     dos::File file;
     dos::Assign(file, path);
     dos::Reset(file, kRecordBytes);
-    dos::CheckIoResult();
     dos::BlockRead(file, bytes.data(), kParameterCount);  // fewer than nine records: read error 100
     dos::Close(file);
-    dos::CheckIoResult();
+    if (const int error = dos::IoResult(); error != 0) {
+        return error;  // nothing is loaded from a file that cannot be read whole
+    }
     const auto variables = ParameterVariables();
     for (int i = 0; i < kParameterCount; ++i) {
         uint64_t word = 0;
@@ -56,9 +58,10 @@ void ReadParameterFile(std::string_view path) {
         // memcpy rather than std::bit_cast: the browser build's library lacks it.
         std::memcpy(variables[size_t(i)], &word, sizeof word);
     }
+    return 0;
 }
 
-void WriteParameterFile(std::string_view path) {
+int WriteParameterFile(std::string_view path) {
     FileBytes bytes{};
     const auto variables = ParameterVariables();
     for (int i = 0; i < kParameterCount; ++i) {
@@ -72,28 +75,34 @@ void WriteParameterFile(std::string_view path) {
     dos::File file;
     dos::Assign(file, path);
     dos::Rewrite(file, kRecordBytes);
-    dos::CheckIoResult();
     dos::BlockWrite(file, bytes.data(), kParameterCount);
-    // Closed before the check even after a failed write, so that the
-    // unfinished new file is dropped and the old one stays.
+    // Closed even after a failed write, so that the unfinished new file is
+    // dropped and the old one stays.
     dos::Close(file);
-    dos::CheckIoResult();
+    return dos::IoResult();
 }
 
 void LoadParameters() {
-    if (ChooseFile("Load Parameters")) {
-        ReadParameterFile(model::fileName.view());
+    while (ChooseFile("Load Parameters")) {
+        const int error = ReadParameterFile(model::fileName.view());
+        if (error == 0) {
+            return;
+        }
+        masks::ShowFileError(masks::FileAction::Load, model::fileName.view(), error);
     }
 }
 
 void SaveParameters() {
-    if (!ChooseFile("Save Parameters")) {
-        return;
+    while (ChooseFile("Save Parameters")) {
+        platform::String79 name = PathWithoutExtension(model::fileName.view());
+        name += ".par";
+        model::fileName = name;
+        const int error = WriteParameterFile(model::fileName.view());
+        if (error == 0) {
+            return;
+        }
+        masks::ShowFileError(masks::FileAction::Save, model::fileName.view(), error);
     }
-    platform::String79 name = PathWithoutExtension(model::fileName.view());
-    name += ".par";
-    model::fileName = name;
-    WriteParameterFile(model::fileName.view());
 }
 
 platform::String79 PathWithoutExtension(std::string_view name) {

@@ -18,17 +18,18 @@ inline constexpr int kParameterFileBytes = kParameterCount * 8;
 std::array<double*, kParameterCount> ParameterVariables();
 
 // Reads the nine values of the file into the variables; bytes after them are
-// ignored. An I/O error (a missing or short file included) ends the program
-// with its run-time error.
-void ReadParameterFile(std::string_view path);
+// ignored. Returns the I/O error (0 for none); after an error, a missing or
+// short file included, no variable has changed.
+[[nodiscard]] int ReadParameterFile(std::string_view path);
 // Creates or replaces the file with the nine values. The new file replaces
-// the old one only once it is complete; an I/O error ends the program with
-// its run-time error.
-void WriteParameterFile(std::string_view path);
+// the old one only once it is complete. Returns the I/O error (0 for none);
+// after an error the old file is as it was.
+[[nodiscard]] int WriteParameterFile(std::string_view path);
 
 // Main menu "Load Parameters" and "Save Parameters": choose a file, then
 // read or write it. A cancelled choice changes nothing. Saving gives the
-// name the extension ".par".
+// name the extension ".par". A file error is shown in an error box, and the
+// file selector opens again for another choice.
 void LoadParameters();
 void SaveParameters();
 

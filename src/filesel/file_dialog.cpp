@@ -9,6 +9,8 @@
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "masks/screen_stack.h"
+#include "platform/dos/find.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
 
@@ -34,6 +36,11 @@ std::string WithBackslash(std::string path) {
 
 enum class EntryEnd { Enter, Escape, Tab };
 
+bool FolderExists(const std::string& folder) {
+    dos::SearchRec rec;
+    return dos::FindFirst(WithBackslash(dos::FExpand(folder)) + "*.*", dos::kAnyFile, rec) != dos::kPathNotFound;
+}
+
 class FileDialog {
 public:
     FileDialog(SelectorMemory& memory, DialogScreen& screen, EntryTable& table, int cols, String79& pattern)
@@ -56,6 +63,9 @@ private:
     void QuickSearch(char c, bool amongDirectories);
     // True when the entry ended the dialog with a result.
     bool NameEntry(String79& result);
+    // The folder part of a typed name as a path: on the directory shown,
+    // or from the root or the current directory of a drive.
+    std::string FolderOf(const std::string& part) const;
     // True when the key ended the dialog; chosen says how.
     bool ListKey(uint8_t key, uint8_t shift, String79& result, bool& chosen);
 
@@ -235,6 +245,12 @@ void FileDialog::QuickSearch(char c, bool amongDirectories) {
     } while (i != start);
 }
 
+std::string FileDialog::FolderOf(const std::string& part) const {
+    if (part.find(':') != std::string::npos) return part;
+    if (part[0] == '\\') return std::string{lastShown_[0], ':'} + part;
+    return lastShown_ + part;
+}
+
 bool FileDialog::NameEntry(String79& result) {
     screen_.DrawHelp(HelpText::NameEntry);
     Unhighlight();
@@ -283,13 +299,24 @@ bool FileDialog::NameEntry(String79& result) {
     screen_.EndNameEntry();
     screen_.DrawHelp(HelpText::List);
 
-    if (end != EntryEnd::Escape && name.find_first_of("?*") != std::string::npos) {
-        pattern_ = name;
-        ChangeDir(lastShown_, 0, 0, true);
+    // A name with a folder ("SUB1\*.PAR", "..\A.PAR", "\DATA\", "D:X.PAR")
+    // is taken from the directory shown, or from the drive's root or
+    // current directory.
+    const size_t cut = name.find_last_of("\\:");
+    const std::string folder = cut == std::string::npos ? std::string() : FolderOf(name.substr(0, cut + 1));
+    const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (end != EntryEnd::Escape && file.find_first_of("?*") != std::string::npos) {
+        if (!folder.empty() && !FolderExists(folder)) {
+            masks::ShowErrorBox("Folder not found: " + folder);
+            DrawPathField();
+            return false;
+        }
+        pattern_ = file;
+        ChangeDir(folder.empty() ? lastShown_ : folder, 0, 0, true);
         return false;
     }
     if (end == EntryEnd::Enter) {
-        result = lastShown_ + name;
+        result = folder.empty() ? lastShown_ + name : WithBackslash(dos::FExpand(folder)) + file;
         return true;
     }
     DrawPathField();

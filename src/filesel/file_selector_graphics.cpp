@@ -10,6 +10,7 @@
 
 #include "filesel/file_dialog.h"
 #include "graphics/graph_state.h"
+#include "input/key_input.h"
 #include "platform/graph/graph.h"
 #include "platform/heap/heap.h"
 
@@ -210,6 +211,8 @@ bool SelectFileGraphics(std::string_view title, platform::String79& directory, p
                         graph::PutOp::Copy);
     }
     graphics::RestoreGraphState(state);
+    // The dialog reads the keyboard only: a click made in it is dropped.
+    input::DropMouseKeys();
     return chosen;
 }
 

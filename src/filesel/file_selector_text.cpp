@@ -9,6 +9,7 @@
 #include <string>
 
 #include "filesel/file_dialog.h"
+#include "input/key_input.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/heap/heap.h"
@@ -213,6 +214,8 @@ bool SelectFileText(std::string_view title, platform::String79& directory, platf
     con::SetTextAttr(attr);
     con::GotoXY(cursorX, cursorY);
     con::SetCursorShape(shapes.normal);
+    // The dialog reads the keyboard only: a click made in it is dropped.
+    input::DropMouseKeys();
     return chosen;
 }
 

@@ -102,6 +102,32 @@ void ReadCommandKey() {
     }
 }
 
+void DropMouseKeys() {
+    KeyInput& k = keyInput;
+    k.pendingKeys = PendingKeys{};
+    k.accumulatedX = 0;
+    k.accumulatedY = 0;
+    if (k.mousePresent) {
+        (void)mouse::ReadMotion();
+        for (int button = 0; button < 3; ++button) {
+            (void)mouse::ButtonPresses(button);
+        }
+    }
+}
+
+void WaitKeyOrClick() {
+    KeyInput& k = keyInput;
+    for (;;) {
+        if (platform::console::KeyPressed()) {
+            return;
+        }
+        if (k.mousePresent && (mouse::ButtonPresses(0).presses > 0 || mouse::ButtonPresses(1).presses > 0)) {
+            return;
+        }
+        platform::backend::Current().Idle();
+    }
+}
+
 void ResetKeyInput() { keyInput = KeyInput{}; }
 
 }  // namespace input

@@ -69,6 +69,15 @@ uint8_t ReadKeyByte();
 // Reads one whole key into lastKeyChar and lastKeyCode.
 void ReadCommandKey();
 
+// Forgets what the mouse did and no key has delivered yet: the presses and
+// the motion since the last poll, the summed motion and the pending mouse
+// keys. A screen that does not read the mouse calls it when it ends, so
+// that a click there does not act on the next screen.
+void DropMouseKeys();
+// Waits until a key can be read from the keyboard or a mouse button was
+// pressed (the press is taken, the key is not).
+void WaitKeyOrClick();
+
 // Back to the state before InitKeyInput (for tests).
 void ResetKeyInput();
 

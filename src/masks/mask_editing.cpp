@@ -1,6 +1,6 @@
 // Field values on the screen and their editors. A numeric field is entered
-// fresh, as on the old machine: its old text comes back only after an entry
-// that was rejected, and a rejected entry is not reported.
+// fresh, as on the old machine; a refused entry is reported on the bottom
+// line, and its old value comes back to be typed over or kept.
 //
 // The editors write in the console's colours, as the old module did through
 // the console, but straight into video memory at the field, so that a field
@@ -8,13 +8,19 @@
 #include "masks/mask_editing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "input/key_input.h"
 #include "masks/mask_display.h"
 #include "masks/mask_format.h"
 #include "platform/console/console.h"
+#include "platform/video/video.h"
 
 namespace masks {
 namespace {
@@ -67,6 +73,90 @@ const AllowedChars kIntegerChars{'0', '9', "-"};
 const AllowedChars kRealChars{'0', '9', "-.Ee"};
 const AllowedChars kDateChars{'0', '9', " "};
 const AllowedChars kTextChars{32, 254, ""};
+
+// Where a numeric entry is typed and what it accepts.
+struct NumberField {
+    int column, row, width;
+    uint8_t fill;
+    const AllowedChars& allowed;
+};
+
+// The number in as few digits as read back the same: with a point where
+// that takes at most 15 decimals (0.001, -360, 100000), else with an
+// exponent.
+std::string ShortestText(double value) {
+    char text[400];
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value && std::strlen(text) <= 20) {
+            return text;
+        }
+    }
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+// A refused entry: the old value's text comes back in the field and the
+// reason stands on the screen's bottom line until the next key. True when
+// that key ends the edit (Enter, Escape, a cursor key), with the old value
+// kept; otherwise it starts a new entry, as the first key of an edit does.
+bool RefuseEntry(const NumberField& field, const std::string& oldText, std::string_view reason) {
+    constexpr int kBottomRow = platform::video::kTextRows, kColumns = platform::video::kTextColumns;
+    std::array<uint16_t, kColumns> bottomLine{};
+    for (int column = 1; column <= kColumns; ++column) {
+        bottomLine[size_t(column - 1)] = GetCell(column, kBottomRow);
+    }
+    std::string message = " " + std::string(reason);
+    message.resize(size_t(kColumns), ' ');
+    WriteText(1, kBottomRow, message, maskModule.monochrome ? 0x0F : 0x4F);  // white on red
+
+    SwappedConsoleColours();
+    ConsoleWrite(field.column, field.row, std::string(size_t(field.width), char(field.fill)));
+    ConsoleWrite(field.column, field.row, oldText);
+    SetCursorShape(CursorShape::Normal);
+    ReadKeyAt(field.column, field.row);
+    SetCursorShape(CursorShape::Hidden);
+    for (int column = 1; column <= kColumns; ++column) {
+        PutCellWord(column, kBottomRow, bottomLine[size_t(column - 1)]);
+    }
+    if (EndsEdit(input::keyInput.lastKeyCode, 0, 0)) {
+        CurrentConsoleColours();
+        SetCursorShape(CursorShape::Normal);
+        return true;
+    }
+    return false;
+}
+
+// The entry of a number: starts empty; an empty entry keeps the old value;
+// an unreadable entry or one outside minimum to maximum is refused with its
+// reason and can be typed again. The accepted value, or nullopt when the old
+// value stays.
+template <typename Parse>
+std::optional<double> EnterNumber(const NumberField& field, const std::string& oldText, Parse parse,
+                                  double minimum, double maximum, const std::string& limits) {
+    std::string text;
+    for (;;) {
+        int position = 0;
+        EditLine(field.fill, field.column, field.row, field.width, text, field.allowed, position);
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<double> value = parse(text);
+        if (value && *value >= minimum && *value <= maximum) {
+            return value;
+        }
+        const std::string reason = value ? "Value must be between " + limits : std::string("Not a number");
+        if (RefuseEntry(field, oldText, reason)) {
+            return std::nullopt;
+        }
+        text.clear();
+    }
+}
 
 template <typename Value>
 Value* Bound(MaskField& field) {
@@ -181,33 +271,31 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
 }
 
 void EditInteger(int column, int row, int width, int minimum, int maximum, int16_t& variable) {
-    const std::string oldText = RightAligned(std::to_string(variable), width);
-    std::string text;
-    for (;;) {
-        int position = 0;
-        EditLine('_', column, row, width, text, kIntegerChars, position);
-        const auto value = ParseInteger16(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            variable = *value;
-            break;
+    // The field's limits within what the variable holds.
+    const int low = std::max(minimum, int(INT16_MIN)), high = std::min(maximum, int(INT16_MAX));
+    const NumberField field{column, row, width, '_', kIntegerChars};
+    const std::string limits = std::to_string(low) + " and " + std::to_string(high);
+    const auto parse = [](std::string_view text) -> std::optional<double> {
+        if (const auto value = ParseInteger16(text)) {
+            return *value;
         }
-        text = oldText;
+        // Only digits and "-" can be typed, so a real number here is an
+        // integer beyond 16 bits: out of the limits, not unreadable.
+        return ParseReal(text);
+    };
+    const std::string oldText = RightAligned(std::to_string(variable), width);
+    if (const auto value = EnterNumber(field, oldText, parse, low, high, limits)) {
+        variable = int16_t(*value);
     }
     ConsoleWrite(column, row, RightAligned(std::to_string(variable), width));
 }
 
 void EditReal(int column, int row, int width, int decimals, double minimum, double maximum, double& variable) {
+    const NumberField field{column, row, width, '.', kRealChars};
+    const std::string limits = ShortestText(minimum) + " and " + ShortestText(maximum);
     const std::string oldText = FormatReal(variable, width, decimals);
-    std::string text;
-    for (;;) {
-        int position = 0;
-        EditLine('.', column, row, width, text, kRealChars, position);
-        const auto value = ParseReal(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            variable = *value;
-            break;
-        }
-        text = oldText;
+    if (const auto value = EnterNumber(field, oldText, ParseReal, minimum, maximum, limits)) {
+        variable = *value;
     }
     ConsoleWrite(column, row, FormatReal(variable, width, decimals));
 }

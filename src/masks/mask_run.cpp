@@ -1,6 +1,9 @@
 // The steps of a mask run.
 #include "masks/mask_run.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "input/key_input.h"
 #include "masks/mask_catalog.h"
 #include "masks/mask_display.h"
@@ -69,6 +72,72 @@ void ShiftMask(Mask& mask, const ScreenFrame& frame, int dx, int dy) {
     mask.originRow = uint8_t(mask.originRow + dy);
 }
 
+// A menu: every field the cursor can reach from this one is a button.
+bool IsMenu(MaskField* start) {
+    std::vector<MaskField*> reached{start};
+    for (size_t i = 0; i < reached.size(); ++i) {
+        const MaskField& field = *reached[i];
+        if (field.type != fieldtype::kButton) {
+            return false;
+        }
+        for (MaskField* next : {field.up, field.down, field.left, field.right, field.enterNext}) {
+            if (next != nullptr && std::find(reached.begin(), reached.end(), next) == reached.end()) {
+                reached.push_back(next);
+            }
+        }
+    }
+    return true;
+}
+
+char UpperLetter(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    return c >= 'A' && c <= 'Z' ? char(c) : 0;
+}
+
+// The first letter of a button's label, as the mask shows it in the
+// button's cells; 0 when the label does not start with a letter.
+char LabelLetter(const Mask& mask, const MaskField& field) {
+    for (int i = 0; i < field.width; ++i) {
+        const uint8_t c = uint8_t(GetCell(FieldColumn(mask, field) + i, FieldRow(mask, field)) & 0xFF);
+        if (c != ' ') {
+            return UpperLetter(c);
+        }
+    }
+    return 0;
+}
+
+// A key in a menu: Enter, Space (and so a click) and Escape end the
+// navigation; a letter moves to the first button whose label starts with
+// it (to the next one when the cursor is on such a button already) and ends
+// it when that button is the only one; every other key is ignored. True
+// when the navigation ends.
+bool MenuKeyEnds(Mask& mask) {
+    const input::KeyInput& k = input::keyInput;
+    if (k.lastKeyChar == key::kCommandChar) {
+        return k.lastKeyCode == key::kEnter || k.lastKeyCode == key::kEscape;
+    }
+    if (k.lastKeyChar == ' ') {
+        return true;
+    }
+    const char letter = UpperLetter(k.lastKeyChar);
+    if (letter == 0) {
+        return false;
+    }
+    MaskModule& m = maskModule;
+    std::vector<MaskField*> matches;
+    for (const auto& field : mask.fields) {
+        if (field->type == fieldtype::kButton && LabelLetter(mask, *field) == letter) {
+            matches.push_back(field.get());
+        }
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    const auto here = std::find(matches.begin(), matches.end(), m.currentField);
+    m.currentField = here == matches.end() || here + 1 == matches.end() ? matches.front() : *(here + 1);
+    return matches.size() == 1;
+}
+
 }  // namespace
 
 void StartMaskRun() {
@@ -77,6 +146,23 @@ void StartMaskRun() {
     m.displayPass = true;
     m.displayCounter = 0;
     m.startField = m.currentField;
+}
+
+void DisplayAllFields() {
+    MaskModule& m = maskModule;
+    MaskField* const current = m.currentField;
+    if (m.currentMask == nullptr || current == nullptr) {
+        return;
+    }
+    MaskField* field = current;
+    do {
+        m.currentField = field;
+        if (IsEditableType(field->type)) {
+            DisplayField();
+        }
+        field = field->next;
+    } while (field != nullptr && field != current);
+    m.currentField = current;
 }
 
 void MoveMask() {
@@ -151,7 +237,9 @@ MaskStepResult MaskStep() {
         return result;
     }
     const input::KeyInput& k = input::keyInput;
-    do {
+    const bool menu = IsMenu(m.currentField);
+    bool navigating = true;
+    while (navigating) {
         m.currentField = Neighbour(m.currentField);
         MaskField& field = *m.currentField;
         const bool button = field.type == fieldtype::kButton;
@@ -168,7 +256,11 @@ MaskStepResult MaskStep() {
             SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width, FieldAttribute(field));
             SetCursorShape(CursorShape::Normal);
         }
-    } while (k.lastKeyChar == key::kCommandChar && IsNavigationKey(k.lastKeyCode));
+        navigating = k.lastKeyChar == key::kCommandChar && IsNavigationKey(k.lastKeyCode);
+        if (menu && !navigating) {
+            navigating = !MenuKeyEnds(mask);
+        }
+    }
     MaskField& field = *m.currentField;
     mask.currentField = &field;
     result.fieldNo = field.number;

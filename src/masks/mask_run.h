@@ -18,6 +18,10 @@ struct MaskStepResult {
 };
 MaskStepResult MaskStep();
 
+// Shows the value of every field of the current mask, as the display pass
+// of a run does, without starting a run.
+void DisplayAllFields();
+
 // Moves the current mask with the cursor keys until another key comes; only
 // while a saved screen lies under it.
 void MoveMask();

@@ -2,13 +2,17 @@
 #include "masks/screen_stack.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "graphics/graph_state.h"
 #include "input/key_input.h"
 #include "masks/mask_catalog.h"
 #include "masks/mask_display.h"
 #include "platform/console/console.h"
 #include "platform/dos/runtime.h"
+#include "platform/graph/graph.h"
+#include "platform/heap/heap.h"
 #include "platform/video/video.h"
 
 namespace masks {
@@ -22,6 +26,56 @@ constexpr size_t kFrameBytes = 4 + 1 + 1 + 4 + 4 + 2 + video::kTextBytes;
 constexpr int kHeapOverflow = 203;
 // The text starts at column 5; the right frame is at column 78.
 constexpr size_t kMessageRoom = 73;
+
+// The box covers columns 3 to 78 of rows 11 to 13; on the graphics screen
+// the same place in 8 x 14 pixel cells.
+constexpr int kBoxLeft = 2 * 8, kBoxTop = 10 * 14, kBoxRight = 78 * 8 - 1, kBoxBottom = 13 * 14 - 1;
+
+// The console writes in the whole screen while it lives (a dialog may have
+// narrowed the window), and puts the window and cursor back afterwards.
+class WholeScreenWindow {
+public:
+    WholeScreenWindow() : window_(con::CurrentWindow()), x_(con::WhereX()), y_(con::WhereY()) {
+        con::Window(1, 1, video::kTextColumns, video::kTextRows);
+    }
+    ~WholeScreenWindow() {
+        con::Window(window_.left, window_.top, window_.right, window_.bottom);
+        con::GotoXY(x_, y_);
+    }
+    WholeScreenWindow(const WholeScreenWindow&) = delete;
+    WholeScreenWindow& operator=(const WholeScreenWindow&) = delete;
+
+private:
+    con::TextWindow window_;
+    int x_, y_;
+};
+
+// The message box drawn over a graphics screen: white on red with a double
+// frame, the picture under it saved and put back after a key.
+void GraphicsErrorBox(std::string_view text) {
+    namespace graph = platform::graph;
+    graphics::GraphState state;
+    graphics::SaveGraphState(state);
+    graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::Clip::On);
+    auto saved = platform::heap::Block::Take(graph::ImageSize(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom));
+    if (!saved) {
+        platform::dos::RunError(kHeapOverflow);
+    }
+    graph::GetImage(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, std::span(saved->data(), saved->size()));
+    graph::SetWriteMode(graph::WriteMode::Copy);
+    graph::SetLineStyle(graph::LineStyle::Solid, 0xFFFF, graph::LineThickness::Normal);
+    graph::SetFillStyle(graph::FillStyle::Solid, 4);
+    graph::Bar(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom);
+    graph::SetColor(15);
+    graph::Rectangle(kBoxLeft + 2, kBoxTop + 2, kBoxRight - 2, kBoxBottom - 2);
+    graph::Rectangle(kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5);
+    graph::SetTextStyle(graph::Font::Default, graph::TextDirection::Horizontal, 1);
+    graph::SetTextJustify(graph::HorizJustify::Left, graph::VertJustify::Top);
+    graph::OutTextXY(4 * 8, kBoxTop + 17, text.substr(0, kMessageRoom));
+    input::ReadCommandKey();
+    graph::PutImage(kBoxLeft, kBoxTop, std::span<const uint8_t>(saved->data(), saved->size()), graph::PutOp::Copy);
+    graphics::RestoreGraphState(state);
+}
 
 }  // namespace
 
@@ -52,6 +106,7 @@ void PopScreen() {
 
 void ShowMessageBox(std::string_view text) {
     PushScreen();
+    const WholeScreenWindow whole;
     EnsureModuleStarted();
     const MaskModule& m = maskModule;
     const int foreground = m.foreground, background = m.background;
@@ -71,9 +126,16 @@ void ShowMessageBox(std::string_view text) {
 }
 
 void ShowErrorBox(std::string_view text) {
+    if (video::CurrentMode() == video::ScreenMode::Graphics) {
+        GraphicsErrorBox(text);
+        return;
+    }
     ShowMessageBox(text);
-    con::GotoXY(68, 12);
-    input::ReadCommandKey();
+    {
+        const WholeScreenWindow whole;
+        con::GotoXY(68, 12);
+        input::ReadCommandKey();
+    }
     PopScreen();
 }
 

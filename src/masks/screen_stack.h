@@ -14,7 +14,9 @@ void PopScreen();
 // Saves the screen and draws a framed message in rows 11 to 13; the caller
 // removes it with PopScreen.
 void ShowMessageBox(std::string_view text);
-// A message box that waits for one key and removes itself.
+// A message box that waits for one key and removes itself. On a graphics
+// screen it is drawn at the same place in pixels, and the picture under it
+// comes back.
 void ShowErrorBox(std::string_view text);
 
 }  // namespace masks

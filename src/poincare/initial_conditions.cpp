@@ -8,6 +8,7 @@
 
 #include "draw/world_draw.h"
 #include "graphics/user_coords.h"
+#include "input/key_input.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
@@ -53,6 +54,8 @@ model::PendulumState StateAt(double x, double y, const EnergyBalance& balance) {
 }
 
 void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled) {
+    // The map reads the keyboard only: a click made before the pick is not for it.
+    input::DropMouseKeys();
     draw::DrawText(kLabelX, kLabelRows[0], "New Initial Cond. : ", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);

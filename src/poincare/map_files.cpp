@@ -6,7 +6,7 @@
 
 #include "app/parameter_files.h"
 #include "draw/screen_region.h"
-#include "draw/world_draw.h"
+#include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
@@ -14,7 +14,6 @@
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
-#include "views/run_loop.h"
 
 namespace poincare {
 namespace {
@@ -44,15 +43,9 @@ MapFileNames BaseName() {
     return {base + ".pop", base + ".poi"};
 }
 
-void ReportFileError() {
-    draw::DrawText(2, 347, "File operation error. Please press any key", 4);
-    views::WaitKeyAndFlush();
-    draw::DrawText(2, 347, views::Blocks(58), views::kBackground);
-}
-
 }  // namespace
 
-void SaveMap(const MapWindow& window) {
+bool SaveMap(const MapWindow& window) {
     const MapFileNames names = BaseName();
     MapWindow copy = window;
     std::array<double, kMapValueCount> values{};
@@ -61,56 +54,79 @@ void SaveMap(const MapWindow& window) {
         values[i] = *variables[i];
     }
 
+    // A new file that is not closed is dropped: after any failure before
+    // the last close the pair on the disk stays the old one.
     dos::File parameters;
     dos::Assign(parameters, names.parameters);
     dos::Rewrite(parameters, sizeof(double));
     dos::BlockWrite(parameters, values.data(), kMapValueCount);
-    dos::CheckIoResult();
-
+    if (const int error = dos::IoResult(); error != 0) {
+        masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
+        return false;
+    }
     dos::File picture;
     dos::Assign(picture, names.picture);
     dos::Rewrite(picture, draw::kRegionBlockBytes);
-    dos::CheckIoResult();
-    draw::SaveScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, picture);
-    dos::Close(picture);
-    if (dos::IoResult() != 0) {
-        // The parameter file is not closed: the new one is dropped, so the
-        // pair on the disk stays the old one.
-        ReportFileError();
-        return;
+    int error = dos::IoResult();
+    if (error == 0) {
+        draw::SaveScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, picture);
+        dos::Close(picture);
+        error = dos::IoResult();
+    }
+    if (error != 0) {
+        masks::ShowFileError(masks::FileAction::Save, names.picture, error);
+        return false;
     }
     dos::Close(parameters);
-    dos::CheckIoResult();
+    if (error = dos::IoResult(); error != 0) {
+        masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
+        return false;
+    }
     platform::video::ShowNotice("Map saved as " + dos::FExpand(names.picture) + " and .POP");
+    return true;
 }
 
-void LoadMap(MapWindow& window) {
+bool LoadMap(MapWindow& window) {
     const MapFileNames names = BaseName();
     dos::File parameters;
     dos::Assign(parameters, names.parameters);
     dos::Reset(parameters, sizeof(double));
-    // After the first failure the further operations do nothing, so a short
-    // file replaces only the values it holds in full.
+    if (const int error = dos::IoResult(); error != 0) {
+        // Nothing has changed: the map on the screen stays.
+        masks::ShowFileError(masks::FileAction::Load, names.parameters, error);
+        return false;
+    }
+    // A short file replaces only the values it holds in full.
+    int error = 0;
     for (double* variable : MapVariables(window)) {
         double value = 0.0;
         dos::Read(parameters, value);
-        const int code = dos::IoResult();
-        dos::SetIoResult(code);
-        if (code != 0) {
+        error = dos::IoResult();
+        if (error != 0) {
             break;
         }
         *variable = value;
     }
     dos::Close(parameters);
+    const int closeError = dos::IoResult();
+    if (error == 0) {
+        error = closeError;
+    }
 
     views::ComputeViewScales();
     MakeMapAxisLabels(window);
     views::SetViewTexts();
     views::DrawFrame();
-    draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
-    if (dos::IoResult() != 0) {
-        ReportFileError();
+    if (error != 0) {
+        masks::ShowFileError(masks::FileAction::Load, names.parameters, error);
+        return false;
     }
+    draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
+    if (const int pictureError = dos::IoResult(); pictureError != 0) {
+        masks::ShowFileError(masks::FileAction::Load, names.picture, pictureError);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace poincare

@@ -14,15 +14,17 @@ inline constexpr int kMapValueCount = 11;
 inline constexpr int kMapParameterBytes = kMapValueCount * 8;
 
 // Writes both files for the base name of FileName; FileName then holds the
-// full path without extension. A failure with the parameter file ends the
-// program with its run-time error; one with the picture is reported on the
-// status line, and then neither old file is replaced.
-void SaveMap(const MapWindow& window);
+// full path without extension. A failure is shown in an error box over the
+// map, which stays as it was, and neither old file is replaced; the result
+// is then false.
+[[nodiscard]] bool SaveMap(const MapWindow& window);
 
 // Reads both files: parameters, map energy and window, then the screen is
 // rebuilt and the picture put back. At the first failing file operation the
-// load stops: values not read in full keep their contents, the picture is
-// not loaded, and the error is reported on the status line.
-void LoadMap(MapWindow& window);
+// load stops and shows the error in a box: a parameter file that cannot be
+// opened changes nothing (the map stays on the screen); otherwise values not
+// read in full keep their contents and the picture is not loaded. False
+// after a failure.
+[[nodiscard]] bool LoadMap(MapWindow& window);
 
 }  // namespace poincare

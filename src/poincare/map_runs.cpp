@@ -7,9 +7,11 @@
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
 #include "graphics/graphics_start.h"
+#include "input/key_input.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "platform/console/console.h"
+#include "platform/dos/path.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_files.h"
 #include "views/hardcopy_menu.h"
@@ -66,10 +68,35 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     } while (!run.keyPending && !con::KeyPressed());
 }
 
+constexpr std::string_view kSaveTitle = "Save Poincar\x82 Map";
+
+// Lets the user choose a map file into FileName. False when the dialog was
+// cancelled, and when its name entry ended with the directory alone.
 bool ChooseMapFile(std::string_view title) {
     platform::String79 directory;
     platform::String79 pattern = "*.POI";
-    return filesel::SelectFileGraphics(title, directory, pattern, model::fileName);
+    return filesel::SelectFileGraphics(title, directory, pattern, model::fileName) &&
+           !platform::dos::FSplit(model::fileName.view()).name.empty();
+}
+
+// The map of a run to file is saved under FileName; when that fails the
+// user chooses another name, and the map is dropped only when the user
+// cancels the choice and confirms it.
+void SaveComputedMap(const MapWindow& window) {
+    bool saved = SaveMap(window);
+    while (!saved) {
+        if (ChooseMapFile(kSaveTitle)) {
+            saved = SaveMap(window);
+            continue;
+        }
+        EraseStatus(48);
+        Prompt(" Map not saved. Discard it ?  < Y / any other key >");
+        const bool discard = IsYes(views::ReadUpperKey());
+        EraseStatus(52);
+        if (discard) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -184,15 +211,17 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         DrawSectionBoundary(window);
         break;
     case 's':
-        if (ChooseMapFile("Save Poincar\x82 Map")) {
-            SaveMap(window);
+        // After a failed save the selector comes again for another name.
+        while (ChooseMapFile(kSaveTitle) && !SaveMap(window)) {
         }
         model::ComputeMotionCoefficients();
         break;
     case 'l':
-        if (ChooseMapFile("Poincar\x82 Maps")) {
-            LoadMap(window);
+        while (ChooseMapFile("Poincar\x82 Maps")) {
             run.running = false;
+            if (LoadMap(window)) {
+                break;
+            }
         }
         model::ComputeMotionCoefficients();
         break;
@@ -274,7 +303,7 @@ void RunPoincareToFile() {
             }
         } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
     }
-    SaveMap(window);
+    SaveComputedMap(window);
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -330,6 +359,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
 }
 
 void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
+    input::DropMouseKeys();  // a click made before the choice is not for it
     Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
     graphics::PixelRectangle picked{30, 30, 100, 100};
     accepted = graphics::PickRectangle(picked, {MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom});

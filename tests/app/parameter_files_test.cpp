@@ -1,5 +1,6 @@
-// Parameter files: the 72-byte layout, the bit-exact round trip, the fatal
-// I/O errors (which keep an old file), and the names without extension.
+// Parameter files: the 72-byte layout, the bit-exact round trip, the I/O
+// errors (returned, loading nothing and keeping an old file), and the names
+// without extension.
 #include "app/parameter_files.h"
 
 #include <bit>
@@ -47,19 +48,16 @@ protected:
         }
     }
 };
-using ParameterFileDeathTest = ParameterFileTest;
 
 TEST_F(ParameterFileTest, NineDoublesInTheOrderOfTheParameterMask) {
-    app::WriteParameterFile("TEST.PAR");
-    ASSERT_EQ(dos::IoResult(), 0);
+    ASSERT_EQ(app::WriteParameterFile("TEST.PAR"), 0);
     EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), LittleEndian({1, 1, 90, 0, 1, 1, 90, 0, 9.81}));
 
     model::PendulumParams& p = model::pendulumParams;
     model::InitialConditions& c = model::initialConditions;
     p = {.m1 = 1, .m2 = 5, .l1 = 2, .l2 = 6, .g = 9};
     c = {.t0 = 99, .phi0 = 3, .phiDot0 = 4, .psi0 = 7, .psiDot0 = 8};
-    app::WriteParameterFile("ORDER.PAR");
-    ASSERT_EQ(dos::IoResult(), 0);
+    ASSERT_EQ(app::WriteParameterFile("ORDER.PAR"), 0);
     EXPECT_EQ(FileText(cFolder + "/ORDER.PAR"), LittleEndian({1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
@@ -74,16 +72,14 @@ TEST_F(ParameterFileTest, LoadingRestoresTheNineValuesBitForBitAndNothingElse) {
                                                   std::numeric_limits<double>::max(),
                                                   9.81};
     SetVariables(values);
-    app::WriteParameterFile("C:\\ROUND.PAR");
-    ASSERT_EQ(dos::IoResult(), 0);
+    ASSERT_EQ(app::WriteParameterFile("C:\\ROUND.PAR"), 0);
 
     SetVariables({0, 0, 0, 0, 0, 0, 0, 0, 0});
     model::initialConditions.t0 = 5.0;
     model::integrationSettings.method = model::IntegrationMethod::Euler;
     model::integrationSettings.stepSize = 0.25;
     model::poincareSettings.energy = 42.0;
-    app::ReadParameterFile("C:\\ROUND.PAR");
-    ASSERT_EQ(dos::IoResult(), 0);
+    ASSERT_EQ(app::ReadParameterFile("C:\\ROUND.PAR"), 0);
 
     const auto variables = app::ParameterVariables();
     auto variable = variables.begin();
@@ -98,14 +94,13 @@ TEST_F(ParameterFileTest, LoadingRestoresTheNineValuesBitForBitAndNothingElse) {
 
 TEST_F(ParameterFileTest, BytesAfterTheNinthValueAreIgnored) {
     PutFile(cFolder + "/LONG.PAR", LittleEndian({2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) + "tail");
-    app::ReadParameterFile("LONG.PAR");
-    EXPECT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(app::ReadParameterFile("LONG.PAR"), 0);
     EXPECT_EQ(model::pendulumParams.m1, 2.0);
     EXPECT_EQ(model::pendulumParams.g, 10.0);
 }
 
-TEST_F(ParameterFileDeathTest, ReadErrorsAreFatalWithTheirNumber) {
-    PutFile(cFolder + "/SHORT.PAR", LittleEndian({1, 1, 90, 0, 1, 1, 90, 0, 9.81}).substr(0, 71));
+TEST_F(ParameterFileTest, AFileThatCannotBeReadWholeLoadsNothing) {
+    PutFile(cFolder + "/SHORT.PAR", LittleEndian({5, 5, 5, 5, 5, 5, 5, 5, 5}).substr(0, 71));
     PutFile(cFolder + "/EMPTY.PAR", "");
     struct Case {
         const char* name;
@@ -113,28 +108,24 @@ TEST_F(ParameterFileDeathTest, ReadErrorsAreFatalWithTheirNumber) {
     };
     for (const Case& c : {Case{"SHORT.PAR", dos::kDiskReadError}, Case{"EMPTY.PAR", dos::kDiskReadError},
                           Case{"MISSING.PAR", dos::kFileNotFound}, Case{"NODIR\\A.PAR", dos::kPathNotFound}}) {
-        EXPECT_EXIT(app::ReadParameterFile(c.name), ::testing::ExitedWithCode(c.error),
-                    "Runtime error " + std::to_string(c.error))
-            << c.name;
+        EXPECT_EQ(app::ReadParameterFile(c.name), c.error) << c.name;
+        EXPECT_EQ(model::pendulumParams.m1, 1.0) << c.name;
+        EXPECT_EQ(model::pendulumParams.g, 9.81) << c.name;
+        EXPECT_EQ(dos::IoResult(), 0) << "nothing is left pending";
     }
 }
 
-TEST_F(ParameterFileDeathTest, AFailedSaveIsFatalAndKeepsTheOldFile) {
+TEST_F(ParameterFileTest, AFailedSaveReturnsItsErrorAndKeepsTheOldFile) {
     PutFile(cFolder + "/locked/TEST.PAR", "old locked");
     std::filesystem::permissions(cFolder + "/locked", std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::owner_exec);
-    EXPECT_EXIT(app::WriteParameterFile("LOCKED\\TEST.PAR"), ::testing::ExitedWithCode(dos::kAccessDenied),
-                "Runtime error 5");
+    EXPECT_EQ(app::WriteParameterFile("LOCKED\\TEST.PAR"), dos::kAccessDenied);
     EXPECT_EQ(FileText(cFolder + "/locked/TEST.PAR"), "old locked");
 
     // A full disk: the write fails after the new file was made beside the old one.
     PutFile(cFolder + "/TEST.PAR", "old");
-    EXPECT_EXIT(
-        {
-            dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
-            app::WriteParameterFile("TEST.PAR");
-        },
-        ::testing::ExitedWithCode(dos::kDiskWriteError), "Runtime error 101");
+    dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+    EXPECT_EQ(app::WriteParameterFile("TEST.PAR"), dos::kDiskWriteError);
     EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(cFolder)) {
@@ -144,13 +135,13 @@ TEST_F(ParameterFileDeathTest, AFailedSaveIsFatalAndKeepsTheOldFile) {
 }
 
 // The other host faults of a save over an old file, through the seam: each
-// ends the program with its run-time error, and the old file stays whole
-// with nothing left beside it.
-TEST_F(ParameterFileDeathTest, HostFaultsWhileSavingAreFatalAndKeepTheOldFile) {
+// returns its error, and the old file stays whole with nothing left beside
+// it.
+TEST_F(ParameterFileTest, HostFaultsWhileSavingKeepTheOldFile) {
     struct Case {
         dos::HostCall call;
         int errorNumber;
-        int exitCode;
+        int error;
     };
     for (const Case& c : {Case{dos::HostCall::Open, EMFILE, dos::kTooManyOpenFiles},
                           Case{dos::HostCall::Write, EIO, dos::kDiskWriteError},
@@ -158,12 +149,9 @@ TEST_F(ParameterFileDeathTest, HostFaultsWhileSavingAreFatalAndKeepTheOldFile) {
                           Case{dos::HostCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
         SCOPED_TRACE(int(c.call));
         PutFile(cFolder + "/TEST.PAR", "old");
-        EXPECT_EXIT(
-            {
-                dos::InjectHostFault(c.call, c.errorNumber);
-                app::WriteParameterFile("TEST.PAR");
-            },
-            ::testing::ExitedWithCode(c.exitCode), "Runtime error " + std::to_string(c.exitCode));
+        dos::InjectHostFault(c.call, c.errorNumber);
+        EXPECT_EQ(app::WriteParameterFile("TEST.PAR"), c.error);
+        dos::ClearHostFaults();
         EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
     }

@@ -312,6 +312,35 @@ TEST_F(FileSelTextTest, NameEntryKeys) {
     }
 }
 
+// A typed name or pattern with a folder is taken in that folder: below the
+// directory shown, at the drive's root, or on another drive. A folder that
+// does not exist is refused with a message (here answered with x), and the
+// list stays as it was.
+TEST_F(FileSelTextTest, ANameOrPatternWithAFolderIsTakenThere) {
+    Files(cFolder + "/SUB", {"IN.PAR"});
+    Files(cFolder, {"TOP.PAR"});
+    struct Case {
+        const char* keys;
+        bool chosen;
+        const char* result;
+        const char* pattern;
+    };
+    for (const Case& c : {
+             Case{"key Tab\ntype sub\\*.par\nkey Enter Down Enter", true, "C:\\SUB\\IN.PAR", "*.PAR"},
+             Case{"key Tab\ntype sub\\new.par\nkey Enter", true, "C:\\SUB\\NEW.PAR", "*.*"},
+             Case{"key Enter Tab\ntype \\*.par\nkey Enter Down Enter", true, "C:\\TOP.PAR", "*.PAR"},
+             Case{"key Enter Tab\ntype ..\\x.par\nkey Enter", true, "C:\\X.PAR", "*.*"},
+             Case{"key Tab\ntype z:a.par\nkey Enter", true, "Z:\\A.PAR", "*.*"},
+             Case{"key Tab\ntype nodir\\*.par\nkey Enter x Esc", false, "", "*.*"},
+         }) {
+        filesel::InitFileSelectorText();  // each case opens in C:\ at its first entry
+        const Outcome out = Select(std::string(c.keys) + "\n");
+        EXPECT_EQ(out.chosen, c.chosen) << c.keys;
+        EXPECT_EQ(out.result, c.result) << c.keys;
+        EXPECT_EQ(out.pattern, c.pattern) << c.keys;
+    }
+}
+
 TEST_F(FileSelTextTest, NameEntryScreenAndANewPattern) {
     Files(cFolder, {"A.PAR", "ONE.DAT", "TWO.DAT"});
     const Outcome out = Select(

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PutFile("MAP.pop", parameters);
     fuzz::PutFile("MAP.poi", picture);
     model::fileName = "MAP";
-    poincare::LoadMap(window);
+    (void)poincare::LoadMap(window);
     platform::dos::IoResult();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
     return 0;

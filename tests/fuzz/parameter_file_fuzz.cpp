@@ -14,7 +14,6 @@
 #include "graphics/float_exceptions.h"
 #include "graphics/graphics_start.h"
 #include "model/state.h"
-#include "platform/dos/io_result.h"
 #include "views/run_loop.h"
 
 // Polls of a view before Escape ends it.
@@ -34,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::Input in(data, size);
     fuzz::PutFile("FUZZ.PAR", in.Rest());
-    app::ReadParameterFile("FUZZ.PAR");
-    if (platform::dos::IoResult() != 0) {
+    if (app::ReadParameterFile("FUZZ.PAR") != 0) {
         std::abort();  // a complete file was not read
     }
     for (int i = 0; i < app::kParameterFileBytes; ++i) {

@@ -141,4 +141,22 @@ TEST_F(KeyInputTest, WithoutADriverOnlyTheKeyboardCounts) {
     }
 }
 
+// What a screen that does not read the mouse leaves behind is dropped:
+// presses, motion, a half-spent motion sum and mouse keys not yet read; the
+// keyboard's keys stay.
+TEST_F(KeyInputTest, DroppedMouseKeysNeverArrive) {
+    mouse::FeedMotion(0, 200);
+    ASSERT_TRUE(input::KeyAvailable());  // Down is pending
+    mouse::FeedButton(0, true);
+    mouse::FeedButton(1, true);
+    mouse::FeedMotion(30, 0);
+    Press("a");
+    input::DropMouseKeys();
+    EXPECT_EQ(input::keyInput.accumulatedX, 0);
+    EXPECT_EQ(Read(), std::make_pair(int('a'), 0));
+    EXPECT_FALSE(input::KeyAvailable());
+    mouse::FeedMotion(40, 0);  // the 30 before the drop do not count
+    EXPECT_FALSE(input::KeyAvailable());
+}
+
 }  // namespace

@@ -76,9 +76,12 @@ TEST_F(MaskBindingTest, RunMaskResults) {
         {{"Esc"}, false, 0},
         {{"Down", "Esc"}, false, 1},         // Escape: the field where the cursor was
         {{"Down", "Enter"}, true, 1},
-        {{"Right", "Right", "PgDn"}, true, 2},  // any key but Escape, Tab and the cursor keys
-        {{"Up", "a"}, true, 2},               // Up wraps around to the last button
-        {{"Left", "Left", "F1"}, true, 1},
+        {{"Up", "Space"}, true, 2},                      // Up wraps around to the last button
+        {{"Right", "Right", "PgDn", "F1", "Del", "7", "Enter"}, true, 2},  // other keys do nothing
+        // Every label of the menu starts with B: b moves on, and no other
+        // letter leads anywhere.
+        {{"b", "a", "b", "Enter"}, true, 2},
+        {{"Left", "b", "Space"}, true, 0},             // from the last button back to the first
     };
     const std::vector<uint8_t> before = Screen();
     masks::Mask& menu = *masks::maskModule.catalog.masks[1];

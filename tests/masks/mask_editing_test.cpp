@@ -2,10 +2,13 @@
 // the screen hold afterwards.
 #include "masks/mask_editing.h"
 
+#include <memory>
+
 #include "masks/mask_binding.h"
 #include "masks/mask_display.h"
 #include "masks/mask_fixture.h"
 #include "masks/mask_run.h"
+#include "platform/backend/backend.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 
@@ -93,13 +96,96 @@ TEST_F(MaskEditingTest, AnIntegerEntryStartsEmpty) {
 }
 
 TEST_F(MaskEditingTest, RealEntriesOutsideTheLimitsAreRejected) {
+    // 101 is above 100: the old text "    1.5000" comes back, and the next
+    // key starts a new entry.
     Run(3, {"Enter", "1", "0", "1", "Enter", "Home", "Del", "9", "Enter", "Esc"});
-    // 101 is above 100; the old text "    1.5000" returns, Del removes its
-    // first blank and the 9 makes "9   1.5000", which is no number either.
-    EXPECT_EQ(real, 1.5);
+    EXPECT_EQ(real, 9.0);
     Run(3, {"2", "E", "1", "Enter", "Esc"});
     EXPECT_EQ(real, 20.0);
     EXPECT_EQ(ScreenText(4, 2, 10), "   20.0000");
+}
+
+// Types one key at each wait for a key and notes the bottom row and the
+// number field's row as they were at that wait.
+class Typist final : public platform::backend::Backend {
+public:
+    Typist(std::vector<std::string> keys, int fieldRow) : keys_(std::move(keys)), fieldRow_(fieldRow) {}
+    void Poll() override {
+        if (platform::console::KeysWaiting() != 0) {
+            return;
+        }
+        if (next_ >= keys_.size()) {
+            ADD_FAILURE() << "the keys ran out";
+            platform::console::PushKey(platform::console::KeyForCharacter(27));
+            return;
+        }
+        seen.push_back({MaskTest::ScreenText(25, 1, 40), MaskTest::ScreenText(fieldRow_, 2, 10)});
+        platform::console::KeyPair key;
+        if (platform::backend::script::KeyFromName(keys_[next_++], key)) {
+            platform::console::PushKey(key);
+        }
+    }
+    void Idle() override {}
+    void Delay(int) override {}
+    void Bell() override {}
+    void Shutdown() override {}
+
+    struct Seen {
+        std::string bottom, field;
+    };
+    std::vector<Seen> seen;  // at the wait before each key
+
+private:
+    std::vector<std::string> keys_;
+    size_t next_ = 0;
+    int fieldRow_;
+};
+
+// A refused number says why on the bottom line and shows the old value,
+// which the next key types over, or which Enter and Escape keep, even when
+// it lies outside the field's limits itself.
+TEST_F(MaskEditingTest, ARefusedNumberSaysWhyAndCanBeTypedAgain) {
+    struct Case {
+        int16_t field;
+        double before;
+        std::vector<std::string> keys;
+        size_t refusedAt;  // the wait after the refusal
+        const char* message;
+        const char* shown;  // the field at that wait
+        double after;
+    };
+    const Case cases[] = {
+        {3, 1.5, {"Enter", "1", "0", "1", "Enter", "7", "Enter", "Esc"}, 5, " Value must be between -100 and 100",
+         "    1.5000", 7.0},
+        {3, 1.5, {"-", "Enter", "Enter", "Esc"}, 2, " Not a number", "    1.5000", 1.5},
+        {3, 1.5, {"Enter", "E", "Enter", "Esc", "Esc"}, 3, " Not a number", "    1.5000", 1.5},
+        {2, 123, {"7", "0", "0", "0", "0", "Enter", "Up", "Esc"}, 6, " Value must be between -32768 and 32767",
+         "  123     ", 123},
+        // A value beyond the limits, as a file may hold it, does not trap the field.
+        {3, 500, {"Enter", "Enter", "Esc"}, 0, "", "", 500},
+        {3, 500, {"Enter", "Esc"}, 0, "", "", 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        real = c.before;
+        integer = int16_t(c.before);
+        auto typist = std::make_unique<Typist>(c.keys, c.field + 1);
+        Typist* t = typist.get();
+        platform::backend::Install(std::move(typist));
+        masks::SetCurrentField(c.field);
+        masks::StartMaskRun();
+        while (!masks::MaskStep().escaped) {
+        }
+        const std::vector<Typist::Seen> seen = t->seen;
+        platform::backend::Uninstall();
+        EXPECT_EQ(c.field == 3 ? real : double(integer), c.after);
+        if (c.refusedAt > 0) {
+            ASSERT_GT(seen.size(), c.refusedAt);
+            EXPECT_EQ(seen[c.refusedAt].bottom, (c.message + std::string(40, ' ')).substr(0, 40));
+            EXPECT_EQ(seen[c.refusedAt].field, c.shown);
+        }
+        EXPECT_EQ(ScreenText(25, 1, 40), std::string(40, ' ')) << "the bottom line comes back";
+    }
 }
 
 TEST_F(MaskEditingTest, TextEditing) {

@@ -93,7 +93,8 @@ TEST_F(ProgramMasksTest, LimitsAreThoseOfThePhysics) {
     const masks::MaskField& orbits = *Field(*Find("zepoincare"), 5);
     EXPECT_EQ(orbits.maximum, 50.0);
     EXPECT_GE(orbits.minimum, 1.0);
-    for (const auto& [mask, number] : {std::pair{"zeverfwahl", 4}, {"zeverfwahl", 5}, {"zepoincare", 1}}) {
+    for (const auto& [mask, number] :
+         {std::pair{"zeverfwahl", 4}, {"zeverfwahl", 5}, {"zepoincare", 0}, {"zepoincare", 1}}) {
         EXPECT_GT(Field(*Find(mask), number)->minimum, 0.0) << mask << " " << number;
     }
     for (const auto& mask : masks::maskModule.catalog.masks) {

@@ -1,6 +1,6 @@
 // Map files: the 88-byte parameter layout and the picture, save then load,
-// a short parameter file and a missing picture, and a failed save that
-// leaves the old pair on the disk.
+// a short parameter file and a missing picture, and failed saves that are
+// reported over the map and leave the old pair on the disk.
 #include "poincare/map_files.h"
 
 #include <sys/resource.h>
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(MapFilesTest, SavingWritesTheLayoutAndTheBaseName) {
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     EXPECT_EQ(model::fileName, "C:\\POINC");
     const std::string pop = FileText(Host("POINC.pop"));
     ASSERT_EQ(pop.size(), 88u);
@@ -68,7 +68,7 @@ TEST_F(MapFilesTest, SavingWritesTheLayoutAndTheBaseName) {
 
     // A chosen ABC.POI loses its extension; both are appended again.
     model::fileName = "C:\\ABC.POI";
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     EXPECT_TRUE(std::filesystem::exists(Host("ABC.pop")));
     EXPECT_TRUE(std::filesystem::exists(Host("ABC.poi")));
     EXPECT_EQ(model::fileName, "C:\\ABC");
@@ -76,12 +76,12 @@ TEST_F(MapFilesTest, SavingWritesTheLayoutAndTheBaseName) {
 
 TEST_F(MapFilesTest, LoadingRestoresParametersWindowAndPicture) {
     const Screen saved = CurrentScreen();
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     model::pendulumParams = model::PendulumParams{};
     model::poincareSettings.energy = 3.0;
     poincare::MapWindow loaded{1, 2, 3, 4};
     views::DrawFrame();
-    poincare::LoadMap(loaded);
+    EXPECT_TRUE(poincare::LoadMap(loaded));
     EXPECT_EQ(loaded, window);
     const model::PendulumParams& p = model::pendulumParams;
     EXPECT_EQ((std::array<double, 5>{p.m1, p.m2, p.l1, p.l2, p.g}), (std::array<double, 5>{1.5, 2.5, 0.75, 1.25, 9.5}));
@@ -97,14 +97,14 @@ TEST_F(MapFilesTest, LoadingRestoresParametersWindowAndPicture) {
 }
 
 TEST_F(MapFilesTest, AShortParameterFileReplacesOnlyTheValuesItHolds) {
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     const std::string pop = FileText(Host("POINC.pop"));
     PutFile(Host("POINC.pop"), pop.substr(0, 5 * 8 + 3));  // m1..g and 3 bytes of E
     model::pendulumParams = model::PendulumParams{};
     model::poincareSettings.energy = 3.0;
     poincare::MapWindow loaded{1, 2, 3, 4};
     Script("snap report\nkey x\nticks 1\n");
-    poincare::LoadMap(loaded);
+    EXPECT_FALSE(poincare::LoadMap(loaded));
     EXPECT_EQ(model::pendulumParams.l1, 0.75);
     EXPECT_EQ(model::pendulumParams.g, 9.5);
     EXPECT_EQ(model::poincareSettings.energy, 3.0);
@@ -112,27 +112,33 @@ TEST_F(MapFilesTest, AShortParameterFileReplacesOnlyTheValuesItHolds) {
     // The screen is rebuilt, the picture not loaded: the map is black.
     EXPECT_EQ(CountColour(CurrentScreen(), 11, 10, 449, 324, 0), 439 * 315);
     EXPECT_EQ(platform::dos::IoResult(), 0);
-    ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
+    ExpectErrorBox(Snap("report"), "Cannot load C:\\POINC.pop: File too short");
 }
 
 TEST_F(MapFilesTest, AMissingPictureIsReportedAfterTheParametersAreLoaded) {
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     std::filesystem::remove(Host("POINC.poi"));
     poincare::MapWindow loaded{1, 2, 3, 4};
     Script("snap report\nkey x\nticks 1\n");
-    poincare::LoadMap(loaded);
+    EXPECT_FALSE(poincare::LoadMap(loaded));
     EXPECT_EQ(loaded, window);
-    ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
-    // A missing parameter file changes nothing at all.
+    ExpectErrorBox(Snap("report"), "Cannot load C:\\POINC.poi: File not found");
+    // A missing parameter file changes nothing at all, the map on the
+    // screen included.
     std::filesystem::remove(Host("POINC.pop"));
     model::poincareSettings.energy = 3.0;
-    Script("key x\nticks 1\n");
-    poincare::LoadMap(loaded);
+    poincare::PrepareMapScreen(window);
+    graph::PutPixel(100, 100, 13);
+    const Screen before = CurrentScreen();
+    Script("snap missing\nkey x\nticks 1\n");
+    EXPECT_FALSE(poincare::LoadMap(loaded));
     EXPECT_EQ(model::poincareSettings.energy, 3.0);
+    EXPECT_EQ(CountDifferences(CurrentScreen(), before), 0);
+    ExpectErrorBox(Snap("missing"), "Cannot load C:\\POINC.pop: File not found");
 }
 
 TEST_F(MapFilesTest, AFailedPictureLeavesTheOldPairIntact) {
-    poincare::SaveMap(window);
+    ASSERT_TRUE(poincare::SaveMap(window));
     const std::string oldPop = FileText(Host("POINC.pop"));
     const std::string oldPoi = FileText(Host("POINC.poi"));
     ASSERT_GT(oldPoi.size(), 1024u);
@@ -148,65 +154,56 @@ TEST_F(MapFilesTest, AFailedPictureLeavesTheOldPairIntact) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     // The report waits for a key (no snapshot: it could not be written).
     Script("key x\nticks 1\n");
-    poincare::SaveMap(window);
+    const bool saved = poincare::SaveMap(window);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
+    EXPECT_FALSE(saved);
     EXPECT_EQ(FileText(Host("POINC.pop")), oldPop);
     EXPECT_EQ(FileText(Host("POINC.poi")), oldPoi);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
-TEST_F(MapFilesTest, AParameterFileThatCannotBeCreatedIsFatal) {
-    model::fileName = "C:\\NODIR\\POINC";
-    EXPECT_EXIT(poincare::SaveMap(window), ::testing::ExitedWithCode(3), "Runtime error 3");
-}
-
 // Faults of the host while a map is saved over an older one, through the
-// seam of the DOS layer. A fault with the parameter file is fatal with its
-// code; one with the picture (its writes, its close, the rename over the
-// old picture) is reported on the status line and the run goes on. Either
-// way the old pair stays on the disk as it was, with no file left beside it.
-TEST_F(MapFilesTest, HostFaultsWhileSavingKeepTheOldPair) {
-    poincare::SaveMap(window);
+// seam of the DOS layer, and a folder that does not exist. Each is shown in
+// an error box naming the file, the map on the screen stays as it was, and
+// the old pair stays on the disk with no file left beside it.
+TEST_F(MapFilesTest, FailedSavesAreReportedAndKeepTheMapAndTheOldPair) {
+    ASSERT_TRUE(poincare::SaveMap(window));
     const std::string oldPop = FileText(Host("POINC.pop"));
     const std::string oldPoi = FileText(Host("POINC.poi"));
     model::poincareSettings.energy = 99.0;
 
     struct Case {
+        const char* name;
         dos::HostCall call;
-        int errorNumber;
-        int after;     // calls of the kind that succeed first
-        int exitCode;  // 0: reported on the status line
+        int errorNumber;  // 0: no fault of the host
+        int after;        // calls of the kind that succeed first
+        const char* report;
     };
     const Case cases[] = {
-        {dos::HostCall::Write, ENOSPC, 0, dos::kDiskWriteError},  // the parameters
-        {dos::HostCall::Open, ENOSPC, 1, dos::kAccessDenied},     // creating the picture
-        {dos::HostCall::Write, ENOSPC, 1, 0},                     // the picture's first block
-        {dos::HostCall::Write, EIO, 3, 0},                        // a later block
-        {dos::HostCall::Close, EIO, 0, 0},                        // closing the picture
-        {dos::HostCall::Rename, ENOSPC, 0, 0},                    // the picture over the old one
+        {"C:\\NODIR\\POINC", dos::HostCall::Write, 0, 0, "Cannot save C:\\NODIR\\POINC.pop: Path not found"},
+        {"POINC", dos::HostCall::Write, ENOSPC, 0, "Cannot save C:\\POINC.pop: Disk full"},
+        {"POINC", dos::HostCall::Open, ENOSPC, 1, "Cannot save C:\\POINC.poi: Access denied"},
+        {"POINC", dos::HostCall::Write, ENOSPC, 1, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", dos::HostCall::Write, EIO, 3, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", dos::HostCall::Close, EIO, 0, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", dos::HostCall::Rename, ENOSPC, 0, "Cannot save C:\\POINC.poi: Disk full"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.call)) + " after " + std::to_string(c.after));
-        model::fileName = "POINC";
+        SCOPED_TRACE(c.report);
+        model::fileName = c.name;
         poincare::PrepareMapScreen(window);
         graph::PutPixel(100, 100, 13);
-        if (c.exitCode != 0) {
-            EXPECT_EXIT(
-                {
-                    dos::InjectHostFault(c.call, c.errorNumber, c.after);
-                    poincare::SaveMap(window);
-                },
-                ::testing::ExitedWithCode(c.exitCode), "Runtime error " + std::to_string(c.exitCode));
-        } else {
-            Script("snap report\nkey x\nticks 1\n");
+        const Screen before = CurrentScreen();
+        Script("snap report\nkey x\nticks 1\n");
+        if (c.errorNumber != 0) {
             dos::InjectHostFault(c.call, c.errorNumber, c.after);
-            poincare::SaveMap(window);
-            dos::ClearHostFaults();
-            EXPECT_EQ(graph::GetPixel(100, 100), 13);
-            ExpectText(Snap("report"), 2, 347, "File operation error. Please press any key", 4);
         }
+        EXPECT_FALSE(poincare::SaveMap(window));
+        dos::ClearHostFaults();
+        EXPECT_EQ(CountDifferences(CurrentScreen(), before), 0);
+        ExpectErrorBox(Snap("report"), c.report);
         EXPECT_EQ(FileText(Host("POINC.pop")), oldPop);
         EXPECT_EQ(FileText(Host("POINC.poi")), oldPoi);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);

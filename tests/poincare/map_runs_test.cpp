@@ -98,7 +98,7 @@ TEST_F(MapRunsTest, RunToFileComputesEveryOrbitAndSavesTheMap) {
     // The saved pair shows the map as it was computed.
     graphics::OpenGraphics();
     poincare::MapWindow window;
-    poincare::LoadMap(window);
+    ASSERT_TRUE(poincare::LoadMap(window));
     Script("snap poincare_batch\nkey x\n");
     platform::console::ReadKey();
     ExpectGolden("poincare_batch");
@@ -111,6 +111,37 @@ TEST_F(MapRunsTest, ARunToFileCancelledAtTheBoundaryPromptStillSaves) {
     ExpectText(Snap("quit"), 2, 347, " Quit ?   < Y / any other key >", 4);
     EXPECT_EQ(std::filesystem::file_size(Host("POINC.pop")), 88u);
     EXPECT_TRUE(std::filesystem::exists(Host("POINC.poi")));
+}
+
+// A computed map whose save fails is not lost: after the error box the
+// selector offers another name; cancelling it asks before the map is
+// dropped, and only y drops it.
+TEST_F(MapRunsTest, ARunToFileWhoseSaveFailsOffersAnotherName) {
+    model::poincareSettings.saveToFile = true;
+    model::poincareSettings.orbitCount = 1;
+    model::poincareSettings.pointsPerOrbit = 5;
+    struct Case {
+        const char* afterReport;  // the keys after the error box
+        bool savedAsGood;
+    };
+    const Case cases[] = {
+        {"key Tab\ntype GOOD.POI\nkey Enter\n", true},
+        {"key Esc\nsnap discard\nkey n\nkey Tab\ntype GOOD.POI\nkey Enter\n", true},
+        {"key Esc\nkey y\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterReport);
+        std::filesystem::remove(Host("GOOD.pop"));
+        std::filesystem::remove(Host("GOOD.poi"));
+        model::fileName = "C:\\NODIR\\POINC";
+        Script(std::string("key n\nkey Enter\nticks 100000\nsnap report\nkey x\n") + c.afterReport);
+        poincare::RunPoincareToFile();
+        ExpectErrorBox(Snap("report"), "Cannot save C:\\NODIR\\POINC.pop: Path not found");
+        EXPECT_EQ(std::filesystem::exists(Host("GOOD.pop")), c.savedAsGood);
+        EXPECT_EQ(std::filesystem::exists(Host("GOOD.poi")), c.savedAsGood);
+        EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
+    }
+    ExpectText(Snap("discard"), 2, 347, " Map not saved. Discard it ?  < Y / any other key >", 4);
 }
 
 }  // namespace
