@@ -16,6 +16,9 @@ public:
     // The program has nothing to do until input arrives.
     virtual void Idle() = 0;
     virtual void Delay(int milliseconds) = 0;
+    // A long piece of work (reading a big folder) is under way: handle the
+    // host's events and present, without pacing or waiting.
+    virtual void Pump() {}
     virtual void Bell() = 0;
     // The process is about to end: release the host's resources.
     virtual void Shutdown() = 0;

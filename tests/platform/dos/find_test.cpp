@@ -123,6 +123,22 @@ TEST_F(FindTest, LongHostNamesGetStableShortNames) {
     EXPECT_EQ(Found("LONGNA*.TXT", 0), "LONGNA~1.TXT|LONGNA~2.TXT|LONGNA~3.TXT");
 }
 
+// Numbers past 9 shorten the base, names whose bases share their first
+// characters share one numbering, and a valid 8.3 name that looks like a
+// short name keeps it and is skipped.
+TEST_F(FindTest, ShortNameNumbersGoOnAcrossSharedBases) {
+    for (int i = 0; i < 11; ++i) PutFile(cFolder + "/report number " + std::to_string(100 + i) + ".txt", "");
+    PutFile(cFolder + "/reportage of the year.txt", "");
+    PutFile(cFolder + "/REPORT~3.TXT", "");
+    const std::string found = Found("REPOR*.TXT", 0);
+    EXPECT_EQ(found,
+              "REPORT~1.TXT|REPORT~2.TXT|REPORT~3.TXT|REPORT~4.TXT|REPORT~5.TXT|REPORT~6.TXT|REPORT~7.TXT|"
+              "REPORT~8.TXT|REPORT~9.TXT|REPOR~10.TXT|REPOR~11.TXT|REPOR~12.TXT|REPOR~13.TXT");
+    SearchRec rec;
+    ASSERT_EQ(FindFirst("REPOR~13.TXT", 0, rec), 0);
+    EXPECT_EQ(Found("REPORTAGE*.*", 0), "");
+}
+
 TEST_F(FindTest, PatternMatchingInTheDosSense) {
     struct Case {
         const char* name;

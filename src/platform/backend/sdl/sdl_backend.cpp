@@ -185,6 +185,17 @@ void SdlBackend::Poll() {
     PresentIfDue(now);
 }
 
+void SdlBackend::Pump() {
+    const Clock::time_point now = Clock::now();
+    if (now - lastPump_ < kPumpPeriod) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Handle(event);
+    }
+    lastPump_ = now;
+    PresentIfDue(now);
+}
+
 void SdlBackend::Idle() {
     const Clock::time_point now = Clock::now();
     WaitEvents(std::min(NextBlinkChange(now), now + 100ms));

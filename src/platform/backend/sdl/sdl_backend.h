@@ -28,6 +28,7 @@ public:
     void Poll() override;
     void Idle() override;
     void Delay(int milliseconds) override;
+    void Pump() override;
     void Bell() override;
     void Shutdown() override;
 
