@@ -32,6 +32,9 @@ public:
     bool Text(std::string& out);
     bool Number(double& out, Range range);
     bool Count(long& out, long min, long max);
+    // An angle in degrees, any finite number, reduced into (-180, 180] as
+    // ReduceAngle does.
+    bool Angle(double& out);
     // count numbers separated by commas, as in --window -90,90,-5,5.
     bool Numbers(std::vector<double>& out, size_t count);
 
@@ -57,6 +60,10 @@ private:
 
 // Parses the whole word as one finite number.
 bool ParseNumber(std::string_view text, double& out);
+// The same angle in (-180, 180] degrees. Exact: fmod is exact, and so is
+// the one turn added or taken away after it. A start angle of 1e10 degrees
+// would otherwise leave the sine and cosine no precision at all.
+double ReduceAngle(double degrees);
 // Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 

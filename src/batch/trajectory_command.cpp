@@ -23,16 +23,19 @@ constexpr const char* kHelp =
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n"
-    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90)\n"
+    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90), taken\n"
+    "                             into (-180, 180] (370 is 10)\n"
     "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n"
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
     "                             epot2,etotal (required)\n"
+    "  --max-steps K              stop after K steps, the rows so far written (default\n"
+    "                             100000000); a fixed-step run of more steps is refused\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-// More steps than this would not end in any reasonable time.
-constexpr double kMaxSteps = 1e12;
+constexpr long kDefaultMaxSteps = 100'000'000;
+constexpr long kMaxStepsLimit = 1'000'000'000'000;
 
 struct TrajectoryOptions {
     ModelOptions model;
@@ -40,6 +43,7 @@ struct TrajectoryOptions {
     model::InitialConditions start;
     std::optional<double> duration;
     long every = 1;
+    long maxSteps = kDefaultMaxSteps;
     std::string csvPath;
     bool quiet = false;
     bool help = false;
@@ -74,15 +78,17 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
                 o.duration = number;
             }
         } else if (option == "--phi0") {
-            line.Number(o.start.phi0, Range::Any);
+            line.Angle(o.start.phi0);
         } else if (option == "--psi0") {
-            line.Number(o.start.psi0, Range::Any);
+            line.Angle(o.start.psi0);
         } else if (option == "--phidot0") {
             line.Number(o.start.phiDot0, Range::Any);
         } else if (option == "--psidot0") {
             line.Number(o.start.psiDot0, Range::Any);
         } else if (option == "--every") {
-            line.Count(o.every, 1, 1'000'000'000'000);
+            line.Count(o.every, 1, kMaxStepsLimit);
+        } else if (option == "--max-steps") {
+            line.Count(o.maxSteps, 1, kMaxStepsLimit);
         } else if (option == "--csv") {
             line.Text(o.csvPath);
         } else if (option == "--quiet" || option == "-q") {
@@ -104,8 +110,8 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         // The method menu of the program does not offer it either.
         line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
     } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted &&
-               *o.duration / o.model.stepSize > kMaxSteps) {
-        line.Fail("--duration / --step gives more than 1e12 steps");
+               *o.duration / o.model.stepSize > double(o.maxSteps)) {
+        line.Fail("--duration / --step gives more than --max-steps " + std::to_string(o.maxSteps) + " steps");
     }
 }
 
@@ -174,6 +180,14 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
                              o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
         WriteRow(csv, 0);
         for (long step = 1; adaptive ? model::slotState[1].t < duration : step <= fixedSteps; ++step) {
+            if (step > o.maxSteps) {
+                std::fprintf(stderr,
+                             "pendulum trajectory: stopped after --max-steps %ld steps at t = %.17g s; "
+                             "the rows so far are written\n",
+                             o.maxSteps, model::slotState[1].t);
+                exitCode = 1;
+                break;
+            }
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
                 std::fprintf(stderr,
