@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
+#include "platform/printer/printer.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
 
@@ -63,6 +64,11 @@ void HardcopyMenu() {
         EraseStatusLine();
         if (result != 0) {
             draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
+            ReadUpperKey();
+        } else if (platform::printer::TakeBackgroundNotice()) {
+            // A print command that takes its time: the program goes on.
+            draw::DrawText(kStatusX, kStatusY, "    Printing goes on in the background. Please press any key",
+                           kPromptColour);
             ReadUpperKey();
         }
     }

@@ -189,7 +189,7 @@ int CloseHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return kInvalidHandle;
     const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
-    if (open->isDevice) return 0;
+    if (open->isDevice) return printer::Close();
     // A new file is on the disk before it takes the old one's place.
     const int syncError = open->tempPath.empty() || open->failed || ::fsync(open->fd) == 0 ? 0 : errno;
     const int hostCloseError = HostClose(open->fd);

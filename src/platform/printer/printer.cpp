@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/clock/clock.h"
 #include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
@@ -27,11 +30,51 @@ struct PrinterState {
     std::vector<uint8_t> job;
     int nextNumber = 1;
     bool fault = false;  // the last job could not be handed on (command or spool file)
+    bool backgroundNotice = false;
 };
 
 PrinterState& State() {
     static PrinterState state;
     return state;
+}
+
+// Commands that print on in the background. They outlive the printer's
+// settings; at the end of the process a command still being fed its job is
+// stopped, so that it never prints half a job, and one that has it all is
+// left to finish.
+std::vector<std::unique_ptr<PrintCommand>>& Background() {
+    static auto* commands = [] {
+        auto* created = new std::vector<std::unique_ptr<PrintCommand>>;
+        std::atexit([] {
+            for (const auto& command : Background()) {
+                if (command->Abandon()) {
+                    std::fprintf(stderr, "pendulum: the print command %s was stopped before it had the whole job\n",
+                                 command->program().c_str());
+                }
+            }
+        });
+        return created;
+    }();
+    return *commands;
+}
+
+void ReportCommandResult(const PrintCommand& command) {
+    if (command.status() > 0) {
+        std::fprintf(stderr, "pendulum: the print command %s ended with status %d\n", command.program().c_str(),
+                     command.status());
+    } else if (command.status() < 0) {
+        std::fprintf(stderr, "pendulum: the print command %s failed: %s\n", command.program().c_str(),
+                     command.error().c_str());
+    }
+}
+
+void PumpEvents() { backend::Current().Pump(); }
+
+// A job as far as a PostScript hardcopy has it before it opens the device
+// again: nothing, or its bare "%!" line.
+bool OnlyBarePostScriptLine(const std::vector<uint8_t>& job) {
+    const std::string_view text(reinterpret_cast<const char*>(job.data()), job.size());
+    return text.empty() || text == "%!\r\n" || text == "%!\n";
 }
 
 // Makes the folder and the folders above it, as far as they are missing.
@@ -73,21 +116,30 @@ void SaveToSpool(const std::vector<uint8_t>& job) {
     state.fault = true;
 }
 
-void HandToCommand(const std::vector<uint8_t>& job) {
+// Hands the job to the command and waits for it a bounded time. Returns
+// true when the command has printed the job or goes on in the background;
+// false (reported on standard error) when it failed.
+bool HandToCommand(std::vector<uint8_t> job) {
     PrinterState& state = State();
-    std::string error;
-    const int status = RunCommand(state.command, job, error);
-    if (status == 0) return;
-    // The program has finished writing by now; the fault is reported by the
-    // printer's next open, as a device write fault.
-    state.fault = true;
-    if (status > 0) {
-        std::fprintf(stderr, "pendulum: the print command %s ended with status %d\n", state.command[0].c_str(),
-                     status);
-    } else {
+    auto command = std::make_unique<PrintCommand>();
+    PrintCommand& running = *command;
+    if (!running.Start(state.command, std::move(job))) {
         std::fprintf(stderr, "pendulum: the print command %s failed: %s\n", state.command[0].c_str(),
-                     error.c_str());
+                     running.error().c_str());
+        return false;
     }
+    // Kept where the end of the process finds it while the program waits.
+    Background().push_back(std::move(command));
+    const bool ended = running.WaitFor(detail::commandWait, PumpEvents);
+    if (!ended) {
+        ++detail::commandsInBackground;
+        state.backgroundNotice = true;
+        return true;
+    }
+    const std::unique_ptr<PrintCommand> done = std::move(Background().back());
+    Background().pop_back();
+    ReportCommandResult(*done);
+    return done->status() == 0;
 }
 
 }  // namespace
@@ -136,6 +188,16 @@ int Open() {
     return 0;
 }
 
+int Close() {
+    PrinterState& state = State();
+    if (state.target != Target::Command || OnlyBarePostScriptLine(state.job)) return 0;
+    detail::jobOpen = false;
+    std::vector<uint8_t> job = std::move(state.job);
+    state.job.clear();
+    DropBarePostScriptLine(job);
+    return HandToCommand(std::move(job)) ? 0 : dos::kDeviceWriteFault;
+}
+
 int Write(const uint8_t* bytes, size_t count) {
     PrinterState& state = State();
     if (state.target == Target::None) return dos::kDeviceWriteFault;
@@ -152,15 +214,46 @@ void EndJob() {
     if (job.empty()) return;
     DropBarePostScriptLine(job);
     if (state.target == Target::Command) {
-        HandToCommand(job);
+        // The program has finished writing by now; a failure is reported
+        // by the printer's next open, as a device write fault.
+        if (!HandToCommand(std::move(job))) state.fault = true;
     } else {
         SaveToSpool(job);
     }
 }
 
+void ServiceBackground() {
+    auto& commands = Background();
+    for (size_t i = 0; i < commands.size();) {
+        if (!commands[i]->Step()) {
+            ++i;
+            continue;
+        }
+        const PrintCommand& ended = *commands[i];
+        if (ended.status() == 0) {
+            std::fprintf(stderr, "pendulum: the print command %s has finished the job printed in the background\n",
+                         ended.program().c_str());
+        } else {
+            ReportCommandResult(ended);
+        }
+        commands.erase(commands.begin() + long(i));
+        --detail::commandsInBackground;
+    }
+}
+
+bool TakeBackgroundNotice() {
+    PrinterState& state = State();
+    const bool notice = state.backgroundNotice;
+    state.backgroundNotice = false;
+    return notice;
+}
+
 void ResetPrinter() {
     State() = PrinterState{};
     detail::jobOpen = false;
+    for (const auto& command : Background()) command->Stop();
+    Background().clear();
+    detail::commandsInBackground = 0;
 }
 
 }  // namespace platform::printer
