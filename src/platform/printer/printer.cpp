@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,9 @@ enum class Target { Spool, Command, None };
 struct PrinterState {
     Target target = Target::Spool;
     std::string spoolFolder = "hardcopy";
+    // The default spool folder is an entry of drive C; like every path of
+    // the DOS layer it is not followed where a link leads out of the drive.
+    std::string confinedTo;
     std::vector<std::string> command;
     std::vector<uint8_t> job;
     int nextNumber = 1;
@@ -86,13 +90,27 @@ bool MakeFolders(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
+// Whether the spool folder may be used: it is not a link that leads out of
+// the drive it belongs to.
+bool SpoolInsideItsDrive() {
+    const PrinterState& state = State();
+    if (state.confinedTo.empty()) return true;
+    struct stat link{};
+    if (::lstat(state.spoolFolder.c_str(), &link) != 0) return errno == ENOENT;
+    if (!S_ISLNK(link.st_mode)) return true;
+    char real[PATH_MAX];
+    if (::realpath(state.spoolFolder.c_str(), real) == nullptr) return false;
+    const std::string target = real;
+    return target == state.confinedTo || target.starts_with(state.confinedTo + "/");
+}
+
 // The job file goes through the host seam like every file of the DOS layer,
 // so that a full disk while saving it is seen, and tested. A job that cannot
 // be saved leaves no partial file and is reported by the printer's next
 // open, as a failed command is.
 void SaveToSpool(const std::vector<uint8_t>& job) {
     PrinterState& state = State();
-    if (!MakeFolders(state.spoolFolder)) {
+    if (!SpoolInsideItsDrive() || !MakeFolders(state.spoolFolder)) {
         std::fprintf(stderr, "pendulum: cannot make the spool folder %s\n", state.spoolFolder.c_str());
         state.fault = true;
         return;
@@ -148,7 +166,13 @@ std::optional<std::string> Configure(const std::string& option, const std::strin
     PrinterState& state = State();
     state = PrinterState{};
     state.spoolFolder = defaultSpool;
-    if (option.empty()) return std::nullopt;
+    if (option.empty()) {
+        char real[PATH_MAX];
+        const size_t slash = defaultSpool.rfind('/');
+        const std::string drive = slash == std::string::npos ? "." : defaultSpool.substr(0, slash);
+        if (::realpath(drive.c_str(), real) != nullptr) state.confinedTo = real;
+        return std::nullopt;
+    }
     if (option == "none") {
         state.target = Target::None;
     } else if (option[0] == '|') {
@@ -178,6 +202,11 @@ int Open() {
             if (state.fault) {
                 state.fault = false;
                 return dos::kDeviceWriteFault;
+            }
+            if (!SpoolInsideItsDrive()) {
+                std::fprintf(stderr, "pendulum: the spool folder %s is a link that leads out of its drive\n",
+                             state.spoolFolder.c_str());
+                return dos::kDriveNotReady;
             }
             if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
                 return dos::kDriveNotReady;

@@ -17,9 +17,10 @@
 
 namespace platform::printer {
 
-// option: "" (the spool folder defaultSpool), a host folder, "|COMMAND ARGS"
-// or "none" (a printer that is not ready). An error message for a command
-// without words.
+// option: "" (the spool folder defaultSpool, an entry of the folder of drive
+// C that is not followed where it is a link out of that folder), a host
+// folder, "|COMMAND ARGS" or "none" (a printer that is not ready). An error
+// message for a command without words.
 std::optional<std::string> Configure(const std::string& option, const std::string& defaultSpool);
 
 // Each returns 0 or a DOS error code.

@@ -233,6 +233,28 @@ TEST_F(PrinterTest, ASlowCommandPrintsOnInTheBackground) {
     printer::detail::commandWait = std::chrono::milliseconds(3000);
 }
 
+// The spool folder is an entry of drive C: a link that leads out of the
+// drive is not followed (the printer is not ready), one inside it is.
+TEST_F(PrinterTest, ASpoolLinkOutOfTheDriveIsNotFollowed) {
+    const fs::path outside = fs::path(cFolder).parent_path() / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, spool);
+    testing::internal::CaptureStderr();
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), dos::kDriveNotReady);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("leads out of its drive"), std::string::npos);
+    AskForKey();
+    EXPECT_TRUE(fs::is_empty(outside));
+
+    fs::remove(spool);
+    fs::create_directories(cFolder + "/prints");
+    fs::create_directory_symlink(cFolder + "/prints", spool);
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), 0);
+    AskForKey();
+    EXPECT_EQ(SpoolFiles().size(), 1u);
+}
+
 // A full disk or a failing close while a job is saved into the spool folder:
 // no partial file is left, the job saved before stays, and the printer's
 // next open reports a device write fault, as for a failed command.
