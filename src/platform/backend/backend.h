@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace platform::backend {
 
@@ -22,6 +23,9 @@ public:
     virtual void Bell() = 0;
     // The process is about to end: release the host's resources.
     virtual void Shutdown() = 0;
+    // A fatal error ends the program: shown to the user where the program
+    // is seen (standard error has it anyway), before the end.
+    virtual void ShowFatalError(const std::string& message) { (void)message; }
 };
 
 Backend& Current();
