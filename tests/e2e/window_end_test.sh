@@ -37,7 +37,15 @@ stop_server() {
     wait "$server" 2>/dev/null || true
     server=
 }
-window_of() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# Starts an X server and the command in a window on it, focused: pid.
+open_window() {
+    start_server
+    "$@" --scale 1 >window.out 2>window.err &
+    pid=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Double Pendulum - speed" | head -n 1)
+    xdotool windowfocus --sync "$window" || true
+}
 # code: the exit code of the process, or "running" when it has not ended in time.
 ended_within() {
     local seconds=$1 pid=$2
@@ -48,11 +56,7 @@ ended_within() {
 
 # A fatal run-time error (Ctrl+R in the fixture) is shown in the window, in
 # a red box, until a key; then the program ends with the error's code.
-start_server
-"$fixture" --scale 1 >window.out 2>window.err &
-pid=$!
-window=$(window_of "^Double Pendulum - speed")
-xdotool windowfocus --sync "$window" || true
+open_window "$fixture"
 xdotool key ctrl+r
 for _ in $(seq 50); do
     grep -q "Runtime error 204" window.err && break
@@ -70,10 +74,7 @@ ended_within 10 $pid
 stop_server
 
 # SIGTERM while the program waits for a key.
-start_server
-"$fixture" --scale 1 >window.out 2>window.err &
-pid=$!
-window_of "^Double Pendulum - speed" > /dev/null
+open_window "$fixture"
 kill -TERM $pid
 ended_within 5 $pid
 [ "$code" = 143 ] || fail "SIGTERM at a key wait: $code"
@@ -81,11 +82,7 @@ stop_server
 
 # SIGTERM while a print command hangs: in view 0, h then P hands the
 # hardcopy to a command that never reads it.
-start_server
-"$program" --scale 1 --drive "Z=$data" --printer "|sleep 3600" >window.out 2>window.err &
-pid=$!
-window=$(window_of "^Double Pendulum - speed")
-xdotool windowfocus --sync "$window" || true
+open_window "$program" --drive "Z=$data" --printer "|sleep 3600"
 sleep 0.5
 xdotool key --delay 100 space Down Down Down Down Return
 sleep 0.5
@@ -99,10 +96,7 @@ ended_within 5 $pid
 stop_server
 
 # The X server goes away under the window.
-start_server
-"$fixture" --scale 1 >window.out 2>window.err &
-pid=$!
-window_of "^Double Pendulum - speed" > /dev/null
+open_window "$fixture"
 stop_server
 ended_within 10 $pid
 [ "$code" != running ] || { kill -KILL $pid; fail "the program did not end when the display went away"; }
