@@ -213,6 +213,20 @@ bool ModelOptions::Read(CommandLine& line) {
     return true;
 }
 
+bool StepLimit::Read(CommandLine& line) {
+    if (line.Option() != "--max-steps") {
+        return false;
+    }
+    line.Count(maxSteps, 1, kLargest);
+    return true;
+}
+
+void StepLimit::CheckFixedSteps(CommandLine& line, double duration, double stepSize) const {
+    if (duration / stepSize > double(maxSteps)) {
+        line.Fail("--duration / --step gives more than --max-steps " + std::to_string(maxSteps) + " steps");
+    }
+}
+
 void ModelOptions::Apply() const {
     model::pendulumParams = params;
     model::integrationSettings.stepSize = stepSize;

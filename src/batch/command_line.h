@@ -79,6 +79,26 @@ struct ModelOptions {
     void Apply() const;
 };
 
+// The guard every integration of a subcommand has, whatever its method:
+// --max-steps K. A fixed-step run of more steps is refused before it
+// starts; any run stops when it reaches the limit.
+struct StepLimit {
+    static constexpr long kDefault = 100'000'000;
+    static constexpr long kLargest = 1'000'000'000'000;
+    long maxSteps = kDefault;
+
+    // Reads the current option when it is --max-steps; false when it is not.
+    bool Read(CommandLine& line);
+    // The refusal of a fixed-step run of duration / stepSize steps, into line.
+    void CheckFixedSteps(CommandLine& line, double duration, double stepSize) const;
+    // Whether step number `step` (from 1) may be made.
+    bool Allows(long step) const { return step <= maxSteps; }
+};
+
+inline constexpr const char* kStepLimitHelp =
+    "  --max-steps K              stop after K steps, the rows so far written (default\n"
+    "                             100000000); a fixed-step run of more steps is refused\n";
+
 inline constexpr const char* kModelOptionsHelp =
     "  --m1 KG, --m2 KG           masses of the inner and outer bob (default 1)\n"
     "  --l1 M, --l2 M             lengths of the inner and outer rod (default 1)\n"

@@ -29,13 +29,9 @@ constexpr const char* kHelp =
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
     "                             epot2,etotal (required)\n"
-    "  --max-steps K              stop after K steps, the rows so far written (default\n"
-    "                             100000000); a fixed-step run of more steps is refused\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-constexpr long kDefaultMaxSteps = 100'000'000;
-constexpr long kMaxStepsLimit = 1'000'000'000'000;
 
 struct TrajectoryOptions {
     ModelOptions model;
@@ -43,7 +39,7 @@ struct TrajectoryOptions {
     model::InitialConditions start;
     std::optional<double> duration;
     long every = 1;
-    long maxSteps = kDefaultMaxSteps;
+    StepLimit limit;
     std::string csvPath;
     bool quiet = false;
     bool help = false;
@@ -63,7 +59,7 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         const std::string& option = line.Option();
         std::string text;
         double number = 0.0;
-        if (o.model.Read(line)) {
+        if (o.model.Read(line) || o.limit.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--method") {
@@ -86,9 +82,7 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         } else if (option == "--psidot0") {
             line.Number(o.start.psiDot0, Range::Any);
         } else if (option == "--every") {
-            line.Count(o.every, 1, kMaxStepsLimit);
-        } else if (option == "--max-steps") {
-            line.Count(o.maxSteps, 1, kMaxStepsLimit);
+            line.Count(o.every, 1, StepLimit::kLargest);
         } else if (option == "--csv") {
             line.Text(o.csvPath);
         } else if (option == "--quiet" || option == "-q") {
@@ -109,9 +103,8 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     } else if (*o.method == model::IntegrationMethod::RungeKuttaAdapted && o.model.params.g == 0.0) {
         // The method menu of the program does not offer it either.
         line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
-    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted &&
-               *o.duration / o.model.stepSize > double(o.maxSteps)) {
-        line.Fail("--duration / --step gives more than --max-steps " + std::to_string(o.maxSteps) + " steps");
+    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted) {
+        o.limit.CheckFixedSteps(line, *o.duration, o.model.stepSize);
     }
 }
 
@@ -153,7 +146,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    if (auto exitCode = line.Finish(o.help, std::string(kHelp) + kStepLimitHelp)) {
         return *exitCode;
     }
 
@@ -180,11 +173,11 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
                              o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
         WriteRow(csv, 0);
         for (long step = 1; adaptive ? model::slotState[1].t < duration : step <= fixedSteps; ++step) {
-            if (step > o.maxSteps) {
+            if (!o.limit.Allows(step)) {
                 std::fprintf(stderr,
                              "pendulum trajectory: stopped after --max-steps %ld steps at t = %.17g s; "
                              "the rows so far are written\n",
-                             o.maxSteps, model::slotState[1].t);
+                             o.limit.maxSteps, model::slotState[1].t);
                 exitCode = 1;
                 break;
             }
