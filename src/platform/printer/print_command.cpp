@@ -13,14 +13,16 @@ PrintCommand::~PrintCommand() = default;
 
 bool PrintCommand::Start(const std::vector<std::string>&, std::vector<uint8_t>) {
     error_ = "a web page runs no commands";
+    child_ = -1;
+    sent_ = 0;
     return false;
 }
 
-bool PrintCommand::Step() { return true; }
-bool PrintCommand::WaitFor(std::chrono::milliseconds, void (*)()) { return true; }
+bool PrintCommand::Step() { return ended_ = true; }
+bool PrintCommand::WaitFor(std::chrono::milliseconds, void (*)()) { return Step(); }
 bool PrintCommand::Abandon() { return false; }
-void PrintCommand::Stop() {}
-void PrintCommand::CloseInput() {}
+void PrintCommand::Stop() { CloseInput(); }
+void PrintCommand::CloseInput() { input_ = -1; }
 
 }  // namespace platform::printer
 
