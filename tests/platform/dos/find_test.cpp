@@ -2,8 +2,10 @@
 #include "platform/dos/find.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
@@ -137,6 +139,31 @@ TEST_F(FindTest, ShortNameNumbersGoOnAcrossSharedBases) {
     SearchRec rec;
     ASSERT_EQ(FindFirst("REPOR~13.TXT", 0, rec), 0);
     EXPECT_EQ(Found("REPORTAGE*.*", 0), "");
+}
+
+// Reading a folder of thousands of entries lets the host handle its events
+// now and then, so that a window stays alive meanwhile.
+TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
+    class CountingHost final : public platform::backend::Backend {
+    public:
+        explicit CountingHost(int& pumps) : pumps_(pumps) {}
+        void Poll() override {}
+        void Idle() override {}
+        void Delay(int) override {}
+        void Bell() override {}
+        void Shutdown() override {}
+        void Pump() override { ++pumps_; }
+
+    private:
+        int& pumps_;
+    };
+    for (int i = 0; i < 3000; ++i) PutFile(cFolder + "/BIG/F" + std::to_string(i) + ".PAR", "");
+    int pumps = 0;
+    platform::backend::Install(std::make_unique<CountingHost>(pumps));
+    SearchRec rec;
+    ASSERT_EQ(FindFirst("C:\\BIG\\*.PAR", 0, rec), 0);
+    platform::backend::Uninstall();
+    EXPECT_GE(pumps, 5);
 }
 
 TEST_F(FindTest, PatternMatchingInTheDosSense) {
