@@ -95,6 +95,14 @@ bool CommandLine::Count(long& out, long min, long max) {
     return true;
 }
 
+bool CommandLine::Angle(double& out) {
+    if (!Number(out, Range::Any)) {
+        return false;
+    }
+    out = ReduceAngle(out);
+    return true;
+}
+
 bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
     std::string text;
     if (!Value(text)) {
@@ -142,6 +150,16 @@ std::optional<int> CommandLine::Finish(bool help, std::string_view helpText) con
         return 2;
     }
     return std::nullopt;
+}
+
+double ReduceAngle(double degrees) {
+    double reduced = std::fmod(degrees, 360.0);
+    if (reduced > 180.0) {
+        reduced -= 360.0;
+    } else if (reduced <= -180.0) {
+        reduced += 360.0;
+    }
+    return reduced;
 }
 
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out) {
@@ -193,6 +211,20 @@ bool ModelOptions::Read(CommandLine& line) {
         return false;
     }
     return true;
+}
+
+bool StepLimit::Read(CommandLine& line) {
+    if (line.Option() != "--max-steps") {
+        return false;
+    }
+    line.Count(maxSteps, 1, kLargest);
+    return true;
+}
+
+void StepLimit::CheckFixedSteps(CommandLine& line, double duration, double stepSize) const {
+    if (duration / stepSize > double(maxSteps)) {
+        line.Fail("--duration / --step gives more than --max-steps " + std::to_string(maxSteps) + " steps");
+    }
 }
 
 void ModelOptions::Apply() const {

@@ -32,6 +32,9 @@ public:
     bool Text(std::string& out);
     bool Number(double& out, Range range);
     bool Count(long& out, long min, long max);
+    // An angle in degrees, any finite number, reduced into (-180, 180] as
+    // ReduceAngle does.
+    bool Angle(double& out);
     // count numbers separated by commas, as in --window -90,90,-5,5.
     bool Numbers(std::vector<double>& out, size_t count);
 
@@ -57,6 +60,10 @@ private:
 
 // Parses the whole word as one finite number.
 bool ParseNumber(std::string_view text, double& out);
+// The same angle in (-180, 180] degrees. Exact: fmod is exact, and so is
+// the one turn added or taken away after it. A start angle of 1e10 degrees
+// would otherwise leave the sine and cosine no precision at all.
+double ReduceAngle(double degrees);
 // Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 
@@ -71,6 +78,26 @@ struct ModelOptions {
     // Into the program-wide records the model reads.
     void Apply() const;
 };
+
+// The guard every integration of a subcommand has, whatever its method:
+// --max-steps K. A fixed-step run of more steps is refused before it
+// starts; any run stops when it reaches the limit.
+struct StepLimit {
+    static constexpr long kDefault = 100'000'000;
+    static constexpr long kLargest = 1'000'000'000'000;
+    long maxSteps = kDefault;
+
+    // Reads the current option when it is --max-steps; false when it is not.
+    bool Read(CommandLine& line);
+    // The refusal of a fixed-step run of duration / stepSize steps, into line.
+    void CheckFixedSteps(CommandLine& line, double duration, double stepSize) const;
+    // Whether step number `step` (from 1) may be made.
+    bool Allows(long step) const { return step <= maxSteps; }
+};
+
+inline constexpr const char* kStepLimitHelp =
+    "  --max-steps K              stop after K steps, the rows so far written (default\n"
+    "                             100000000); a fixed-step run of more steps is refused\n";
 
 inline constexpr const char* kModelOptionsHelp =
     "  --m1 KG, --m2 KG           masses of the inner and outer bob (default 1)\n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/interrupts.h"
 #include "batch/poincare_command.h"
 #include "batch/trajectory_command.h"
 
@@ -25,6 +26,7 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
     } else {
         return std::nullopt;
     }
+    InstallInterruptCleanup();
     try {
         return run(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const std::bad_alloc&) {

@@ -1,25 +1,21 @@
-// A CSV file of numbers, written beside its final name and renamed over it
-// when complete, so a failed or interrupted run never leaves half a file or
-// destroys the one that was there. Numbers are written in the shortest form
-// that reads back as the same double, so the data is exact and the same on
-// every machine.
+// A CSV file of numbers, saved as platform::SaveFile saves: under a unique
+// temporary name beside the real file and renamed over it when complete, so
+// a failed or interrupted run never leaves half a file or destroys the one
+// that was there; a FIFO, a device or "-" (standard output) is written
+// directly. Numbers are written in the shortest form that reads back as the
+// same double, so the data is exact and the same on every machine.
 #pragma once
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "platform/save_file.h"
 
 namespace batch {
 
 class CsvFile {
 public:
-    CsvFile() = default;
-    // Removes the temporary file unless Commit succeeded.
-    ~CsvFile();
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-
     // Creates the temporary file and writes the header line.
     [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns);
 
@@ -27,18 +23,16 @@ public:
     void Number(double value);
     void EndRow();
 
-    // Flushes, closes and renames the file to its name; false on any error
-    // since Open, with the temporary file removed.
+    // Writes the rest and renames the file to its name; false on any error
+    // since Open, with the temporary file removed. Without Commit the
+    // temporary file is removed.
     [[nodiscard]] bool Commit();
 
 private:
     void Separator();
 
-    std::string path_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
+    platform::SaveFile file_;
     bool rowStarted_ = false;
-    bool failed_ = false;
 };
 
 }  // namespace batch

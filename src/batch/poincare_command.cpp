@@ -27,7 +27,8 @@ constexpr const char* kHelp =
     "exactly as the map view does, and writes their crossings.\n"
     "  --energy J                 total energy of the map, greater than 0 (required)\n"
     "  --orbit PHI_DEG,PHIDOT     start an orbit at this point of the map (repeatable); psi = 0\n"
-    "                             and dpsi/dt from the energy, as a point picked on the map\n"
+    "                             and dpsi/dt from the energy, as a point picked on the map;\n"
+    "                             PHI_DEG is taken into (-180, 180]\n"
     "  --orbits-file FILE         one PHI_DEG,PHIDOT a line; '#' starts a comment\n"
     "  --points N                 crossings per orbit, the start being the first (default 50)\n"
     "  --window XMIN,XMAX,YMIN,YMAX  part of the map shown, in degrees and 1/s\n"
@@ -86,7 +87,7 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
             line.Fail(origin + ": expected PHI_DEG,PHIDOT, not '" + text + "'");
             return;
         }
-        starts.push_back({point[0], point[1], origin});
+        starts.push_back({ReduceAngle(point[0]), point[1], origin});
     }
     if (in.bad()) {
         line.Fail("cannot read the orbits file '" + path + "'");
@@ -109,7 +110,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         } else if (option == "--orbit") {
             if (line.Text(text)) {
                 if (ParseNumbers(text, 2, numbers)) {
-                    o.starts.push_back({numbers[0], numbers[1], "--orbit " + text});
+                    o.starts.push_back({ReduceAngle(numbers[0]), numbers[1], "--orbit " + text});
                 } else {
                     line.Fail("--orbit needs PHI_DEG,PHIDOT, not '" + text + "'");
                 }

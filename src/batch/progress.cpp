@@ -15,6 +15,8 @@ namespace {
 constexpr int kBarWidth = 40;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
+std::atomic<bool> lineOpen{false};
+
 }  // namespace
 
 ProgressBar::ProgressBar(std::string label, long total, Display display)
@@ -44,7 +46,11 @@ ProgressBar::~ProgressBar() {
     painter_.join();
     Draw(done_.load(std::memory_order_relaxed));
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    lineOpen.store(false);
 }
+
+bool ProgressLineOpen() { return lineOpen.load(); }
 
 void ProgressBar::Draw(long done) const {
     const double fraction = std::clamp(double(done) / double(total_), 0.0, 1.0);
@@ -53,6 +59,7 @@ void ProgressBar::Draw(long done) const {
     bar.resize(size_t(kBarWidth), '.');
     std::fprintf(stderr, "\r%s [%s] %3d%%", label_.c_str(), bar.c_str(), int(fraction * 100.0));
     std::fflush(stderr);
+    lineOpen.store(true);
 }
 
 }  // namespace batch

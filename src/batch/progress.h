@@ -37,4 +37,8 @@ private:
     std::jthread painter_;
 };
 
+// Whether a bar is on the screen with its line not yet ended; read by the
+// signal handler, which ends the line.
+bool ProgressLineOpen();
+
 }  // namespace batch

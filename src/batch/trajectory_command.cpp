@@ -23,7 +23,8 @@ constexpr const char* kHelp =
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n"
-    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90)\n"
+    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90), taken\n"
+    "                             into (-180, 180] (370 is 10)\n"
     "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n"
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
@@ -31,8 +32,6 @@ constexpr const char* kHelp =
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-// More steps than this would not end in any reasonable time.
-constexpr double kMaxSteps = 1e12;
 
 struct TrajectoryOptions {
     ModelOptions model;
@@ -40,6 +39,7 @@ struct TrajectoryOptions {
     model::InitialConditions start;
     std::optional<double> duration;
     long every = 1;
+    StepLimit limit;
     std::string csvPath;
     bool quiet = false;
     bool help = false;
@@ -59,7 +59,7 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         const std::string& option = line.Option();
         std::string text;
         double number = 0.0;
-        if (o.model.Read(line)) {
+        if (o.model.Read(line) || o.limit.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--method") {
@@ -74,15 +74,15 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
                 o.duration = number;
             }
         } else if (option == "--phi0") {
-            line.Number(o.start.phi0, Range::Any);
+            line.Angle(o.start.phi0);
         } else if (option == "--psi0") {
-            line.Number(o.start.psi0, Range::Any);
+            line.Angle(o.start.psi0);
         } else if (option == "--phidot0") {
             line.Number(o.start.phiDot0, Range::Any);
         } else if (option == "--psidot0") {
             line.Number(o.start.psiDot0, Range::Any);
         } else if (option == "--every") {
-            line.Count(o.every, 1, 1'000'000'000'000);
+            line.Count(o.every, 1, StepLimit::kLargest);
         } else if (option == "--csv") {
             line.Text(o.csvPath);
         } else if (option == "--quiet" || option == "-q") {
@@ -103,9 +103,8 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     } else if (*o.method == model::IntegrationMethod::RungeKuttaAdapted && o.model.params.g == 0.0) {
         // The method menu of the program does not offer it either.
         line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
-    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted &&
-               *o.duration / o.model.stepSize > kMaxSteps) {
-        line.Fail("--duration / --step gives more than 1e12 steps");
+    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted) {
+        o.limit.CheckFixedSteps(line, *o.duration, o.model.stepSize);
     }
 }
 
@@ -147,7 +146,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    if (auto exitCode = line.Finish(o.help, std::string(kHelp) + kStepLimitHelp)) {
         return *exitCode;
     }
 
@@ -174,6 +173,14 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
                              o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
         WriteRow(csv, 0);
         for (long step = 1; adaptive ? model::slotState[1].t < duration : step <= fixedSteps; ++step) {
+            if (!o.limit.Allows(step)) {
+                std::fprintf(stderr,
+                             "pendulum trajectory: stopped after --max-steps %ld steps at t = %.17g s; "
+                             "the rows so far are written\n",
+                             o.limit.maxSteps, model::slotState[1].t);
+                exitCode = 1;
+                break;
+            }
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
                 std::fprintf(stderr,

@@ -6,6 +6,7 @@
 
 #include "app/parameter_files.h"
 #include "draw/screen_region.h"
+#include "draw/world_draw.h"
 #include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
@@ -14,14 +15,19 @@
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
+#include "views/run_loop.h"
 
 namespace poincare {
 namespace {
 
 namespace dos = platform::dos;
 
-// Never set by anything: written as 0 and ignored when read.
+// The value after the energy: a check of the picture file saved with the
+// parameter file, so that a pair whose save was cut off between its two
+// renames (a new picture beside the old parameters) is seen. 0 (files saved
+// before the check existed) checks nothing.
 double reservedValue = 0.0;
+constexpr int kReservedIndex = 6;
 
 // The variables in file order; the inner pendulum comes first.
 std::array<double*, kMapValueCount> MapVariables(MapWindow& window) {
@@ -43,11 +49,52 @@ MapFileNames BaseName() {
     return {base + ".pop", base + ".poi"};
 }
 
+void ReportOnStatusLine(const char* message) {
+    draw::DrawText(2, 347, message, 4);
+    views::WaitKeyAndFlush();
+    draw::DrawText(2, 347, views::Blocks(58), views::kBackground);
+}
+
+// The check of a picture file open with records of 512 bytes, read from
+// its start: 1 + the 32-bit FNV-1a hash of its bytes, a whole number that a
+// double holds exactly and that is never 0. Leaves the I/O result of a
+// failing read.
+double PictureCheck(dos::File& file) {
+    dos::Seek(file, 0);
+    uint32_t hash = 2166136261u;
+    std::array<uint8_t, draw::kRegionBlockBytes> block{};
+    for (;;) {
+        uint32_t records = 0;
+        dos::BlockRead(file, block.data(), 1, &records);
+        if (records == 0) break;
+        for (const uint8_t byte : block) {
+            hash = (hash ^ byte) * 16777619u;
+        }
+    }
+    return 1.0 + double(hash);
+}
+
+double PictureCheck(const std::string& name) {
+    dos::File file;
+    dos::Assign(file, name);
+    dos::Reset(file, draw::kRegionBlockBytes);
+    if (const int code = dos::IoResult(); code != 0) {
+        dos::SetIoResult(code);
+        return 0.0;
+    }
+    const double check = PictureCheck(file);
+    const int code = dos::IoResult();
+    dos::Close(file);
+    dos::SetIoResult(code);
+    return check;
+}
+
 }  // namespace
 
 bool SaveMap(const MapWindow& window) {
     const MapFileNames names = BaseName();
     MapWindow copy = window;
+    reservedValue = 0.0;
     std::array<double, kMapValueCount> values{};
     const auto variables = MapVariables(copy);
     for (size_t i = 0; i < values.size(); ++i) {
@@ -70,13 +117,31 @@ bool SaveMap(const MapWindow& window) {
     int error = dos::IoResult();
     if (error == 0) {
         draw::SaveScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, picture);
-        dos::Close(picture);
+        error = dos::IoResult();
+    }
+    double check = 0.0;
+    if (error == 0) {
+        check = PictureCheck(picture);
         error = dos::IoResult();
     }
     if (error != 0) {
         masks::ShowFileError(masks::FileAction::Save, names.picture, error);
         return false;
     }
+    // The parameters carry the check of their picture.
+    dos::Seek(parameters, kReservedIndex);
+    dos::Write(parameters, check);
+    if (error = dos::IoResult(); error != 0) {
+        masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
+        return false;
+    }
+    dos::Close(picture);
+    if (error = dos::IoResult(); error != 0) {
+        masks::ShowFileError(masks::FileAction::Save, names.picture, error);
+        return false;
+    }
+    // Cut off here, the new picture stands beside the old parameters, whose
+    // check tells that it is not theirs.
     dos::Close(parameters);
     if (error = dos::IoResult(); error != 0) {
         masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
@@ -88,6 +153,7 @@ bool SaveMap(const MapWindow& window) {
 
 bool LoadMap(MapWindow& window) {
     const MapFileNames names = BaseName();
+    reservedValue = 0.0;
     dos::File parameters;
     dos::Assign(parameters, names.parameters);
     dos::Reset(parameters, sizeof(double));
@@ -113,6 +179,14 @@ bool LoadMap(MapWindow& window) {
         error = closeError;
     }
 
+    // A picture that is not the one saved with the parameters is not shown.
+    bool matching = true;
+    int pictureError = 0;
+    if (error == 0 && reservedValue != 0.0) {
+        matching = PictureCheck(names.picture) == reservedValue;
+        pictureError = dos::IoResult();
+    }
+
     views::ComputeViewScales();
     MakeMapAxisLabels(window);
     views::SetViewTexts();
@@ -121,8 +195,15 @@ bool LoadMap(MapWindow& window) {
         masks::ShowFileError(masks::FileAction::Load, names.parameters, error);
         return false;
     }
-    draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
-    if (const int pictureError = dos::IoResult(); pictureError != 0) {
+    if (pictureError == 0 && !matching) {
+        ReportOnStatusLine("Map files do not belong together. Press any key");
+        return false;
+    }
+    if (pictureError == 0) {
+        draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
+        pictureError = dos::IoResult();
+    }
+    if (pictureError != 0) {
         masks::ShowFileError(masks::FileAction::Load, names.picture, pictureError);
         return false;
     }

@@ -1,9 +1,9 @@
 // Poincaré map files: a pair with one base name. The parameter file (.pop)
 // holds eleven little-endian doubles, 88 bytes, no header: m1, l1, m2, l2,
-// g, the map energy, a reserved value, and the window xMin, xMax, yMin,
-// yMax. The picture file (.poi) is the screen-region image of the plot
-// frame (10, 9)-(450, 325) including its border lines. The map points
-// themselves are not stored as numbers.
+// g, the map energy, the check of the picture saved with it (0: none), and
+// the window xMin, xMax, yMin, yMax. The picture file (.poi) is the
+// screen-region image of the plot frame (10, 9)-(450, 325) including its
+// border lines. The map points themselves are not stored as numbers.
 #pragma once
 
 #include "poincare/section.h"
@@ -23,8 +23,9 @@ inline constexpr int kMapParameterBytes = kMapValueCount * 8;
 // rebuilt and the picture put back. At the first failing file operation the
 // load stops and shows the error in a box: a parameter file that cannot be
 // opened changes nothing (the map stays on the screen); otherwise values not
-// read in full keep their contents and the picture is not loaded. False
-// after a failure.
+// read in full keep their contents and the picture is not loaded; a picture
+// that does not match the parameters' check is not loaded either, with its
+// own message on the status line. False after a failure.
 [[nodiscard]] bool LoadMap(MapWindow& window);
 
 }  // namespace poincare

@@ -74,6 +74,11 @@ void HardcopyMenu() {
         if (result != 0) {
             draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
             ReadUpperKey();
+        } else if (platform::printer::TakeBackgroundNotice()) {
+            // A print command that takes its time: the program goes on.
+            draw::DrawText(kStatusX, kStatusY, "    Printing goes on in the background. Please press any key",
+                           kPromptColour);
+            ReadUpperKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();
         }

@@ -105,7 +105,9 @@ TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--phi0", "1e999"}, "--phi0 needs a number"},
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--phi0=12deg"}, "--phi0 needs a number, not '12deg'"},
         {{"--method", "adaptive", "--duration", "1", "--csv", csv, "--g", "0"}, "--method adaptive needs"},
-        {{"--method", "rk4", "--duration", "1e10", "--step", "1e-5", "--csv", csv}, "more than 1e12 steps"},
+        {{"--method", "rk4", "--duration", "1e10", "--step", "1e-5", "--csv", csv}, "more than --max-steps 100000000"},
+        {{"--method", "euler", "--duration", "1", "--max-steps", "300", "--csv", csv}, "more than --max-steps 300"},
+        {{"--method", "rk4", "--duration", "1", "--max-steps", "0", "--csv", csv}, "--max-steps needs a whole"},
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--energy", "3"}, "unknown option '--energy'"},
     };
     for (const Case& c : cases) {
@@ -127,6 +129,42 @@ TEST_F(TrajectoryCommandTest, AnAdaptiveStepThatNoLongerAdvancesEndsTheRun) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("the step no longer advances the time"), std::string::npos) << result.errors;
     EXPECT_GE(ReadCsv(csv).rows.size(), 1u);
+}
+
+// Start angles far outside a turn are taken into (-180, 180] before the
+// run, exactly, so the motion is that of the reduced angle; without that
+// 1e10 degrees leaves the sine no precision and the adaptive step shrinks
+// without end.
+TEST_F(TrajectoryCommandTest, StartAnglesAreTakenIntoOneTurn) {
+    struct Case {
+        const char* given;
+        const char* reduced;
+    };
+    for (const Case& c : {Case{"1e10", "-80"}, Case{"540", "180"}, Case{"-180", "180"}, Case{"-900", "180"},
+                          Case{"1e308", "-64"}}) {
+        const std::string given = Path("given.csv"), reduced = Path("reduced.csv");
+        const std::vector<std::string> common = {"--method", "adaptive", "--duration", "1", "--psi0", "30", "--quiet"};
+        std::vector<std::string> a = common, b = common;
+        a.insert(a.end(), {"--phi0", c.given, "--csv", given});
+        b.insert(b.end(), {"--phi0", c.reduced, "--csv", reduced});
+        ASSERT_EQ(Trajectory(a).exitCode, 0) << c.given;
+        ASSERT_EQ(Trajectory(b).exitCode, 0) << c.reduced;
+        EXPECT_EQ(batch_test::FileBytes(given), batch_test::FileBytes(reduced)) << c.given;
+        EXPECT_EQ(ReadCsv(given).rows[0][2], std::stod(c.reduced)) << c.given;
+    }
+}
+
+// --max-steps bounds every method, the adaptive one too: the run stops with
+// exit code 1 and the rows so far.
+TEST_F(TrajectoryCommandTest, MaxStepsStopsTheAdaptiveMethod) {
+    const std::string csv = Path("t.csv");
+    const auto result =
+        Trajectory({"--method", "adaptive", "--duration", "1e6", "--max-steps", "50", "--csv", csv, "--quiet"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("stopped after --max-steps 50 steps"), std::string::npos) << result.errors;
+    const batch_test::Csv table = ReadCsv(csv);
+    ASSERT_EQ(table.rows.size(), 51u);
+    EXPECT_EQ(table.rows.back()[0], 50.0);
 }
 
 }  // namespace

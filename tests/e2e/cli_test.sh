@@ -55,6 +55,55 @@ if command -v script > /dev/null; then
     [ ! -s quiet.txt ] || fail "--quiet drew: $(cat quiet.txt)"
 fi
 
+# Outputs replace only files: a FIFO is written through (its reader gets the
+# rows), "-" is standard output, a link keeps pointing at what it pointed at.
+"$pendulum" trajectory --method rk4 --duration 0.3 --csv plain.csv --quiet || fail "trajectory to a file"
+mkfifo fifo
+cat fifo > from_fifo.csv &
+reader=$!
+"$pendulum" trajectory --method rk4 --duration 0.3 --csv fifo --quiet || fail "trajectory to a FIFO"
+wait $reader
+[ -p fifo ] || fail "the FIFO was replaced"
+cmp -s plain.csv from_fifo.csv || fail "the FIFO's reader got other rows"
+"$pendulum" trajectory --method rk4 --duration 0.3 --csv - --quiet > from_dash.csv || fail "trajectory to -"
+cmp -s plain.csv from_dash.csv || fail "--csv - differs"
+ln -s plain.csv link.csv
+"$pendulum" trajectory --method euler --duration 0.3 --csv link.csv --quiet || fail "trajectory to a link"
+[ -L link.csv ] && head -2 plain.csv | tail -1 | grep -q '^0,' || fail "the link was replaced"
+ls -A | grep -q '^\.~pendulum-' && fail "temporary file left"
+
+# SIGINT and SIGTERM remove the temporary file and end the progress bar's
+# line. The run is on a terminal of its own, whose output is read to the end.
+if command -v python3 > /dev/null; then
+    for signal in INT TERM; do
+        PENDULUM="$pendulum" SIGNAL=$signal timeout 60 python3 - > signal.txt <<'PYTHON' || fail "SIG$signal run"
+import os, pty, signal, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(os.environ["PENDULUM"], ["pendulum", "trajectory", "--method", "rk4", "--duration", "1e6",
+                                      "--max-steps", "1000000000", "--csv", "signal.csv"])
+output = b""
+while b"steps [" not in output or not any(n.startswith(".~pendulum-") for n in os.listdir(".")):
+    output += os.read(fd, 4096)
+os.kill(pid, getattr(signal, "SIG" + os.environ["SIGNAL"]))
+while True:
+    try:
+        data = os.read(fd, 4096)
+    except OSError:
+        break
+    if not data:
+        break
+    output += data
+_, status = os.waitpid(pid, 0)
+sys.stdout.write("signal %d, ends with newline: %s\n" % (os.WTERMSIG(status) if os.WIFSIGNALED(status) else 0,
+                                                         output.endswith(b"\n")))
+PYTHON
+        grep -q "signal $(kill -l $signal), ends with newline: True" signal.txt || fail "SIG$signal: $(cat signal.txt)"
+        ls -A | grep -q '^\.~pendulum-' && fail "SIG$signal: temporary file left"
+        [ ! -e signal.csv ] || fail "SIG$signal: a CSV was written"
+    done
+fi
+
 # Without a subcommand the options are the emulated PC's.
 "$pendulum" --help | grep -q "^usage: pendulum \[OPTIONS\]" || fail "program help"
 set +e

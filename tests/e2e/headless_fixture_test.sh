@@ -44,4 +44,15 @@ printf 'expect nothing like this\n' > expect.script
 [ "$(status "$fixture" --headless --script expect.script)" = 3 ] || fail "failed expect exit code"
 printf 'ticks 100\n' > long.script
 [ "$(status "$fixture" --headless --script long.script --max-ticks 10)" = 124 ] || fail "max ticks exit code"
+# A folder is no script; a snapshot whose text or cells file cannot be
+# written whole (files limited to 2 KiB: the picture fits, the text does
+# not) ends the run as an unwritable snapshot does.
+mkdir folder.script
+[ "$(status "$fixture" --headless --script folder.script)" = 2 ] || fail "a folder as the script"
+grep -q "the script 'folder.script' is a folder" stderr.txt || fail "folder script message: $(cat stderr.txt)"
+printf 'ticks 3\nsnap keys\nkey Esc\n' > snap.script
+[ "$(status bash -c "trap '' XFSZ; ulimit -f 2; exec '$fixture' --headless --script snap.script --snap-dir full")" = 3 ] ||
+    fail "a snapshot cut short by the file size limit: $(cat stderr.txt)"
+grep -q "cannot write snapshot" stderr.txt || fail "cut snapshot message: $(cat stderr.txt)"
+[ ! -e full/keys.txt ] && [ ! -e full/keys.cells ] || fail "a cut snapshot file was left"
 echo "headless fixture test passed"

@@ -4,7 +4,7 @@
 # pixel with the headless backend's snapshot of the same session.
 set -euo pipefail
 fixture=$(realpath "$1")
-for tool in xvfb-run xdotool import compare; do
+for tool in xvfb-run xdotool xkbcomp import compare; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 work=$(mktemp -d)
@@ -15,6 +15,22 @@ cat > inner.sh <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 fixture=$1
+# The typed characters get keys of their own (keycodes the default map
+# leaves empty) before the window opens. Otherwise xdotool binds each one to
+# a spare key and unbinds it again, and a window that reads the keymap late
+# (a loaded machine) sees the key bound to the next character, or to none.
+xkbcomp -xkb "$DISPLAY" keymap.xkb 2>/dev/null
+awk '/^xkb_symbols/ { symbols = 1 }
+     symbols && /^};/ {
+         print "    key <I120> { [ adiaeresis ] };"
+         print "    key <I149> { [ odiaeresis ] };"
+         print "    key <I154> { [ udiaeresis ] };"
+         print "    key <I168> { [ ssharp ] };"
+         print "    key <I178> { [ eacute ] };"
+         symbols = 0
+     }
+     { print }' keymap.xkb > typing.xkb
+xkbcomp typing.xkb "$DISPLAY" 2>/dev/null
 "$fixture" --scale 1 >window.out 2>window.err &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan, and runs
-# each for the given time, all at once (one process each).
+# each for the given time, as many at once as there are cores (one process
+# each), so the whole run takes SECONDS times ceil(targets / cores).
 #
 #   tests/fuzz/run_fuzzers.sh SECONDS [TARGET ...]
 #
@@ -60,26 +61,43 @@ extra_seeds() {
     esac
 }
 
-pids=()
-for target in "${targets[@]}"; do
-    corpus=$build/corpus/$target
-    findings=$build/findings/$target
+# One target in the background; its pid goes into pids[index].
+declare -A pids=()
+start_target() {
+    local index=$1 target=${targets[$1]}
+    local corpus=$build/corpus/$target findings=$build/findings/$target
     mkdir -p "$corpus" "$findings"
     cp -n tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
     extra_seeds "$corpus"
     "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
         -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
         >"$build/$target.log" 2>&1 &
-    pids+=($!)
-done
+    pids[$index]=$!
+}
 
-status=0
-for i in "${!targets[@]}"; do
-    if wait "${pids[$i]}"; then
-        echo "${targets[$i]}: no finding ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/${targets[$i]}.log" | grep -o '[0-9]*$') runs)"
+# Waits for the target and reports it; false when it failed.
+finish_target() {
+    local index=$1 target=${targets[$1]}
+    if wait "${pids[$index]}"; then
+        echo "$target: no finding ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$') runs)"
     else
-        echo "${targets[$i]}: FAILED, see $build/${targets[$i]}.log and $build/findings/${targets[$i]}/"
-        status=1
+        echo "$target: FAILED, see $build/$target.log and $build/findings/$target/"
+        return 1
     fi
+}
+
+slots=$(nproc)
+status=0
+next_to_finish=0
+for i in "${!targets[@]}"; do
+    if [ "$i" -ge "$slots" ]; then
+        finish_target "$next_to_finish" || status=1
+        next_to_finish=$((next_to_finish + 1))
+    fi
+    start_target "$i"
+done
+while [ "$next_to_finish" -lt ${#targets[@]} ]; do
+    finish_target "$next_to_finish" || status=1
+    next_to_finish=$((next_to_finish + 1))
 done
 exit $status

@@ -210,4 +210,38 @@ TEST_F(MapFilesTest, FailedSavesAreReportedAndKeepTheMapAndTheOldPair) {
     }
 }
 
+// A save cut off between its two renames (here the parameters' rename
+// fails) leaves the new picture beside the old parameters: the
+// load sees by the parameters' check that the picture is not theirs, says
+// so and leaves the frame empty. Parameters without a check (0, as files
+// saved before it) load any picture as before.
+TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnIsNotShown) {
+    ASSERT_TRUE(poincare::SaveMap(window));
+    const std::string oldPop = FileText(Host("POINC.pop"));
+    EXPECT_NE(Values(oldPop)[6], 0.0);
+    poincare::PrepareMapScreen(window);
+    graph::PutPixel(100, 100, 13);
+    Script("key x\nticks 1\n");
+    dos::InjectHostFault(dos::HostCall::Rename, ENOSPC, 1);
+    EXPECT_FALSE(poincare::SaveMap(window));
+    dos::ClearHostFaults();
+    ASSERT_EQ(FileText(Host("POINC.pop")), oldPop);
+
+    poincare::MapWindow loaded{1, 2, 3, 4};
+    Script("snap report\nkey x\nticks 1\n");
+    EXPECT_FALSE(poincare::LoadMap(loaded));
+    EXPECT_EQ(loaded, window);
+    EXPECT_EQ(CountColour(CurrentScreen(), 11, 10, 449, 324, 0), 439 * 315);
+    ExpectText(Snap("report"), 2, 347, "Map files do not belong together. Press any key", 4);
+    EXPECT_EQ(platform::dos::IoResult(), 0);
+
+    std::string unchecked = oldPop;
+    std::fill(unchecked.begin() + 48, unchecked.begin() + 56, '\0');
+    PutFile(Host("POINC.pop"), unchecked);
+    views::DrawFrame();
+    EXPECT_TRUE(poincare::LoadMap(loaded));
+    EXPECT_EQ(graph::GetPixel(100, 100), 13);
+    EXPECT_EQ(platform::dos::IoResult(), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -130,18 +131,38 @@ TEST_F(HardcopyMenuTest, APrinterThatIsNotReadyIsReportedAndTheViewGoesOn) {
     EXPECT_TRUE(SpoolFiles().empty());
 }
 
-// A print command that fails in the middle of a job: the job ends after the
-// menu has returned, so the next hardcopy reports the printer as not ready,
-// and the view goes on.
-TEST_F(HardcopyMenuTest, APrintCommandThatFailsInTheMiddleIsReportedByTheNextHardcopy) {
-    ASSERT_FALSE(platform::printer::Configure("|sh -c \"head -c 100 >/dev/null; exit 1\"", spool_.string()));
+// A print command gets its job when the hardcopy closes the printer, so a
+// command that fails (here the first time only, in the middle of the job)
+// is reported on its own hardcopy, and the next hardcopy is tried afresh
+// and succeeds.
+TEST_F(HardcopyMenuTest, AFailingPrintCommandIsReportedOnItsOwnHardcopy) {
+    const fs::path flag = snapDir_ / "failed once", printed = snapDir_ / "printed.eps";
+    ASSERT_FALSE(platform::printer::Configure("|sh -c \"test -e '" + flag.string() +
+                                                  "' || { head -c 100 >/dev/null; touch '" + flag.string() +
+                                                  "'; exit 1; }; cat > '" + printed.string() + "'\"",
+                                              spool_.string()));
     testing::internal::CaptureStderr();
     Run(ViewMode::PhaseSpaceInner,
-        "ticks 3\nkey h\nkey P\nticks 2\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+        "ticks 3\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey h\nkey P\nsnap again\nkey Esc\n");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ended with status 1"), std::string::npos);
     ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
     EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("again")), 0);
+    EXPECT_EQ(Text(printed).rfind("%!PS-Adobe", 0), 0u);
     EXPECT_TRUE(SpoolFiles().empty());
+}
+
+// A print command that takes longer than the program waits: the hardcopy
+// says so and the view goes on; the command finishes in the background.
+TEST_F(HardcopyMenuTest, ASlowPrintCommandGoesOnInTheBackground) {
+    platform::printer::detail::commandWait = std::chrono::milliseconds(50);
+    ASSERT_FALSE(platform::printer::Configure("|sleep 3600", spool_.string()));
+    Run(ViewMode::PhaseSpaceInner, "ticks 3\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    ExpectText(Snap("report"), 2, 347, "    Printing goes on in the background. Please press any key", 4);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_EQ(platform::printer::detail::commandsInBackground, 1);
+    platform::printer::ResetPrinter();
+    platform::printer::detail::commandWait = std::chrono::milliseconds(3000);
 }
 
 // A hardcopy into a disk file on a full disk: the menu reports it as a

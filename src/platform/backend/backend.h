@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace platform::backend {
 
@@ -16,9 +17,15 @@ public:
     // The program has nothing to do until input arrives.
     virtual void Idle() = 0;
     virtual void Delay(int milliseconds) = 0;
+    // A long piece of work (reading a big folder) is under way: handle the
+    // host's events and present, without pacing or waiting.
+    virtual void Pump() {}
     virtual void Bell() = 0;
     // The process is about to end: release the host's resources.
     virtual void Shutdown() = 0;
+    // A fatal error ends the program: shown to the user where the program
+    // is seen (standard error has it anyway), before the end.
+    virtual void ShowFatalError(const std::string& message) { (void)message; }
 };
 
 Backend& Current();

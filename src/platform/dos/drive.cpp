@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/backend/backend.h"
 #include "platform/dos/find.h"
 #include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
@@ -121,7 +122,10 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
     if (!dir) return std::nullopt;
     std::vector<std::string> hostNames;
     std::vector<DirEntry> entries;
+    size_t read = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
+        // A folder of many thousand entries takes a while: the window stays alive.
+        if (++read % 512 == 0) backend::Current().Pump();
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         const std::string hostPath = hostFolder + "/" + name;

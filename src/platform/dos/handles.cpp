@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/dos/path.h"
 #include "platform/dos/short_names.h"
 #include "platform/printer/printer.h"
+#include "platform/save_file.h"
 
 namespace platform::dos::detail {
 namespace {
@@ -61,17 +63,39 @@ int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
 
 bool IsBareName(std::string_view name) { return name.find_first_of(":\\/") == std::string_view::npos; }
 
-// A free temporary name beside the file, hidden from DOS by its point.
+// A free temporary name beside the file, hidden from DOS by its point;
+// debris of runs that were killed is swept from the folder first.
 int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempPath, int& fd) {
-    const size_t slash = hostPath.rfind('/');
-    const std::string folder = hostPath.substr(0, slash + 1);
-    static unsigned counter = 0;
+    const std::string folder = FolderOf(hostPath);
+    SweepStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + ".~pendulum-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        tempPath = TemporaryNameIn(folder);
         const int error = HostOpen(tempPath, O_RDWR | O_CREAT | O_EXCL, int(mode), fd);
         if (error != EEXIST) return error;
     }
     return EEXIST;
+}
+
+// The file a save of the entry replaces: a link (which the drive follows
+// only inside its folder) leads to its target, and the link stays. Anything
+// but a regular file or a new name (a FIFO, a device, a dangling link,
+// whose target the drive cannot check) is not ours to replace.
+bool SaveTargetOf(const std::string& hostPath, std::string& target) {
+    struct stat link{};
+    if (::lstat(hostPath.c_str(), &link) != 0) {
+        target = hostPath;
+        return errno == ENOENT;
+    }
+    struct stat info{};
+    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (!S_ISLNK(link.st_mode)) {
+        target = hostPath;
+        return true;
+    }
+    char real[PATH_MAX];
+    if (::realpath(hostPath.c_str(), real) == nullptr) return false;
+    target = real;
+    return true;
 }
 
 int OpenDisk(const Located& found, OpenIntent intent, int& error) {
@@ -80,16 +104,17 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
     handle->drive = found.drive->letter();
     handle->hostPath = where.hostPath;
     if (intent == OpenIntent::Create) {
-        const std::string folder = where.hostPath.substr(0, where.hostPath.rfind('/'));
-        if (found.drive->readOnly() || (where.exists && where.isDirectory) ||
-            (where.exists && !HostWritable(where.hostPath)) || !HostWritable(folder)) {
+        std::string target;
+        if (found.drive->readOnly() || (where.exists && where.isDirectory) || !SaveTargetOf(where.hostPath, target) ||
+            (where.exists && !HostWritable(target)) || !HostWritable(FolderOf(target))) {
             error = kAccessDenied;
             return -1;
         }
+        handle->hostPath = target;
         mode_t mode = 0666;
         struct stat info{};
-        if (where.exists && ::stat(where.hostPath.c_str(), &info) == 0) mode = info.st_mode & 07777;
-        if (const int e = CreateTemporary(where.hostPath, mode, handle->tempPath, handle->fd)) {
+        if (where.exists && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+        if (const int e = CreateTemporary(target, mode, handle->tempPath, handle->fd)) {
             handle->tempPath.clear();
             error = DosErrorFor(HostCall::Open, e);
             if (error == kFileNotFound) error = kPathNotFound;
@@ -164,8 +189,11 @@ int CloseHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return kInvalidHandle;
     const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
-    if (open->isDevice) return 0;
-    const int closeError = HostClose(open->fd);
+    if (open->isDevice) return printer::Close();
+    // A new file is on the disk before it takes the old one's place.
+    const int syncError = open->tempPath.empty() || open->failed || ::fsync(open->fd) == 0 ? 0 : errno;
+    const int hostCloseError = HostClose(open->fd);
+    const int closeError = hostCloseError != 0 ? hostCloseError : syncError;
     if (open->tempPath.empty()) return closeError ? DosErrorFor(HostCall::Close, closeError) : 0;
     // A new file replaces the old one only when all of it was written; a
     // write that failed has reported its error already.
@@ -177,6 +205,7 @@ int CloseHandle(int handle) {
         ::unlink(open->tempPath.c_str());
         return DosErrorFor(HostCall::Rename, e);
     }
+    SyncFolder(FolderOf(open->hostPath));
     return 0;
 }
 

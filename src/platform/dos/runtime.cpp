@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend/backend.h"
 
@@ -21,10 +22,12 @@ void RunExitProcedures() {
 
 [[noreturn]] void End(int exitCode, bool runtimeError) {
     RunExitProcedures();
-    backend::Current().Shutdown();
     if (runtimeError) {
         std::fprintf(stderr, "Runtime error %d\n", exitCode);
+        std::fflush(stderr);
+        backend::Current().ShowFatalError("Runtime error " + std::to_string(exitCode) + "\n\nThe program ends.");
     }
+    backend::Current().Shutdown();
     std::fflush(stdout);
     std::exit(exitCode);
 }

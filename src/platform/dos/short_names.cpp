@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace platform::dos::detail {
 namespace {
@@ -52,10 +53,18 @@ void SplitHostName(std::string_view name, std::string& base, std::string& ext) {
     if (base.empty()) base.assign(1, '_');
 }
 
-std::string MakeShortName(std::string_view hostName, const std::set<std::string>& used) {
+// The next number to try for each shortened base and extension. Names of
+// one folder are numbered in sorted order and the used names only grow, so
+// a number once taken for a base stays taken: the search goes on where it
+// ended instead of starting at 1 again, which keeps the numbering the same
+// and a folder of n long names at n log n.
+using NextNumbers = std::map<std::pair<std::string, std::string>, int>;
+
+std::string MakeShortName(std::string_view hostName, const std::set<std::string>& used, NextNumbers& next) {
     std::string base, ext;
     SplitHostName(hostName, base, ext);
-    for (int n = 1;; ++n) {
+    int& n = next[{base.substr(0, 6), ext}];
+    for (n = std::max(n, 1);; ++n) {
         std::string tail(1, '~');
         tail += std::to_string(n);
         std::string name = base.substr(0, 8 - std::min<size_t>(tail.size(), 7));
@@ -120,9 +129,10 @@ std::vector<std::string> DosNamesOf(const std::string& folderKey, const std::vec
             }
         }
     }
+    NextNumbers next;
     for (size_t i : order) {
         if (names[i].empty()) {
-            names[i] = MakeShortName(hostNames[i], used);
+            names[i] = MakeShortName(hostNames[i], used, next);
             used.insert(names[i]);
             assigned[hostNames[i]] = names[i];
         }

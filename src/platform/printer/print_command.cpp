@@ -9,15 +9,27 @@ namespace platform::printer {
 
 bool CommandFound(const std::string&) { return false; }
 
-int RunCommand(const std::vector<std::string>&, const std::vector<uint8_t>&, std::string& error) {
-    error = "a web page runs no commands";
-    return -1;
+PrintCommand::~PrintCommand() = default;
+
+bool PrintCommand::Start(const std::vector<std::string>&, std::vector<uint8_t>) {
+    error_ = "a web page runs no commands";
+    child_ = -1;
+    sent_ = 0;
+    return false;
 }
+
+bool PrintCommand::Step() { return ended_ = true; }
+bool PrintCommand::WaitFor(std::chrono::milliseconds, void (*)()) { return Step(); }
+bool PrintCommand::Abandon() { return false; }
+void PrintCommand::Stop() { CloseInput(); }
+void PrintCommand::CloseInput() { input_ = -1; }
 
 }  // namespace platform::printer
 
 #else
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -47,17 +59,21 @@ bool CommandFound(const std::string& program) {
     return false;
 }
 
-int RunCommand(const std::vector<std::string>& words, const std::vector<uint8_t>& input, std::string& error) {
+PrintCommand::~PrintCommand() { CloseInput(); }
+
+bool PrintCommand::Start(const std::vector<std::string>& words, std::vector<uint8_t> job) {
     if (words.empty()) {
-        error = "no command";
-        return -1;
+        error_ = "no command";
+        return false;
     }
+    program_ = words[0];
+    job_ = std::move(job);
     // A socket rather than a pipe carries the job, so that a command that
     // ends early gives an error on send (MSG_NOSIGNAL) instead of SIGPIPE.
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
-        error = std::strerror(errno);
-        return -1;
+        error_ = std::strerror(errno);
+        return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,41 +81,88 @@ int RunCommand(const std::vector<std::string>& words, const std::vector<uint8_t>
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(sockets[1]);
     if (spawned != 0) {
         ::close(sockets[0]);
-        error = std::strerror(spawned);
-        return -1;
+        child_ = -1;
+        error_ = std::strerror(spawned);
+        return false;
     }
-    size_t sent = 0;
-    while (sent < input.size()) {
-        const ssize_t n = ::send(sockets[0], input.data() + sent, input.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;  // the command stopped reading; its exit status tells the rest
+    input_ = sockets[0];
+    return true;
+}
+
+void PrintCommand::CloseInput() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+}
+
+bool PrintCommand::Step() {
+    if (ended_) return true;
+    while (input_ >= 0 && sent_ < job_.size()) {
+        const ssize_t n = ::send(input_, job_.data() + sent_, job_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            CloseInput();  // the command stopped reading; its exit status tells the rest
+            break;
         }
-        sent += size_t(n);
+        sent_ += size_t(n);
     }
-    ::close(sockets[0]);
+    if (sent_ == job_.size()) CloseInput();  // the end of the job
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            error = std::strerror(errno);
-            return -1;
+    const pid_t reaped = ::waitpid(child_, &status, WNOHANG);
+    if (reaped == 0 || (reaped < 0 && errno == EINTR)) return false;
+    ended_ = true;
+    CloseInput();
+    if (reaped < 0) {
+        error_ = std::strerror(errno);
+        status_ = -1;
+    } else if (!WIFEXITED(status)) {
+        error_ = "killed by signal " + std::to_string(WTERMSIG(status));
+        status_ = -1;
+    } else if (sent_ < job_.size() && WEXITSTATUS(status) == 0) {
+        error_ = "it did not read the whole job";
+        status_ = -1;
+    } else {
+        status_ = WEXITSTATUS(status);
+    }
+    return true;
+}
+
+bool PrintCommand::WaitFor(std::chrono::milliseconds limit, void (*pump)()) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!Step()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Woken when the command can take more of the job, else a short nap.
+        pollfd writable{input_, POLLOUT, 0};
+        if (input_ >= 0) {
+            ::poll(&writable, 1, 5);
+        } else {
+            ::usleep(2000);
         }
+        if (pump) pump();
     }
-    if (!WIFEXITED(status)) {
-        error = "killed by signal " + std::to_string(WTERMSIG(status));
-        return -1;
+    return true;
+}
+
+bool PrintCommand::Abandon() {
+    if (ended_ || child_ < 0) return false;
+    const bool stopped = sent_ < job_.size();
+    if (stopped) ::kill(child_, SIGTERM);
+    CloseInput();
+    return stopped;
+}
+
+void PrintCommand::Stop() {
+    CloseInput();
+    if (ended_ || child_ < 0) return;
+    ::kill(child_, SIGKILL);
+    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (sent < input.size() && WEXITSTATUS(status) == 0) {
-        error = "it did not read the whole job";
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    ended_ = true;
 }
 
 }  // namespace platform::printer

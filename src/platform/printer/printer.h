@@ -1,8 +1,15 @@
 // The printer on LPT1 (also PRN). A print job is everything written to the
 // device from its first open until the program next asks for a key; the job
-// is then saved as a new file in the spool folder, or handed to a command.
+// is then saved as a new file in the spool folder. With a print command the
+// job is handed over already when the device is closed (the end of a
+// hardcopy), so that the close reports the command's result; only a bare
+// "%!" line, which a PostScript hardcopy sends before it opens the device
+// again, does not end a job. The program waits for a command a few seconds
+// at most; one that takes longer prints on in the background and its result
+// is reported on standard error when it ends.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,19 +17,28 @@
 
 namespace platform::printer {
 
-// option: "" (the spool folder defaultSpool), a host folder, "|COMMAND ARGS"
-// or "none" (a printer that is not ready). An error message for a command
-// without words.
+// option: "" (the spool folder defaultSpool, an entry of the folder of drive
+// C that is not followed where it is a link out of that folder), a host
+// folder, "|COMMAND ARGS" or "none" (a printer that is not ready). An error
+// message for a command without words.
 std::optional<std::string> Configure(const std::string& option, const std::string& defaultSpool);
 
 // Each returns 0 or a DOS error code.
 int Open();
 int Write(const uint8_t* bytes, size_t count);
+// The device is closed: a print command gets the job now; its failure is
+// this close's error.
+int Close();
 
 // Ends the job in progress, if there is one: the spool file or the command
 // gets it. Called when the program asks for a key, and by the printer menu
 // at the end of a hardcopy, which then names the file.
 void EndJob();
+// Looks in on the commands printing in the background, and reports those
+// that have ended.
+void ServiceBackground();
+// Whether a job went on printing in the background since the last call.
+bool TakeBackgroundNotice();
 
 // The host path of the spool file saved last; empty before the first. Each
 // job gets a new name.
@@ -33,12 +49,18 @@ void ResetPrinter();
 
 namespace detail {
 inline bool jobOpen = false;
+inline int commandsInBackground = 0;
+// How long the program waits for a print command before it goes on.
+inline std::chrono::milliseconds commandWait{3000};
 }  // namespace detail
 
 // The cheap check for the key polls.
 inline void EndJobIfAny() {
     if (detail::jobOpen) {
         EndJob();
+    }
+    if (detail::commandsInBackground != 0) {
+        ServiceBackground();
     }
 }
 

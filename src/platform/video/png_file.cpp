@@ -1,18 +1,21 @@
-// Indexed PNG output with libpng. Written to a temporary name and renamed,
-// so a reader never sees half a file.
+// Indexed PNG output with libpng, saved through platform::SaveFile (a
+// temporary name renamed when complete, so a reader never sees half a file).
 #include "platform/video/png_file.h"
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
+#include "platform/save_file.h"
 
 namespace platform::video {
 
 namespace {
 
 // libpng reports errors by longjmp, so nothing with a destructor lives here.
-bool Encode(std::FILE* file, const Picture& picture) {
+void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    static_cast<SaveFile*>(png_get_io_ptr(png))->Write(bytes, count);
+}
+
+bool Encode(SaveFile& file, const Picture& picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -22,7 +25,7 @@ bool Encode(std::FILE* file, const Picture& picture) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, WriteBytes, nullptr);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
@@ -43,22 +46,12 @@ bool Encode(std::FILE* file, const Picture& picture) {
 }  // namespace
 
 bool WritePng(const std::string& path, const Picture& picture) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
+    SaveFile file;
+    if (!file.Open(path)) {
         return false;
     }
-    bool ok = Encode(file, picture);
-    ok = (std::fclose(file) == 0) && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary, error);
-    }
-    return ok;
+    // A picture that could not be encoded is dropped with its temporary.
+    return Encode(file, picture) && file.Commit();
 }
 
 }  // namespace platform::video

@@ -2,6 +2,8 @@
 // results.
 #include "platform/dos/file.h"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -228,6 +230,45 @@ TEST_F(FileTest, ANewFileTakesThePlaceOfTheOldOnlyWhenClosed) {
     EXPECT_EQ(FileText(cFolder + "/P.PAR"), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
     EXPECT_EQ(IoResult(), 0);
+}
+
+// A save replaces only what is ours: through a link inside the drive the
+// target is written and the link stays; a FIFO and a dangling link are
+// refused and stay; debris of a killed run goes when the folder is next
+// written, a live process's temporary stays.
+TEST_F(FileTest, SavesReplaceOnlyRegularFiles) {
+    namespace fs = std::filesystem;
+    PutFile(cFolder + "/DATA/REAL.PAR", "old");
+    fs::create_symlink("DATA/REAL.PAR", cFolder + "/LINK.PAR");
+    fs::create_symlink("DATA/GONE.PAR", cFolder + "/DANGLE.PAR");
+    ASSERT_EQ(::mkfifo((cFolder + "/PIPE.PAR").c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string debris = cFolder + "/.~pendulum-" + std::to_string(child) + "-7";
+    PutFile(debris, "debris");
+    PutFile(cFolder + "/.~pendulum-1-1", "of a live process");
+
+    struct Case {
+        const char* name;
+        int result;
+    };
+    for (const Case& c : {Case{"LINK.PAR", 0}, Case{"PIPE.PAR", kAccessDenied}, Case{"DANGLE.PAR", kAccessDenied},
+                          Case{"NEW.PAR", 0}}) {
+        File file;
+        Assign(file, c.name);
+        Rewrite(file, 1);
+        BlockWrite(file, "new", 3);
+        Close(file);
+        EXPECT_EQ(IoResult(), c.result) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(cFolder + "/LINK.PAR"));
+    EXPECT_EQ(FileText(cFolder + "/DATA/REAL.PAR"), "new");
+    EXPECT_TRUE(fs::is_fifo(cFolder + "/PIPE.PAR"));
+    EXPECT_TRUE(fs::is_symlink(cFolder + "/DANGLE.PAR"));
+    EXPECT_FALSE(fs::exists(cFolder + "/DATA/GONE.PAR"));
+    EXPECT_FALSE(fs::exists(debris));
+    EXPECT_TRUE(fs::exists(cFolder + "/.~pendulum-1-1"));
 }
 
 TEST_F(FileTest, UntypedBlocksSeekSizeAndTruncate) {

@@ -2,8 +2,10 @@
 #include "platform/dos/find.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
@@ -121,6 +123,47 @@ TEST_F(FindTest, LongHostNamesGetStableShortNames) {
     ASSERT_EQ(FindFirst("LONGNA~3.TXT", 0, rec), 0);
     ResetShortNames();  // another run numbers them in sorted order
     EXPECT_EQ(Found("LONGNA*.TXT", 0), "LONGNA~1.TXT|LONGNA~2.TXT|LONGNA~3.TXT");
+}
+
+// Numbers past 9 shorten the base, names whose bases share their first
+// characters share one numbering, and a valid 8.3 name that looks like a
+// short name keeps it and is skipped.
+TEST_F(FindTest, ShortNameNumbersGoOnAcrossSharedBases) {
+    for (int i = 0; i < 11; ++i) PutFile(cFolder + "/report number " + std::to_string(100 + i) + ".txt", "");
+    PutFile(cFolder + "/reportage of the year.txt", "");
+    PutFile(cFolder + "/REPORT~3.TXT", "");
+    const std::string found = Found("REPOR*.TXT", 0);
+    EXPECT_EQ(found,
+              "REPORT~1.TXT|REPORT~2.TXT|REPORT~3.TXT|REPORT~4.TXT|REPORT~5.TXT|REPORT~6.TXT|REPORT~7.TXT|"
+              "REPORT~8.TXT|REPORT~9.TXT|REPOR~10.TXT|REPOR~11.TXT|REPOR~12.TXT|REPOR~13.TXT");
+    SearchRec rec;
+    ASSERT_EQ(FindFirst("REPOR~13.TXT", 0, rec), 0);
+    EXPECT_EQ(Found("REPORTAGE*.*", 0), "");
+}
+
+// Reading a folder of thousands of entries lets the host handle its events
+// now and then, so that a window stays alive meanwhile.
+TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
+    class CountingHost final : public platform::backend::Backend {
+    public:
+        explicit CountingHost(int& pumps) : pumps_(pumps) {}
+        void Poll() override {}
+        void Idle() override {}
+        void Delay(int) override {}
+        void Bell() override {}
+        void Shutdown() override {}
+        void Pump() override { ++pumps_; }
+
+    private:
+        int& pumps_;
+    };
+    for (int i = 0; i < 3000; ++i) PutFile(cFolder + "/BIG/F" + std::to_string(i) + ".PAR", "");
+    int pumps = 0;
+    platform::backend::Install(std::make_unique<CountingHost>(pumps));
+    SearchRec rec;
+    ASSERT_EQ(FindFirst("C:\\BIG\\*.PAR", 0, rec), 0);
+    platform::backend::Uninstall();
+    EXPECT_GE(pumps, 5);
 }
 
 TEST_F(FindTest, PatternMatchingInTheDosSense) {

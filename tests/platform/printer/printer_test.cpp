@@ -1,7 +1,10 @@
 // The printer device: jobs into the spool folder, to a command, or none.
 #include "platform/printer/printer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -128,32 +131,36 @@ TEST_F(PrinterTest, NoneIsAPrinterThatIsNotReady) {
     EXPECT_EQ(lpt.mode, dos::FileMode::Closed);
 }
 
-TEST_F(PrinterTest, ACommandGetsTheJobWithoutAShell) {
+// A command gets the job when the device is closed, at the end of the
+// hardcopy: the bare "%!" line before the device is opened again does not
+// end it.
+TEST_F(PrinterTest, ACommandGetsTheJobWithoutAShellWhenTheDeviceIsClosed) {
     const std::string target = cFolder + "/job;touch injected";
     ASSERT_FALSE(printer::Configure("|tee '" + target + "'", spool));
     PrintPostScript("LPT1");
     ASSERT_EQ(dos::IoResult(), 0);
-    AskForKey();
     EXPECT_EQ(FileText(target), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
     EXPECT_FALSE(fs::exists("injected"));
     EXPECT_TRUE(SpoolFiles().empty());
 }
 
-TEST_F(PrinterTest, AFailingCommandIsADeviceWriteFault) {
-    ASSERT_FALSE(printer::Configure("|false", spool));
-    PrintPostScript("LPT1");
-    EXPECT_EQ(dos::IoResult(), 0);
+// A failing command is that hardcopy's device write fault, and the next
+// print is tried afresh: here the command fails once, then works. A command
+// that is not there: the printer is not ready.
+TEST_F(PrinterTest, AFailingCommandIsReportedOnItsOwnHardcopy) {
+    const std::string flag = cFolder + "/failed once", target = cFolder + "/printed";
+    ASSERT_FALSE(printer::Configure("|sh -c \"test -e '" + flag + "' || { touch '" + flag + "'; exit 1; }; cat > '" +
+                                        target + "'\"",
+                                    spool));
     testing::internal::CaptureStderr();
-    printer::EndJobIfAny();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("status 1"), std::string::npos);
-    // The program has finished writing; the printer's next open reports it.
     PrintPostScript("LPT1");
     EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("status 1"), std::string::npos);
     PrintPostScript("LPT1");
     EXPECT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(FileText(target), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
     printer::ResetPrinter();
 
-    // A command that is not there: the printer is not ready.
     ASSERT_FALSE(printer::Configure("|/no/such/printer-command", spool));
     PrintPostScript("LPT1");
     EXPECT_EQ(dos::IoResult(), dos::kDriveNotReady);
@@ -178,16 +185,74 @@ TEST_F(PrinterTest, ACommandThatStopsInTheMiddleOfAJobIsADeviceWriteFault) {
         for (size_t written = 0; written < c.jobBytes; written += line.size() + 2) {
             dos::WriteLine(lpt, line);
         }
-        dos::Close(lpt);
-        ASSERT_EQ(dos::IoResult(), 0);
         testing::internal::CaptureStderr();
-        printer::EndJobIfAny();
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("print command"), std::string::npos);
-        PrintPostScript("LPT1");
+        dos::Close(lpt);
         EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("print command"), std::string::npos);
         printer::ResetPrinter();
     }
     EXPECT_TRUE(SpoolFiles().empty());
+}
+
+// A command that takes longer than the program waits prints on in the
+// background: the close succeeds at once with the notice, the job goes on
+// feeding at the key polls, and the result is reported when it ends. One
+// that never ends is killed with a fresh machine.
+TEST_F(PrinterTest, ASlowCommandPrintsOnInTheBackground) {
+    printer::detail::commandWait = std::chrono::milliseconds(50);
+    const std::string target = cFolder + "/printed";
+    struct Case {
+        std::string command;
+        const char* report;
+    };
+    for (const Case& c : {Case{"|sh -c \"sleep 0.3; cat > '" + target + "'\"", "has finished the job"},
+                          Case{"|sh -c \"sleep 0.3; cat > /dev/null; exit 4\"", "ended with status 4"}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_FALSE(printer::Configure(c.command, spool));
+        const auto start = std::chrono::steady_clock::now();
+        PrintPostScript("LPT1");
+        EXPECT_EQ(dos::IoResult(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+        EXPECT_TRUE(printer::TakeBackgroundNotice());
+        EXPECT_FALSE(printer::TakeBackgroundNotice());
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 500 && printer::detail::commandsInBackground != 0; ++i) {
+            ::usleep(10000);
+            printer::EndJobIfAny();
+        }
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.report), std::string::npos);
+    }
+    EXPECT_EQ(FileText(target), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
+
+    ASSERT_FALSE(printer::Configure("|sleep 3600", spool));
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), 0);
+    EXPECT_EQ(printer::detail::commandsInBackground, 1);
+    printer::ResetPrinter();
+    EXPECT_EQ(printer::detail::commandsInBackground, 0);
+    printer::detail::commandWait = std::chrono::milliseconds(3000);
+}
+
+// The spool folder is an entry of drive C: a link that leads out of the
+// drive is not followed (the printer is not ready), one inside it is.
+TEST_F(PrinterTest, ASpoolLinkOutOfTheDriveIsNotFollowed) {
+    const fs::path outside = fs::path(cFolder).parent_path() / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, spool);
+    testing::internal::CaptureStderr();
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), dos::kDriveNotReady);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("leads out of its drive"), std::string::npos);
+    AskForKey();
+    EXPECT_TRUE(fs::is_empty(outside));
+
+    fs::remove(spool);
+    fs::create_directories(cFolder + "/prints");
+    fs::create_directory_symlink(cFolder + "/prints", spool);
+    PrintPostScript("LPT1");
+    EXPECT_EQ(dos::IoResult(), 0);
+    AskForKey();
+    EXPECT_EQ(SpoolFiles().size(), 1u);
 }
 
 // A full disk or a failing close while a job is saved into the spool folder:

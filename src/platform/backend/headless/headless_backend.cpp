@@ -13,6 +13,7 @@
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/mouse/mouse_device.h"
+#include "platform/save_file.h"
 #include "platform/video/png_file.h"
 #include "platform/video/video.h"
 
@@ -45,12 +46,19 @@ bool TextScreenShows(const std::string& cp437) {
 
 HeadlessBackend::LoadResult HeadlessBackend::Load(const std::string& scriptPath, const std::string& snapDir,
                                                   std::optional<long> maxTicks) {
+    std::error_code error;
+    if (std::filesystem::is_directory(scriptPath, error)) {
+        return {nullptr, "the script '" + scriptPath + "' is a folder"};
+    }
     std::ifstream file(scriptPath, std::ios::binary);
     if (!file) {
         return {nullptr, "cannot open script '" + scriptPath + "'"};
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        return {nullptr, "cannot read script '" + scriptPath + "'"};
+    }
     return FromText(text.str(), scriptPath, snapDir, maxTicks);
 }
 
@@ -134,13 +142,24 @@ void HeadlessBackend::TakeSnapshot(const std::string& name, int line) {
     video::Render(picture, video::BlinkPhase{false, true});
     bool ok = video::WritePng(base + ".png", picture);
     if (video::CurrentMode() == video::ScreenMode::Text) {
-        std::ofstream text(base + ".txt", std::ios::binary);
-        for (int row = 0; row < video::kTextRows; ++row) {
-            text << console::Cp437ToUtf8(TextRow(row)) << '\n';
+        // Each file counts only when all of it reached the disk.
+        SaveFile text;
+        if (text.Open(base + ".txt")) {
+            for (int row = 0; row < video::kTextRows; ++row) {
+                const std::string rowText = console::Cp437ToUtf8(TextRow(row)) + '\n';
+                text.Write(rowText.data(), rowText.size());
+            }
+            ok = text.Commit() && ok;
+        } else {
+            ok = false;
         }
-        std::ofstream cells(base + ".cells", std::ios::binary);
-        cells.write(reinterpret_cast<const char*>(video::TextMemory()), video::kTextBytes);
-        ok = ok && text.good() && cells.good();
+        SaveFile cells;
+        if (cells.Open(base + ".cells")) {
+            cells.Write(video::TextMemory(), video::kTextBytes);
+            ok = cells.Commit() && ok;
+        } else {
+            ok = false;
+        }
     }
     if (!ok) {
         std::fprintf(stderr, "pendulum: %s:%d: cannot write snapshot '%s'\n", scriptName_.c_str(), line,

@@ -8,8 +8,11 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -19,6 +22,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
+#include "platform/fonts/fonts.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/png_file.h"
 
@@ -32,6 +36,50 @@ constexpr auto kPresentPeriod = std::chrono::microseconds(16667);
 constexpr auto kCursorBlink = 267ms;    // half a period of the cursor blink
 constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
 constexpr int kMaxPollInterval = 1 << 20;
+
+// SIGTERM and SIGINT end the program at its next look at the host (a poll,
+// a wait, a long piece of work), through its orderly end. Should that not
+// come within a few seconds (the display gone, a library stuck), the alarm
+// ends the process at once.
+volatile std::sig_atomic_t terminateSignal = 0;
+constexpr unsigned kSecondsToEnd = 3;
+
+void OnTerminate(int signalNumber) {
+    if (terminateSignal == 0) {
+        terminateSignal = signalNumber;
+        ::alarm(kSecondsToEnd);
+    }
+}
+
+void OnAlarm(int) {
+    constexpr char message[] = "pendulum: the program did not end in time after a signal; it ends now\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(128 + int(terminateSignal));
+}
+
+void InstallSignalHandlers() {
+    struct sigaction action{};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnTerminate;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = OnAlarm;
+    ::sigaction(SIGALRM, &action, nullptr);
+}
+
+// The window that is open, for the end of the process.
+bool windowOpen = false;
+
+// The process ends while the window is still open: not by the program's own
+// end (which shuts the window first) but by a library, as Xlib does when the
+// connection to the display breaks. Closing the window then would talk to a
+// display that is gone, and may never return: the process ends at once.
+void OnUnexpectedExit() {
+    if (!windowOpen) return;
+    constexpr char message[] = "pendulum: the connection to the window's display was lost\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(1);
+}
 
 HostModifiers ModifiersOf(SDL_Keymod mod) {
     return HostModifiers{(mod & KMOD_LSHIFT) != 0, (mod & KMOD_RSHIFT) != 0, (mod & KMOD_CTRL) != 0,
@@ -94,6 +142,10 @@ SDL_Keycode KeypadAsCursor(SDL_Keycode key, SDL_Keymod mod) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string& error) {
+    // The program handles SIGTERM and SIGINT itself, also while it does not
+    // pump SDL's events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallSignalHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -125,6 +177,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    static const bool registered = std::atexit(OnUnexpectedExit) == 0;
+    (void)registered;
+    windowOpen = true;
     SDL_StartTextInput();
     self->UpdateTitle();
     self->Present(Clock::now());
@@ -132,6 +187,62 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
 }
 
 SdlBackend::~SdlBackend() { Shutdown(); }
+
+void SdlBackend::ShowFatalError(const std::string& message) {
+    if (window_ == nullptr || terminateSignal != 0) return;
+    // The screen as it was, with the message in a box in its middle, white
+    // on red in the text font.
+    video::Render(picture_, video::BlinkPhase{false, true});
+    ToArgb(picture_);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= message.size();) {
+        const size_t end = std::min(message.find('\n', start), message.size());
+        lines.push_back(message.substr(start, end - start));
+        start = end + 1;
+    }
+    size_t columns = 0;
+    for (const std::string& line : lines) columns = std::max(columns, line.size());
+    const int boxWidth = std::min(int(columns) * 8 + 32, picture_.width);
+    const int boxHeight = std::min(int(lines.size()) * 14 + 28, picture_.height);
+    const int left = (picture_.width - boxWidth) / 2, top = (picture_.height - boxHeight) / 2;
+    constexpr uint32_t kRed = 0xFFAA0000u, kWhite = 0xFFFFFFFFu;
+    for (int y = top; y < top + boxHeight; ++y) {
+        for (int x = left; x < left + boxWidth; ++x) {
+            argb_[size_t(y) * size_t(picture_.width) + size_t(x)] = kRed;
+        }
+    }
+    for (size_t row = 0; row < lines.size(); ++row) {
+        for (size_t column = 0; column < lines[row].size(); ++column) {
+            const auto glyph = fonts::Glyph8x14(uint8_t(lines[row][column]));
+            for (int gy = 0; gy < 14; ++gy) {
+                for (int gx = 0; gx < 8; ++gx) {
+                    const int x = left + 16 + int(column) * 8 + gx, y = top + 14 + int(row) * 14 + gy;
+                    if ((glyph[size_t(gy)] & (0x80 >> gx)) != 0 && x < picture_.width && y < picture_.height) {
+                        argb_[size_t(y) * size_t(picture_.width) + size_t(x)] = kWhite;
+                    }
+                }
+            }
+        }
+    }
+    ShowArgb(picture_.width, picture_.height);
+    // Until a key, a click or the window's close, a signal, or a minute.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const Clock::time_point until = Clock::now() + std::chrono::minutes(1);
+    while (terminateSignal == 0 && Clock::now() < until) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
+        if (event.type == SDL_WINDOWEVENT) ShowArgb(picture_.width, picture_.height);
+    }
+}
+
+void SdlBackend::EndIfSignalled() {
+    static bool ending = false;
+    if (terminateSignal != 0 && !ending) {
+        ending = true;
+        dos::Halt(128 + int(terminateSignal));
+    }
+}
 
 void SdlBackend::Shutdown() {
     if (audio_ != 0) {
@@ -145,9 +256,11 @@ void SdlBackend::Shutdown() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
+    windowOpen = false;
 }
 
 void SdlBackend::Poll() {
+    EndIfSignalled();
     Clock::time_point now = Clock::now();
     if (speed_ > 0) {
         // Capped: every poll is paced to its slot in time.
@@ -182,6 +295,18 @@ void SdlBackend::Poll() {
     PresentIfDue(now);
 }
 
+void SdlBackend::Pump() {
+    EndIfSignalled();
+    const Clock::time_point now = Clock::now();
+    if (now - lastPump_ < kPumpPeriod) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Handle(event);
+    }
+    lastPump_ = now;
+    PresentIfDue(now);
+}
+
 void SdlBackend::Idle() {
     const Clock::time_point now = Clock::now();
     WaitEvents(std::min(NextBlinkChange(now), now + 100ms));
@@ -194,6 +319,7 @@ void SdlBackend::Delay(int milliseconds) {
 // Sleeps until the time, handling events and presenting as they come.
 void SdlBackend::WaitEvents(Clock::time_point until) {
     for (;;) {
+        EndIfSignalled();
         Clock::time_point now = Clock::now();
         if (now >= until) break;
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
@@ -315,22 +441,30 @@ void SdlBackend::Present(Clock::time_point now) {
                    [](const video::Rgb& a, const video::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; })) {
         return;
     }
+    ToArgb(picture_);
+    ShowArgb(picture_.width, picture_.height);
+    std::swap(shown_, picture_);
+    shownValid_ = true;
+}
+
+void SdlBackend::ToArgb(const video::Picture& picture) {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
-        const video::Rgb& c = picture_.palette[size_t(i)];
+        const video::Rgb& c = picture.palette[size_t(i)];
         colours[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
     }
-    argb_.resize(picture_.pixels.size());
-    for (size_t i = 0; i < picture_.pixels.size(); ++i) {
-        argb_[i] = colours[picture_.pixels[i] & 15];
+    argb_.resize(picture.pixels.size());
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        argb_[i] = colours[picture.pixels[i] & 15];
     }
-    const SDL_Rect source{0, 0, picture_.width, picture_.height};
-    SDL_UpdateTexture(texture_, &source, argb_.data(), picture_.width * 4);
+}
+
+void SdlBackend::ShowArgb(int width, int height) {
+    const SDL_Rect source{0, 0, width, height};
+    SDL_UpdateTexture(texture_, &source, argb_.data(), width * 4);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, &source, nullptr);
     SDL_RenderPresent(renderer_);
-    std::swap(shown_, picture_);
-    shownValid_ = true;
 }
 
 void SdlBackend::ToggleSpeed() {

@@ -28,10 +28,14 @@ public:
     void Poll() override;
     void Idle() override;
     void Delay(int milliseconds) override;
+    void Pump() override;
     void Bell() override;
     void Shutdown() override;
+    void ShowFatalError(const std::string& message) override;
 
 private:
+    // Ends the program through its orderly end after SIGTERM or SIGINT.
+    static void EndIfSignalled();
     using Clock = std::chrono::steady_clock;
     SdlBackend() = default;
 
@@ -41,6 +45,9 @@ private:
     void HandleText(const char* utf8);
     void PresentIfDue(Clock::time_point now);
     void Present(Clock::time_point now);
+    // The picture's pixels into argb_, and argb_ onto the window.
+    void ToArgb(const video::Picture& picture);
+    void ShowArgb(int width, int height);
     void ToggleSpeed();
     void UpdateTitle();
     void Screenshot();

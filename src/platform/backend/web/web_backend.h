@@ -22,6 +22,8 @@ public:
     void Delay(int milliseconds) override;
     void Bell() override;
     void Shutdown() override;
+    // Handles the events the page has queued.
+    void Pump() override;
 
 private:
     WebBackend() = default;
@@ -30,7 +32,6 @@ private:
     // sleep early.
     enum class Wake { OnInput, AtTime };
     void Sleep(double milliseconds, Wake wake);
-    void Pump();
     void HandleEvent(const int* event);
     void PresentIfDue(double now);
     void Present(double now);

@@ -1,0 +1,35 @@
+// Clean-up on SIGINT and SIGTERM for the subcommands.
+#include "batch/interrupts.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "batch/progress.h"
+#include "platform/save_file.h"
+
+namespace batch {
+namespace {
+
+// Only async-signal-safe calls here.
+void OnInterrupt(int signalNumber) {
+    platform::RemoveTemporariesNow();
+    if (ProgressLineOpen()) {
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, &newline, 1);
+    }
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+    struct sigaction action{};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        ::sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+}  // namespace batch

@@ -1,0 +1,11 @@
+// Ctrl+C (SIGINT) and SIGTERM during a subcommand: the temporary files of
+// the saves in progress are removed and a progress bar's line is ended
+// before the process ends by the signal, as it would have without us.
+#pragma once
+
+namespace batch {
+
+// Installed once by the subcommand dispatch, for every subcommand.
+void InstallInterruptCleanup();
+
+}  // namespace batch
