@@ -230,9 +230,10 @@ void FileDialog::QuickSearch(char c, bool amongDirectories) {
         const std::string_view name = table_.Name(i);
         if (!name.empty() && name[0] == c) {
             if (i > top_ + visible_ - 1) {
-                // Put i into the last column. The design wrote this as
-                // t - (t mod 7) + 1 with t = i - visible + 7, which leaves i
-                // one column short whenever i is a multiple of 7.
+                // Put i into the last column: the first entry of i's column
+                // is (i - 1) - (i - 1) mod 7 + 1. The shorter form
+                // t - (t mod 7) + 1 with t = i - visible + 7 leaves i one
+                // column short whenever i is a multiple of 7.
                 const int column = (i - 1) - (i - 1) % kRowsPerColumn + 1;
                 ShowPage(column - (visible_ - kRowsPerColumn));
             } else if (i < top_) {

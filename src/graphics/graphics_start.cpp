@@ -88,8 +88,8 @@ void OpenGraphics() {
     graph::InitGraph(driver, mode, DriverPath().view());
     const int code = graph::GraphResult();
     if (code != 0) {
-        // The old program wrote the line to standard output, which was the
-        // text console.
+        // The message goes to the text console, where the user is when
+        // graphics cannot start.
         platform::console::WriteLine(graph::GraphErrorMsg(code));
         return;
     }

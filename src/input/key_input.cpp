@@ -76,8 +76,8 @@ bool KeyAvailable() {
 }
 
 uint8_t ReadKeyByte() {
-    // The old program polled in a tight loop; here an empty poll lets the
-    // host wait for an event instead of spinning a core.
+    // An empty poll lets the host wait for an event instead of spinning a
+    // core.
     while (!KeyAvailable()) {
         platform::backend::Current().Idle();
     }

@@ -2,9 +2,9 @@
 // fresh, as on the old machine; a refused entry is reported on the bottom
 // line, and its old value comes back to be typed over or kept.
 //
-// The editors write in the console's colours, as the old module did through
-// the console, but straight into video memory at the field, so that a field
-// in the screen's last cell cannot make the console wrap and scroll.
+// The editors write in the console's colours, but straight into video
+// memory at the field rather than through the console, so that a field in
+// the screen's last cell cannot make the console wrap and scroll.
 #include "masks/mask_editing.h"
 
 #include <algorithm>

@@ -60,6 +60,9 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
     return b;
 }
 
+// The exact 2^k times the step. The integrator's own adaptive step is
+// exp(k ln 2) times it (model/integrators.cpp), which can differ in the last
+// bit; the pinned maps depend on both forms as they are.
 double RefinementStep(const model::AdaptiveStepControl& control) {
     return std::ldexp(model::integrationSettings.stepSize, control.stepExponent);
 }

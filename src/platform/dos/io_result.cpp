@@ -17,10 +17,4 @@ void SetIoResult(int code) {
     }
 }
 
-void CheckIoResult() {
-    if (const int code = IoResult(); code != 0) {
-        RunError(code);
-    }
-}
-
 }  // namespace platform::dos

@@ -90,12 +90,6 @@ void MoveTo(int x, int y) {
     Device().y = y;
 }
 
-void MoveRel(int dx, int dy) {
-    if (!Ready()) return;
-    Device().x += dx;
-    Device().y += dy;
-}
-
 int GetX() { return Device().x; }
 int GetY() { return Device().y; }
 

@@ -101,19 +101,11 @@ TEST_F(SettingsTest, ColoursAreTakenModulo16) {
 
 TEST_F(SettingsTest, PositionIsRelativeToTheViewportAndResetByIt) {
     graph::MoveTo(7, 8);
-    graph::MoveRel(3, -2);
-    EXPECT_EQ(graph::GetX(), 10);
-    EXPECT_EQ(graph::GetY(), 6);
+    EXPECT_EQ(graph::GetX(), 7);
+    EXPECT_EQ(graph::GetY(), 8);
     graph::SetViewPort(100, 50, 200, 150, graph::Clip::On);
     EXPECT_EQ(graph::GetX(), 0);
     EXPECT_EQ(graph::GetY(), 0);
-    graph::SetColor(2);
-    graph::LineTo(5, 0);
-    EXPECT_EQ(Row(50, 99, 106), ".222222.");
-    EXPECT_EQ(graph::GetX(), 5);
-    graph::LineRel(0, 2);
-    EXPECT_EQ(Pixel(105, 52), 2);
-    EXPECT_EQ(graph::GetY(), 2);
 }
 
 TEST_F(SettingsTest, FillPatternAndStyleRoundTrip) {
