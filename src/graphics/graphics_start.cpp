@@ -86,8 +86,8 @@ void OpenGraphics() {
     int driver = start.graphDriver;
     int mode = start.graphMode;
     graph::InitGraph(driver, mode, DriverPath().view());
-    const int code = graph::GraphResult();
-    if (code != 0) {
+    const graph::GraphCode code = graph::GraphResult();
+    if (code != graph::GraphCode::Ok) {
         // The message goes to the text console, where the user is when
         // graphics cannot start.
         platform::console::WriteLine(graph::GraphErrorMsg(code));

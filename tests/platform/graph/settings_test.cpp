@@ -26,14 +26,14 @@ TEST_F(SettingsTest, AspectRatioMakesCirclesRoundOnA43Display) {
         EXPECT_EQ(yAsp, 10000);
     }
     graph::SetAspectRatio(1, 0);
-    EXPECT_EQ(graph::GraphResult(), graph::grError);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Error);
 }
 
 TEST_F(SettingsTest, BadValuesAreRefusedAndChangeNothing) {
     graph::SetViewPort(10, 10, 100, 100, graph::Clip::Off);
     graph::SetLineStyle(graph::LineStyle::Dotted, 0, graph::LineThickness::Normal);
     graph::SetFillStyle(graph::FillStyle::Hatch, 3);
-    const auto refused = [] { return graph::GraphResult() == graph::grError; };
+    const auto refused = [] { return graph::GraphResult() == graph::GraphCode::Error; };
 
     graph::SetViewPort(0, 0, 640, 349, graph::Clip::On);
     EXPECT_TRUE(refused());
@@ -66,7 +66,7 @@ TEST_F(SettingsTest, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_EQ(video::Graphics().palette, video::kDefaultPalette);
 
     graph::SetTextStyle(graph::Font(1), graph::TextDirection::Vertical, 2);
-    EXPECT_EQ(graph::GraphResult(), graph::grFontNotFound);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::FontNotFound);
     EXPECT_EQ(graph::GetTextSettings().direction, graph::TextDirection::Horizontal);
 }
 
