@@ -91,12 +91,10 @@ uint8_t ReadKeyByte() {
 void ReadCommandKey() {
     KeyInput& k = keyInput;
     k.lastKeyCode = 0;
-    const uint8_t b = ReadKeyByte();
-    k.lastKeyChar = b;
-    if (b == 0) {
-        k.lastKeyCode = ReadKeyByte();
-        k.lastKeyChar = key::kCommandChar;
-    } else if (b == 27 || b == 13 || b == 8 || b == 9) {
+    const platform::console::Key read = platform::console::ReadKeyFrom(ReadKeyByte);
+    k.lastKeyChar = read.code;
+    const uint8_t b = read.code;
+    if (read.extended || b == key::kEscape || b == key::kEnter || b == key::kBackspace || b == key::kTab) {
         k.lastKeyCode = b;
         k.lastKeyChar = key::kCommandChar;
     }

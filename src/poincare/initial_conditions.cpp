@@ -8,17 +8,18 @@
 
 #include "draw/world_draw.h"
 #include "graphics/user_coords.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
+#include "platform/console/keys.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
-#include "views/run_loop.h"
 
 namespace poincare {
+namespace scan = platform::console::scan;
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr int16_t kTextColour = 0, kPromptColour = 4, kBoundaryColour = 15, kCrosshairColour = 15;
-constexpr uint8_t kF1 = 59, kF10 = 68;
 
 void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
 
@@ -83,7 +84,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         if (!balance.allowed() && !cancelled) {
             Erase(2, 347, 58);
             draw::DrawText(2, 347, " Initial Condition not allowed < Press any key >", kPromptColour);
-            views::WaitKeyAndFlush();
+            input::WaitKeyAndFlush();
             Erase(2, 347, 58);
         }
     } while (!balance.allowed() && !cancelled);
@@ -110,9 +111,9 @@ void ChooseOrbitColour(int16_t& colour) {
     for (;;) {
         uint8_t key = 0;
         bool extended = false;
-        views::ReadKeyExtended(key, extended);
-        if (extended && key >= kF1 && key <= kF10) {
-            colour = int16_t(key - kF1 + 1);
+        input::ReadKeyExtended(key, extended);
+        if (extended && key >= scan::kF1 && key <= scan::kF10) {
+            colour = int16_t(key - scan::kF1 + 1);
             break;
         }
     }
@@ -153,4 +154,5 @@ void DrawSectionBoundary(const MapWindow& window) {
     }
 }
 
-}  // namespace poincare
+}  // namespace poincare#include "platform/console/keys.h"
+

@@ -7,6 +7,7 @@
 #include "app/parameter_files.h"
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
+#include "input/console_keys.h"
 #include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
@@ -15,7 +16,6 @@
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
-#include "views/run_loop.h"
 
 namespace poincare {
 namespace {
@@ -51,7 +51,7 @@ MapFileNames BaseName() {
 
 void ReportOnStatusLine(const char* message) {
     draw::DrawText(2, 347, message, 4);
-    views::WaitKeyAndFlush();
+    input::WaitKeyAndFlush();
     draw::DrawText(2, 347, views::Blocks(58), views::kBackground);
 }
 

@@ -7,10 +7,12 @@
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/dos/path.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_files.h"
@@ -23,8 +25,8 @@ namespace poincare {
 namespace {
 
 namespace con = platform::console;
+namespace ctrl = platform::console::ctrl;
 
-constexpr uint8_t kEscape = 27;
 constexpr int16_t kPromptColour = 4;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
@@ -53,8 +55,8 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
             views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
             if (flags.singleStep) {
                 do {
-                    views::ReadKeyExtended(run.key, run.extended);
-                } while (!run.extended && !views::viewTexts.keySet[run.key] && run.key != kEscape &&
+                    input::ReadKeyExtended(run.key, run.extended);
+                } while (!run.extended && !views::viewTexts.keySet[run.key] && run.key != ctrl::kEscape &&
                          run.key != ' ');
                 run.keyPending = run.extended || run.key != ' ';
             } else {
@@ -91,7 +93,7 @@ void SaveComputedMap(const MapWindow& window) {
         }
         EraseStatus(48);
         Prompt(" Map not saved. Discard it ?  < Y / any other key >");
-        const bool discard = IsYes(views::ReadUpperKey());
+        const bool discard = IsYes(input::ReadUpperKey());
         EraseStatus(52);
         if (discard) {
             return;
@@ -146,15 +148,15 @@ void RunPoincareInteractive() {
         if (run.keyPending) {
             run.keyPending = false;
         } else {
-            views::ReadKeyExtended(run.key, run.extended);
+            input::ReadKeyExtended(run.key, run.extended);
         }
-        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == kEscape)) {
+        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
             HandlePoincareKey(run, window);
         }
         if (run.extended) {
             views::HandleFunctionKey(run.key);
         }
-        if (run.key == kEscape && !run.extended) {
+        if (run.key == ctrl::kEscape && !run.extended) {
             break;
         }
         if (run.zoomRequested) {
@@ -236,10 +238,10 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         views::HardcopyMenu();
         views::DrawColourKey();
         break;
-    case kEscape:
+    case ctrl::kEscape:
         EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        run.key = IsYes(views::ReadUpperKey()) ? kEscape : uint8_t('x');
+        run.key = IsYes(input::ReadUpperKey()) ? ctrl::kEscape : uint8_t('x');
         EraseStatus(48);
         break;
     case 'c':
@@ -262,15 +264,15 @@ void RunPoincareToFile() {
 
     EraseStatus(48);
     Prompt(" Draw Boundary ?  < Y / any other key >");
-    uint8_t answer = views::ReadUpperKey();
+    uint8_t answer = input::ReadUpperKey();
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
     EraseStatus(48);
-    if (answer == kEscape) {
+    if (answer == ctrl::kEscape) {
         HandleBatchKey(answer, run, window);
     }
-    run.quit = answer == kEscape;
+    run.quit = answer == ctrl::kEscape;
     CollectInitialConditions(window, run.quit);
 
     model::PoincareSettings& settings = model::poincareSettings;
@@ -308,7 +310,7 @@ void RunPoincareToFile() {
 }
 
 void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
-    if (!views::viewTexts.keySet[key] && key != kEscape) {
+    if (!views::viewTexts.keySet[key] && key != ctrl::kEscape) {
         return;
     }
     switch (key) {
@@ -332,13 +334,13 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         mapRun.orbit = 0;
         run.nextOrbit = true;
         break;
-    case kEscape: {
+    case ctrl::kEscape: {
         EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        key = views::ReadUpperKey();
+        key = input::ReadUpperKey();
         // Here a second Escape confirms as well.
-        if (key == kEscape || IsYes(key)) {
-            key = kEscape;
+        if (key == ctrl::kEscape || IsYes(key)) {
+            key = ctrl::kEscape;
             run.quit = true;
             mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
             mapRun.orbit = int16_t(OrbitCount());

@@ -3,10 +3,12 @@
 
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
@@ -16,11 +18,10 @@ namespace views {
 namespace {
 
 namespace con = platform::console;
+namespace ctrl = platform::console::ctrl;
+namespace scan = platform::console::scan;
 using model::ViewMode;
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kFunctionPrefix = 0;
-constexpr uint8_t kF1 = 59, kF9 = 67, kF10 = 68;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
 bool InComparison() { return model::runFlags.view == ViewMode::AlgorithmComparison; }
@@ -187,8 +188,8 @@ void RunSimulation() {
                 uint8_t key = 0;
                 do {
                     key = con::ReadKey();
-                } while (!viewTexts.keySet[key] && key != kEscape);
-                if (key != kFunctionPrefix && key != ' ') {
+                } while (!viewTexts.keySet[key] && key != ctrl::kEscape);
+                if (key != con::kExtendedPrefix && key != ' ') {
                     stop = true;
                 }
                 lastKey = key;
@@ -202,7 +203,7 @@ void RunSimulation() {
         if (viewTexts.keySet[lastKey]) {
             HandleRunKey(lastKey);
         }
-    } while (lastKey != kEscape);
+    } while (lastKey != ctrl::kEscape);
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -241,12 +242,12 @@ void HandleRunKey(uint8_t key) {
         ChangeScale(0.5);
         break;
     case ' ':
-        ReadUpperKey();
+        input::ReadUpperKey();
         break;
     case 'b':
         DrawBoundary();
         break;
-    case kFunctionPrefix:
+    case con::kExtendedPrefix:
         if (con::KeyPressed()) {
             HandleFunctionKey(con::ReadKey());
         }
@@ -262,36 +263,16 @@ void HandleRunKey(uint8_t key) {
 
 void HandleFunctionKey(uint8_t scanCode) {
     model::RunFlags& flags = model::runFlags;
-    if (scanCode == kF10) {
+    if (scanCode == scan::kF10) {
         flags.singleStep = !flags.singleStep;
-    } else if (scanCode >= kF1 && scanCode <= kF9) {
-        flags.delayMs = int16_t((scanCode - kF1) * 10);
+    } else if (scanCode >= scan::kF1 && scanCode <= scan::kF9) {
+        flags.delayMs = int16_t((scanCode - scan::kF1) * 10);
         flags.singleStep = false;
     }
     if (flags.singleStep) {
         draw::DrawText(2, 347, "SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
     } else {
         draw::DrawText(2, 347, Blocks(44), kBackground);
-    }
-}
-
-uint8_t ReadUpperKey() {
-    const uint8_t key = con::ReadKey();
-    return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
-}
-
-void WaitKeyAndFlush() {
-    con::ReadKey();
-    while (con::KeyPressed()) {
-        con::ReadKey();
-    }
-}
-
-void ReadKeyExtended(uint8_t& key, bool& extended) {
-    key = con::ReadKey();
-    extended = key == 0;
-    if (extended && con::KeyPressed()) {
-        key = con::ReadKey();
     }
 }
 

@@ -184,6 +184,8 @@ uint8_t ReadKey() {
     return key.character;
 }
 
+Key ReadFullKey() { return ReadKeyFrom(ReadKey); }
+
 void Delay(int milliseconds) {
     if (milliseconds > 0) {
         backend::Current().Delay(milliseconds);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console/keys.h"
 #include "platform/console/poll.h"
 
 namespace platform::console {
@@ -45,6 +46,8 @@ void DelLine(); // removes the cursor's row; the rows below move up
 inline bool KeyPressed() { return detail::KeyPressed(); }
 // Waits for a key; an extended key gives 0 first and its scan code next.
 uint8_t ReadKey();
+// Waits for a key and reads both bytes of an extended key.
+Key ReadFullKey();
 
 void Delay(int milliseconds);
 void Bell();
