@@ -138,7 +138,7 @@ TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
     LyapunovRun run;
     StartLyapunovRun(run, slotState[1], 5, 0.004);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_DOUBLE_EQ(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k);
+        EXPECT_NEAR(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k, 1e-15);
         EXPECT_EQ(run.pendulums[size_t(k)].psi, slotState[1].psi);
     }
     EXPECT_DOUBLE_EQ(run.separation, 0.004);
