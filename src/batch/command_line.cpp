@@ -201,4 +201,51 @@ void ModelOptions::Apply() const {
     model::integrationSettings.tolerance = tolerance;
 }
 
+bool StartOptions::Read(CommandLine& line) {
+    const std::string& option = line.Option();
+    if (option == "--phi0") {
+        line.Number(start.phi0, Range::Any);
+    } else if (option == "--psi0") {
+        line.Number(start.psi0, Range::Any);
+    } else if (option == "--phidot0") {
+        line.Number(start.phiDot0, Range::Any);
+    } else if (option == "--psidot0") {
+        line.Number(start.psiDot0, Range::Any);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
+    if (name == "euler") return model::IntegrationMethod::Euler;
+    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
+    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
+    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
+    return std::nullopt;
+}
+
+bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method) {
+    if (line.Option() != "--method") {
+        return false;
+    }
+    std::string text;
+    if (line.Text(text)) {
+        method = MethodNamed(text);
+        if (!method) {
+            line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
+        }
+    }
+    return true;
+}
+
+long FixedStepCount(double duration, double stepSize) {
+    const double quotient = duration / stepSize;
+    const double nearest = std::round(quotient);
+    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
+        return long(nearest);
+    }
+    return long(std::ceil(quotient));
+}
+
 }  // namespace batch

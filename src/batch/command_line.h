@@ -72,6 +72,32 @@ struct ModelOptions {
     void Apply() const;
 };
 
+// The start of a motion: --phi0, --psi0 in degrees, --phidot0, --psidot0 in
+// 1/s, from t = 0.
+struct StartOptions {
+    model::InitialConditions start = [] {
+        model::InitialConditions c;
+        c.t0 = 0.0;
+        return c;
+    }();
+
+    // Reads the current option when it is one of these; false when it is not.
+    bool Read(CommandLine& line);
+};
+
+inline constexpr const char* kStartOptionsHelp =
+    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90)\n"
+    "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n";
+
+// euler, leapfrog, rk4 or adaptive; nullopt for any other name.
+std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
+// Reads --method into method; true when the current option was --method.
+bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method);
+
+// The fixed-step methods make duration / stepSize steps; a quotient a hair
+// off a whole number (0.3 / 0.003) counts as that number.
+long FixedStepCount(double duration, double stepSize);
+
 inline constexpr const char* kModelOptionsHelp =
     "  --m1 KG, --m2 KG           masses of the inner and outer bob (default 1)\n"
     "  --l1 M, --l2 M             lengths of the inner and outer rod (default 1)\n"

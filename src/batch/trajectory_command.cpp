@@ -15,16 +15,15 @@
 namespace batch {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "usage: pendulum trajectory --method euler|leapfrog|rk4|adaptive --duration S --csv FILE\n"
     "                           [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
-    "  --duration S               time to integrate, greater than 0 (required)\n"
-    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90)\n"
-    "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n"
+    "  --duration S               time to integrate, greater than 0 (required)\n";
+constexpr const char* kHelpTail =
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
     "                             epot2,etotal (required)\n"
@@ -37,7 +36,7 @@ constexpr double kMaxSteps = 1e12;
 struct TrajectoryOptions {
     ModelOptions model;
     std::optional<model::IntegrationMethod> method;
-    model::InitialConditions start;
+    StartOptions start;
     std::optional<double> duration;
     long every = 1;
     std::string csvPath;
@@ -45,42 +44,17 @@ struct TrajectoryOptions {
     bool help = false;
 };
 
-std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
-    if (name == "euler") return model::IntegrationMethod::Euler;
-    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
-    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
-    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
-    return std::nullopt;
-}
-
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
-    o.start.t0 = 0.0;
     while (line.Next()) {
         const std::string& option = line.Option();
-        std::string text;
         double number = 0.0;
-        if (o.model.Read(line)) {
+        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
-        } else if (option == "--method") {
-            if (line.Text(text)) {
-                o.method = MethodNamed(text);
-                if (!o.method) {
-                    line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
-                }
-            }
         } else if (option == "--duration") {
             if (line.Number(number, Range::Positive)) {
                 o.duration = number;
             }
-        } else if (option == "--phi0") {
-            line.Number(o.start.phi0, Range::Any);
-        } else if (option == "--psi0") {
-            line.Number(o.start.psi0, Range::Any);
-        } else if (option == "--phidot0") {
-            line.Number(o.start.phiDot0, Range::Any);
-        } else if (option == "--psidot0") {
-            line.Number(o.start.psiDot0, Range::Any);
         } else if (option == "--every") {
             line.Count(o.every, 1, 1'000'000'000'000);
         } else if (option == "--csv") {
@@ -107,17 +81,6 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
                *o.duration / o.model.stepSize > kMaxSteps) {
         line.Fail("--duration / --step gives more than 1e12 steps");
     }
-}
-
-// The fixed-step methods make duration / stepSize steps; a quotient a hair
-// off a whole number (0.3 / 0.003) counts as that number.
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
 }
 
 void WriteRow(CsvFile& csv, long step) {
@@ -147,13 +110,13 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail)) {
         return *exitCode;
     }
 
     o.model.Apply();
     model::integrationSettings.method = *o.method;
-    model::initialConditions = o.start;
+    model::initialConditions = o.start.start;
     model::ComputeMotionCoefficients();
     model::InitSlots();
     model::ResetAdaptiveStepControl();
