@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/lyapunov_command.h"
 #include "batch/poincare_command.h"
 #include "batch/trajectory_command.h"
 
@@ -22,6 +23,8 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
         run = RunPoincareCommand;
     } else if (command == "trajectory") {
         run = RunTrajectoryCommand;
+    } else if (command == "lyapunov") {
+        run = RunLyapunovCommand;
     } else {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "model/integrators.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
@@ -113,6 +114,8 @@ void Step() {
         for (int i = 1; i <= 4; ++i) {
             model::CommitState(model::slotState[i], model::slotNext[i]);
         }
+    } else if (IsChaosView(flags.view)) {
+        ChaosStep();
     } else {
         PlotTracePoint();
         model::StepSlot();
@@ -133,6 +136,7 @@ void PrepareRun() {
     model::RunFlags& flags = model::runFlags;
     model::ComputeMotionCoefficients();
     model::InitSlots();
+    StartChaosRun();
     ComputeViewScales();
     MakeAxisLabels();
     SetViewTexts();
@@ -211,6 +215,7 @@ void HandleRunKey(uint8_t key) {
         break;
     case 'n':
         model::InitSlots();
+        StartChaosRun();
         ResetColumns();
         DrawFrame();
         ShowEnergyLabels();
