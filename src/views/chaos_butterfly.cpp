@@ -31,6 +31,7 @@ struct ButterflyPicture {
     int column = -1;            // the chart column drawn last
     bool hasPoint = false;
     draw::Pixel lastPoint;
+    ReadoutLines readouts;
 };
 
 ButterflyPicture butterfly;
@@ -89,10 +90,8 @@ std::string EstimateText(double value) {
 }
 
 void ShowLyapunovReadouts(const model::LyapunovRun& run) {
-    draw::DrawText(453, 192, Blocks(22), kBackground);
-    draw::DrawText(453, 192, " slope    :" + EstimateText(model::SlopeEstimate(run)), 0);
-    draw::DrawText(453, 202, Blocks(22), kBackground);
-    draw::DrawText(453, 202, " Benettin :" + EstimateText(model::BenettinEstimate(run)), 0);
+    butterfly.readouts.Show(453, 192, " slope    :" + EstimateText(model::SlopeEstimate(run)));
+    butterfly.readouts.Show(453, 202, " Benettin :" + EstimateText(model::BenettinEstimate(run)));
 }
 
 }  // namespace
@@ -110,6 +109,7 @@ void DrawButterflyFrame() {
     b.drawn = {};
     b.bottomValue = ChartBottomValue(model::butterflySettings.spread);
     b.hasPoint = false;
+    b.readouts.Forget();
     DrawPivot(b.window);
 
     draw::DrawText(455, 12, "log10(separation)", 0);

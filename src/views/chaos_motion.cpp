@@ -142,21 +142,17 @@ struct MotionPicture {
     PictureWindow window;
     PendulumPixels drawn;
     Trail trail;
+    ReadoutLines readouts;
 };
 
 MotionPicture motion;
 
-void ReadoutLine(int y, const char* name, const std::string& value, const char* unit) {
-    draw::DrawText(453, y, Blocks(22), kBackground);
-    draw::DrawText(453, y, std::string(name) + value + unit, 0);
-}
-
 // Time, total energy and its drift from the energy at the start.
 void ShowMotionReadouts(const model::PendulumState& s) {
     const double energy = model::KineticEnergy(s) + model::PotentialEnergy(s);
-    ReadoutLine(100, "  t : ", FixedText(s.t, 10, 3), " [s]");
-    ReadoutLine(115, "  E : ", FixedText(energy, 10, 5), " [J]");
-    ReadoutLine(130, " dE : ", ScientificText(energy - referenceEnergy, 10), " [J]");
+    motion.readouts.Show(453, 100, "  t : " + FixedText(s.t, 10, 3) + " [s]");
+    motion.readouts.Show(453, 115, "  E : " + FixedText(energy, 10, 5) + " [J]");
+    motion.readouts.Show(453, 130, " dE : " + ScientificText(energy - referenceEnergy, 10) + " [J]");
 }
 
 }  // namespace
@@ -165,6 +161,7 @@ void DrawMotionFrame() {
     motion.window = ComputePictureWindow();
     motion.drawn = PendulumPixels{};
     motion.trail.Clear();
+    motion.readouts.Forget();
     DrawParameterPanel();
     DrawPivot(motion.window);
 }

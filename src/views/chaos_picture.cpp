@@ -8,6 +8,7 @@
 
 #include "platform/graph/graph.h"
 #include "views/chaos_views.h"
+#include "views/layouts.h"
 
 namespace views {
 namespace {
@@ -122,6 +123,24 @@ std::string ScientificText(double value, int width) {
     char text[64];
     std::snprintf(text, sizeof text, "%*.3E", width, value);
     return text;
+}
+
+void ReadoutLines::Show(int x, int y, const std::string& text) {
+    auto line = std::find_if(shown_.begin(), shown_.end(), [&](const Line& l) { return l.x == x && l.y == y; });
+    if (line == shown_.end()) {
+        line = shown_.insert(shown_.end(), Line{x, y, {}});
+    }
+    const std::string block = Blocks(1);
+    for (size_t i = 0; i < std::max(text.size(), line->text.size()); ++i) {
+        const char now = i < text.size() ? text[i] : ' ';
+        const char before = i < line->text.size() ? line->text[i] : ' ';
+        if (now != before || i >= line->text.size()) {
+            const double cellX = x + 8.0 * double(i);
+            draw::DrawText(cellX, y, block, kBackground);
+            draw::DrawText(cellX, y, std::string(1, now), 0);
+        }
+    }
+    line->text = text;
 }
 
 bool IsChaosView(model::ViewMode view) {

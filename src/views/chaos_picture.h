@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "draw/world_draw.h"
 #include "model/state.h"
@@ -60,6 +61,22 @@ void DrawPivot(const PictureWindow& window);
 
 // A number in the form -1.234E-05, in at least the given width.
 std::string ScientificText(double value, int width);
+
+// Read-out lines that change every step: only the characters that differ
+// from the text shown last are erased and written again, which keeps the
+// step fast. Forget after the screen was redrawn.
+class ReadoutLines {
+public:
+    void Show(int x, int y, const std::string& text);
+    void Forget() { shown_.clear(); }
+
+private:
+    struct Line {
+        int x = 0, y = 0;
+        std::string text;
+    };
+    std::vector<Line> shown_;
+};
 
 // The two views' own parts (chaos_motion.cpp, chaos_butterfly.cpp).
 void DrawMotionFrame();
