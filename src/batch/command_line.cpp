@@ -239,13 +239,4 @@ bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& meth
     return true;
 }
 
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
-}
-
 }  // namespace batch

@@ -40,6 +40,7 @@ public:
     bool Failed() const { return error_.has_value(); }
     // "pendulum COMMAND: message".
     std::string ErrorLine() const;
+    const std::string& Command() const { return command_; }
     // After the options are read: prints the help (exit code 0) or the
     // error line (exit code 2) and returns that code; nullopt to go on.
     std::optional<int> Finish(bool help, std::string_view helpText) const;
@@ -93,10 +94,6 @@ inline constexpr const char* kStartOptionsHelp =
 std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
 // Reads --method into method; true when the current option was --method.
 bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method);
-
-// The fixed-step methods make duration / stepSize steps; a quotient a hair
-// off a whole number (0.3 / 0.003) counts as that number.
-long FixedStepCount(double duration, double stepSize);
 
 inline constexpr const char* kModelOptionsHelp =
     "  --m1 KG, --m2 KG           masses of the inner and outer bob (default 1)\n"

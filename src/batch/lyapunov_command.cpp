@@ -7,7 +7,7 @@
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
-#include "batch/progress.h"
+#include "batch/motion_run.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
@@ -34,17 +34,12 @@ constexpr const char* kHelpTail =
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-constexpr double kMaxSteps = 1e12;
-
 struct LyapunovOptions {
     ModelOptions model;
     std::optional<model::IntegrationMethod> method = model::IntegrationMethod::RungeKuttaSimple;
     StartOptions start;
     model::ButterflySettings butterfly;
-    std::optional<double> duration;
-    long every = 1;
-    std::string csvPath;
-    bool quiet = false;
+    MotionRunOptions run;
     bool help = false;
 };
 
@@ -53,13 +48,9 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         const std::string& option = line.Option();
         double number = 0.0;
         long count = 0;
-        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method)) {
+        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) || o.run.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
-        } else if (option == "--duration") {
-            if (line.Number(number, Range::Positive)) {
-                o.duration = number;
-            }
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -71,28 +62,12 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
                 }
                 o.butterfly.spread = number;
             }
-        } else if (option == "--every") {
-            line.Count(o.every, 1, 1'000'000'000'000);
-        } else if (option == "--csv") {
-            line.Text(o.csvPath);
-        } else if (option == "--quiet" || option == "-q") {
-            o.quiet = true;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
-        return;
-    }
-    if (!o.duration) {
-        line.Fail("--duration is required (see pendulum lyapunov --help)");
-    } else if (o.csvPath.empty()) {
-        line.Fail("--csv FILE is required");
-    } else if (*o.method == model::IntegrationMethod::RungeKuttaAdapted && o.model.params.g == 0.0) {
-        line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
-    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted &&
-               *o.duration / o.model.stepSize > kMaxSteps) {
-        line.Fail("--duration / --step gives more than 1e12 steps");
+    if (!line.Failed() && !o.help) {
+        o.run.Check(line, *o.method, o.model);
     }
 }
 
@@ -116,51 +91,26 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     }
 
     // The start of a run of the butterfly view.
-    o.model.Apply();
-    model::integrationSettings.method = *o.method;
-    model::initialConditions = o.start.start;
+    StartMotion(o.model, *o.method, o.start);
     model::butterflySettings = o.butterfly;
-    model::ComputeMotionCoefficients();
-    model::InitSlots();
     model::LyapunovRun run;
     model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
 
     CsvFile csv;
-    if (!csv.Open(o.csvPath, {"step", "t", "separation", "slope", "benettin"})) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.csvPath.c_str());
+    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"})) {
+        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
-    const bool adaptive = *o.method == model::IntegrationMethod::RungeKuttaAdapted;
-    const double duration = *o.duration;
-    const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, o.model.stepSize);
-    int exitCode = 0;
-    {
-        constexpr long kProgressUnits = 1000;
-        ProgressBar progress("steps", kProgressUnits,
-                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        WriteRow(csv, 0, run);
-        for (long step = 1; adaptive ? run.pendulums[0].t < duration : step <= fixedSteps; ++step) {
+    const int exitCode = StepToDuration(
+        "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
+        [&run] {
             const double before = run.pendulums[0].t;
             model::StepLyapunovRun(run);
-            if (!(run.pendulums[0].t > before)) {
-                std::fprintf(stderr,
-                             "pendulum lyapunov: the step no longer advances the time at t = %.17g s; "
-                             "the rows so far are written\n",
-                             before);
-                exitCode = 1;
-                break;
-            }
-            if (step % o.every == 0) {
-                WriteRow(csv, step, run);
-            }
-            if (step % 4096 == 0) {
-                progress.Set(long(run.pendulums[0].t / duration * kProgressUnits));
-            }
-        }
-        progress.Set(exitCode == 0 ? kProgressUnits : long(run.pendulums[0].t / duration * kProgressUnits));
-    }
+            return run.pendulums[0].t > before;
+        },
+        [&](long step) { WriteRow(csv, step, run); });
     if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.csvPath.c_str());
+        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
     std::printf("t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n", run.pendulums[0].t,

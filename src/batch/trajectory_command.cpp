@@ -8,7 +8,7 @@
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
-#include "batch/progress.h"
+#include "batch/motion_run.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 
@@ -30,37 +30,20 @@ constexpr const char* kHelpTail =
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-// More steps than this would not end in any reasonable time.
-constexpr double kMaxSteps = 1e12;
-
 struct TrajectoryOptions {
     ModelOptions model;
     std::optional<model::IntegrationMethod> method;
     StartOptions start;
-    std::optional<double> duration;
-    long every = 1;
-    std::string csvPath;
-    bool quiet = false;
+    MotionRunOptions run;
     bool help = false;
 };
 
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     while (line.Next()) {
         const std::string& option = line.Option();
-        double number = 0.0;
-        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method)) {
+        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) || o.run.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
-        } else if (option == "--duration") {
-            if (line.Number(number, Range::Positive)) {
-                o.duration = number;
-            }
-        } else if (option == "--every") {
-            line.Count(o.every, 1, 1'000'000'000'000);
-        } else if (option == "--csv") {
-            line.Text(o.csvPath);
-        } else if (option == "--quiet" || option == "-q") {
-            o.quiet = true;
         } else {
             line.FailUnknown();
         }
@@ -70,16 +53,8 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
     if (!o.method) {
         line.Fail("--method is required (see pendulum trajectory --help)");
-    } else if (!o.duration) {
-        line.Fail("--duration is required (see pendulum trajectory --help)");
-    } else if (o.csvPath.empty()) {
-        line.Fail("--csv FILE is required");
-    } else if (*o.method == model::IntegrationMethod::RungeKuttaAdapted && o.model.params.g == 0.0) {
-        // The method menu of the program does not offer it either.
-        line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
-    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted &&
-               *o.duration / o.model.stepSize > kMaxSteps) {
-        line.Fail("--duration / --step gives more than 1e12 steps");
+    } else {
+        o.run.Check(line, *o.method, o.model);
     }
 }
 
@@ -114,50 +89,27 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
         return *exitCode;
     }
 
-    o.model.Apply();
-    model::integrationSettings.method = *o.method;
-    model::initialConditions = o.start.start;
-    model::ComputeMotionCoefficients();
-    model::InitSlots();
-    model::ResetAdaptiveStepControl();
+    StartMotion(o.model, *o.method, o.start);
 
     CsvFile csv;
-    if (!csv.Open(o.csvPath, {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1",
-                              "epot2", "etotal"})) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.csvPath.c_str());
+    if (!csv.Open(o.run.csvPath, {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1",
+                                  "epot2", "etotal"})) {
+        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
-    const bool adaptive = *o.method == model::IntegrationMethod::RungeKuttaAdapted;
-    const double duration = *o.duration;
-    const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, o.model.stepSize);
-    int exitCode = 0;
-    {
-        constexpr long kProgressUnits = 1000;
-        ProgressBar progress("steps", kProgressUnits,
-                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        WriteRow(csv, 0);
-        for (long step = 1; adaptive ? model::slotState[1].t < duration : step <= fixedSteps; ++step) {
+    const int exitCode = StepToDuration(
+        "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
+        [] {
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
-                std::fprintf(stderr,
-                             "pendulum trajectory: the step no longer advances the time at t = %.17g s; "
-                             "the rows so far are written\n",
-                             model::slotState[1].t);
-                exitCode = 1;
-                break;
+                return false;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
-            if (step % o.every == 0) {
-                WriteRow(csv, step);
-            }
-            if (step % 4096 == 0) {
-                progress.Set(long(model::slotState[1].t / duration * kProgressUnits));
-            }
-        }
-        progress.Set(exitCode == 0 ? kProgressUnits : long(model::slotState[1].t / duration * kProgressUnits));
-    }
+            return true;
+        },
+        [&csv](long step) { WriteRow(csv, step); });
     if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.csvPath.c_str());
+        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
     return exitCode;
