@@ -75,7 +75,8 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     const double duration = *options.duration;
     const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, stepSize);
     constexpr long kProgressUnits = 1000;
-    ProgressBar progress("steps", kProgressUnits, options.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
+    ProgressBar progress("steps", kProgressUnits,
+                         options.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
     row(0);
     for (long step = 1; adaptive ? time() < duration : step <= fixedSteps; ++step) {
         const double before = time();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "draw/world_draw.h"
@@ -85,13 +86,21 @@ void PlotSeparation(const model::LyapunovRun& run) {
     b.hasPoint = true;
 }
 
-std::string EstimateText(double value) {
-    return std::isfinite(value) ? FixedText(value, 9, 4) : std::string("      ---");
+// An estimate after its label, "---" while there is none; written into a
+// buffer, so the step allocates nothing.
+void ShowEstimate(int y, const char* label, double value) {
+    char text[64];
+    if (std::isfinite(value)) {
+        std::snprintf(text, sizeof text, "%s%9.4f", label, value);
+    } else {
+        std::snprintf(text, sizeof text, "%s      ---", label);
+    }
+    butterfly.readouts.Show(453, y, text);
 }
 
 void ShowLyapunovReadouts(const model::LyapunovRun& run) {
-    butterfly.readouts.Show(453, 192, " slope    :" + EstimateText(model::SlopeEstimate(run)));
-    butterfly.readouts.Show(453, 202, " Benettin :" + EstimateText(model::BenettinEstimate(run)));
+    ShowEstimate(192, " slope    :", model::SlopeEstimate(run));
+    ShowEstimate(202, " Benettin :", model::BenettinEstimate(run));
 }
 
 }  // namespace

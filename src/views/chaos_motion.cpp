@@ -8,10 +8,11 @@
 // owns, so a newer part of the trail that crosses it stays as it is; and
 // where erasing the pendulum has cut through the trail, the owners paint
 // the trail again.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <vector>
 
 #include "model/equations.h"
@@ -28,7 +29,7 @@ namespace graph = platform::graph;
 
 constexpr double kTrailSeconds = 3.0;
 // A bound on the segments however small the step.
-constexpr size_t kTrailCapacity = 1u << 14;
+constexpr size_t kTrailCapacity = 4096;
 constexpr int16_t kWhite = 15, kLightGrey = 7, kDarkGrey = 8;
 constexpr int16_t kInnerColour = 9, kOuterColour = 12;
 constexpr int kPictureWidth = kPictureRight - kPictureLeft + 1;
@@ -53,12 +54,15 @@ void ForEachSegmentPixel(const TrailSegment& segment, Visit visit) {
     }
 }
 
+// The segments lie in a ring of fixed size, numbered by serials that only
+// grow, so that a step allocates nothing.
 class Trail {
 public:
     void Clear() {
-        segments_.clear();
+        ring_.assign(kTrailCapacity, TrailSegment{});
         owner_.assign(size_t(kPictureWidth) * size_t(kPictureHeight), 0);
         frontSerial_ = 1;
+        nextSerial_ = 1;
         firstWhite_ = 1;
         firstLightGrey_ = 1;
         hasLast_ = false;
@@ -66,29 +70,33 @@ public:
 
     // The bob at time t is at the pixel: a new segment from the last one.
     void Add(double t, draw::Pixel bob) {
-        const TrailSegment segment{hasLast_ ? last_ : bob, bob, t};
-        const uint32_t serial = NextSerial();
-        segments_.push_back(segment);
+        if (nextSerial_ - frontSerial_ == kTrailCapacity) {
+            LetGoOfOldest();
+        }
+        const uint64_t serial = nextSerial_++;
+        TrailSegment& segment = At(serial);
+        segment = TrailSegment{hasLast_ ? last_ : bob, bob, t};
         ForEachSegmentPixel(segment, [&](int x, int y) {
             Owner(x, y) = serial;
             graph::PutPixel(x, y, kWhite);
         });
         last_ = bob;
         hasLast_ = true;
-        // Fade by age, oldest first, and let go of what is too old or too much.
-        while (firstWhite_ < NextSerial() && t - At(firstWhite_).t >= kTrailSeconds / 3.0) {
+        // Fade by age, oldest first, in thirds of the time the trail spans:
+        // its seconds, or less when the steps are so small that the ring is
+        // full; and let go of what is too old.
+        const double span = nextSerial_ - frontSerial_ == kTrailCapacity ? t - At(frontSerial_).t : kTrailSeconds;
+        firstWhite_ = std::max(firstWhite_, frontSerial_);
+        while (firstWhite_ < nextSerial_ && t - At(firstWhite_).t >= span / 3.0) {
             Repaint(firstWhite_++, kLightGrey);
         }
-        while (firstLightGrey_ < firstWhite_ && t - At(firstLightGrey_).t >= 2.0 * kTrailSeconds / 3.0) {
+        firstLightGrey_ = std::max(firstLightGrey_, frontSerial_);
+        while (firstLightGrey_ < firstWhite_ && t - At(firstLightGrey_).t >= 2.0 * span / 3.0) {
             Repaint(firstLightGrey_++, kDarkGrey);
         }
-        while (!segments_.empty() && (t - segments_.front().t >= kTrailSeconds || segments_.size() > kTrailCapacity)) {
-            Repaint(frontSerial_, kPictureBackground);
-            segments_.pop_front();
-            ++frontSerial_;
+        while (frontSerial_ < nextSerial_ && t - At(frontSerial_).t >= kTrailSeconds) {
+            LetGoOfOldest();
         }
-        firstLightGrey_ = std::max(firstLightGrey_, frontSerial_);
-        firstWhite_ = std::max(firstWhite_, frontSerial_);
     }
 
     // The bob could not be drawn: the trail goes on from the next one.
@@ -98,7 +106,7 @@ public:
     void Mend(int x1, int y1, int x2, int y2) {
         for (int y = y1; y <= y2; ++y) {
             for (int x = x1; x <= x2; ++x) {
-                const uint32_t serial = Owner(x, y);
+                const uint64_t serial = Owner(x, y);
                 if (serial != 0) {
                     graph::PutPixel(x, y, Colour(serial));
                 }
@@ -107,19 +115,19 @@ public:
     }
 
 private:
-    uint32_t NextSerial() const { return frontSerial_ + uint32_t(segments_.size()); }
-    const TrailSegment& At(uint32_t serial) const { return segments_[serial - frontSerial_]; }
-    uint32_t& Owner(int x, int y) {
+    TrailSegment& At(uint64_t serial) { return ring_[size_t(serial % kTrailCapacity)]; }
+    uint64_t& Owner(int x, int y) {
         return owner_[size_t(y - kPictureTop) * size_t(kPictureWidth) + size_t(x - kPictureLeft)];
     }
-    int16_t Colour(uint32_t serial) const {
+    int16_t Colour(uint64_t serial) const {
         return serial >= firstWhite_ ? kWhite : serial >= firstLightGrey_ ? kLightGrey : kDarkGrey;
     }
+    void LetGoOfOldest() { Repaint(frontSerial_++, kPictureBackground); }
     // The segment's colour where it is the newest; the background colour
     // also lets go of the pixels.
-    void Repaint(uint32_t serial, int16_t colour) {
+    void Repaint(uint64_t serial, int16_t colour) {
         ForEachSegmentPixel(At(serial), [&](int x, int y) {
-            uint32_t& owner = Owner(x, y);
+            uint64_t& owner = Owner(x, y);
             if (owner == serial) {
                 graph::PutPixel(x, y, colour);
                 if (colour == kPictureBackground) {
@@ -129,11 +137,12 @@ private:
         });
     }
 
-    std::deque<TrailSegment> segments_;  // oldest first
-    std::vector<uint32_t> owner_;         // per picture pixel; 0 for none
-    uint32_t frontSerial_ = 1;            // the serial of the oldest segment
-    uint32_t firstWhite_ = 1;             // the oldest segment still white
-    uint32_t firstLightGrey_ = 1;         // the oldest segment still white or light grey
+    std::vector<TrailSegment> ring_;
+    std::vector<uint64_t> owner_;  // per picture pixel: the newest segment there, 0 for none
+    uint64_t frontSerial_ = 1;     // the oldest segment
+    uint64_t nextSerial_ = 1;      // the segment to come
+    uint64_t firstWhite_ = 1;      // the oldest segment still white
+    uint64_t firstLightGrey_ = 1;  // the oldest segment still white or light grey
     draw::Pixel last_;
     bool hasLast_ = false;
 };
@@ -147,12 +156,17 @@ struct MotionPicture {
 
 MotionPicture motion;
 
-// Time, total energy and its drift from the energy at the start.
+// Time, total energy and its drift from the energy at the start, written
+// into a buffer: the step allocates nothing.
 void ShowMotionReadouts(const model::PendulumState& s) {
     const double energy = model::KineticEnergy(s) + model::PotentialEnergy(s);
-    motion.readouts.Show(453, 100, "  t : " + FixedText(s.t, 10, 3) + " [s]");
-    motion.readouts.Show(453, 115, "  E : " + FixedText(energy, 10, 5) + " [J]");
-    motion.readouts.Show(453, 130, " dE : " + ScientificText(energy - referenceEnergy, 10) + " [J]");
+    char text[64];
+    std::snprintf(text, sizeof text, "  t : %10.3f [s]", s.t);
+    motion.readouts.Show(453, 100, text);
+    std::snprintf(text, sizeof text, "  E : %10.5f [J]", energy);
+    motion.readouts.Show(453, 115, text);
+    std::snprintf(text, sizeof text, " dE : %10.3E [J]", energy - referenceEnergy);
+    motion.readouts.Show(453, 130, text);
 }
 
 }  // namespace

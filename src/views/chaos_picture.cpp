@@ -125,7 +125,7 @@ std::string ScientificText(double value, int width) {
     return text;
 }
 
-void ReadoutLines::Show(int x, int y, const std::string& text) {
+void ReadoutLines::Show(int x, int y, std::string_view text) {
     auto line = std::find_if(shown_.begin(), shown_.end(), [&](const Line& l) { return l.x == x && l.y == y; });
     if (line == shown_.end()) {
         line = shown_.insert(shown_.end(), Line{x, y, {}});
@@ -137,7 +137,7 @@ void ReadoutLines::Show(int x, int y, const std::string& text) {
         if (now != before || i >= line->text.size()) {
             const double cellX = x + 8.0 * double(i);
             draw::DrawText(cellX, y, block, kBackground);
-            draw::DrawText(cellX, y, std::string(1, now), 0);
+            draw::DrawText(cellX, y, std::string_view(&now, 1), 0);
         }
     }
     line->text = text;

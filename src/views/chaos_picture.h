@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw/world_draw.h"
@@ -67,7 +68,7 @@ std::string ScientificText(double value, int width);
 // step fast. Forget after the screen was redrawn.
 class ReadoutLines {
 public:
-    void Show(int x, int y, const std::string& text);
+    void Show(int x, int y, std::string_view text);
     void Forget() { shown_.clear(); }
 
 private:

@@ -59,7 +59,8 @@ TEST_F(LyapunovCommandTest, BadArgumentsEndWithOneLine) {
         {{"--duration", "1", "--csv", "x.csv", "--count", "11"}, "--count"},
         {{"--duration", "1", "--csv", "x.csv", "--count", "1"}, "--count"},
         {{"--duration", "1", "--csv", "x.csv", "--spread", "0"}, "--spread"},
-        {{"--duration", "1", "--csv", "x.csv", "--spread", "2"}, "--spread needs a number greater than 0 and at most 1"},
+        {{"--duration", "1", "--csv", "x.csv", "--spread", "2"},
+         "--spread needs a number greater than 0 and at most 1"},
         {{"--duration", "1", "--csv", "x.csv", "--method", "adaptive", "--g", "0"}, "--method adaptive needs"},
         {{"--duration", "1", "--csv", "x.csv", "--method", "verlet"}, "--method needs euler"},
     };

@@ -146,6 +146,21 @@ TEST_F(ChaosViewsTest, TheTrailNeverBuildsUp) {
     }
 }
 
+// Steps so small that 3 seconds are more segments than the trail keeps:
+// it is shorter, and fades all the same.
+TEST_F(ChaosViewsTest, TheTrailOfTinyStepsIsShorterAndFades) {
+    model::integrationSettings.stepSize = 1e-4;
+    Run(ViewMode::PendulumMotion, "ticks 20000\nsnap tiny\nkey Esc\n");
+    const Screen tiny = Snap("tiny");
+    for (const uint8_t colour : {kWhite, kLightGrey, kDarkGrey}) {
+        EXPECT_GT(CountColour(tiny, views::kPictureLeft, views::kPictureTop, views::kPictureRight,
+                              views::kPictureBottom, colour),
+                  5)
+            << int(colour);
+    }
+    EXPECT_LE(TrailPixels(tiny), 4096 * 2);
+}
+
 TEST_F(ChaosViewsTest, ClearAndStartAgainEmptyTheTrail) {
     Run(ViewMode::PendulumMotion, "ticks 500\nkey c\nsnap cleared\nticks 500\nkey n\nsnap restarted\nkey Esc\n");
     EXPECT_LE(TrailPixels(Snap("cleared")), 8);  // the step after c
