@@ -54,7 +54,7 @@ void ClearChartColumn(int column) {
 void PlotSeparation(const model::LyapunovRun& run) {
     ButterflyPicture& b = butterfly;
     const double elapsed = run.pendulums[0].t - run.startTime;
-    if (!(elapsed >= 0.0)) {
+    if (!(elapsed >= 0.0 && std::isfinite(elapsed))) {
         return;
     }
     const int column = int(std::fmod(std::floor(elapsed / kSecondsPerColumn), double(kChartColumns)));
