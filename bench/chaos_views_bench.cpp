@@ -11,13 +11,10 @@
 #include <chrono>
 #include <string>
 
-#include "draw/world_draw.h"
-#include "graphics/float_exceptions.h"
-#include "graphics/graphics_start.h"
+#include "bench_program.h"
 #include "model/state.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
 
@@ -27,13 +24,7 @@ constexpr long kSteps = 20000;
 
 // Steps per second of the view over kSteps steps from its start.
 double StepsPerSecond(model::ViewMode view) {
-    platform::ResetMachine();
-    platform::graph::ResetGraph();
-    graphics::InitUsrCoord();
-    graphics::MaskFloatExceptions();
-    model::SetDefaults();
-    draw::worldDraw = draw::WorldDraw{};
-    draw::SetWorldWindow(0, 639, 0, 349);
+    bench::StartProgram();
     auto loaded = platform::backend::HeadlessBackend::FromText("ticks " + std::to_string(kSteps) + "\nkey Esc\n",
                                                                "bench.script", "", {});
     platform::backend::Install(std::move(loaded.backend));

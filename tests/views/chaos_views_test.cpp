@@ -29,13 +29,6 @@ constexpr uint8_t kWhite = 15, kLightGrey = 7, kDarkGrey = 8;
 
 class ChaosViewsTest : public ViewTest {
 protected:
-    void Run(ViewMode view, const std::string& script) {
-        model::runFlags.view = view;
-        Script(script);
-        views::RunSimulation();
-        EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
-    }
-
     // Pixels of the trail's colours inside the picture.
     static int TrailPixels(const Screen& shot) {
         int count = 0;
@@ -69,10 +62,10 @@ protected:
 };
 
 TEST_F(ChaosViewsTest, GoldenSnapshotsAfterAFixedNumberOfSteps) {
-    Run(ViewMode::PendulumMotion, "ticks 300\nsnap chaos_motion\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "ticks 300\nsnap chaos_motion\nkey Esc\n");
     ExpectGolden("chaos_motion");
     ExpectText(Snap("chaos_motion"), 10, 9, "Pendulum in Motion", 0);
-    Run(ViewMode::ButterflyEffect, "ticks 300\nsnap chaos_butterfly\nkey Esc\n");
+    RunView(ViewMode::ButterflyEffect, "ticks 300\nsnap chaos_butterfly\nkey Esc\n");
     ExpectGolden("chaos_butterfly");
     ExpectText(Snap("chaos_butterfly"), 10, 9, "Butterfly Effect", 0);
 }
@@ -81,7 +74,7 @@ TEST_F(ChaosViewsTest, GoldenSnapshotsAfterAFixedNumberOfSteps) {
 // hanging as sideways when horizontal, measured from the pixels of the outer
 // bob (8 pixels across, 6 up and down) against the pivot at (230, 167).
 TEST_F(ChaosViewsTest, ThePictureKeepsLengthsTrue) {
-    Run(ViewMode::PendulumMotion, "snap across\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "snap across\nkey Esc\n");
     int right = 0;
     const Screen across = Snap("across");
     for (int x = views::kPictureLeft; x <= views::kPictureRight; ++x) {
@@ -89,7 +82,7 @@ TEST_F(ChaosViewsTest, ThePictureKeepsLengthsTrue) {
     }
     model::initialConditions.phi0 = 0.0;
     model::initialConditions.psi0 = 0.0;
-    Run(ViewMode::PendulumMotion, "snap down\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "snap down\nkey Esc\n");
     int bottom = 0;
     const Screen down = Snap("down");
     for (int y = views::kPictureTop; y <= views::kPictureBottom; ++y) {
@@ -106,7 +99,7 @@ TEST_F(ChaosViewsTest, ThePictureKeepsLengthsTrue) {
 // same window: every trail pixel lies on the path between two of the bob's
 // positions, the newest ones white.
 TEST_F(ChaosViewsTest, TheTrailFollowsTheOuterBobThroughTheSameWindow) {
-    Run(ViewMode::PendulumMotion, "ticks 1500\nsnap trail\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "ticks 1500\nsnap trail\nkey Esc\n");
     const int steps = int(std::lround(model::slotState[1].t / model::integrationSettings.stepSize));
     const std::vector<draw::Pixel> bob = OuterBobPixels(steps);
     const Screen shot = Snap("trail");
@@ -135,7 +128,7 @@ TEST_F(ChaosViewsTest, TheTrailFollowsTheOuterBobThroughTheSameWindow) {
 // sqrt(2 E / m2) = 7.7 m/s fast, 2.3 pixels a step. A trail that built up
 // would have covered most of the region the bob reaches by then.
 TEST_F(ChaosViewsTest, TheTrailNeverBuildsUp) {
-    Run(ViewMode::PendulumMotion, "ticks 100000\nsnap late\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "ticks 100000\nsnap late\nkey Esc\n");
     const Screen late = Snap("late");
     EXPECT_LE(TrailPixels(late), 1001 * 4);
     for (const uint8_t colour : {kWhite, kLightGrey, kDarkGrey}) {
@@ -150,7 +143,7 @@ TEST_F(ChaosViewsTest, TheTrailNeverBuildsUp) {
 // it is shorter, and fades all the same.
 TEST_F(ChaosViewsTest, TheTrailOfTinyStepsIsShorterAndFades) {
     model::integrationSettings.stepSize = 1e-4;
-    Run(ViewMode::PendulumMotion, "ticks 20000\nsnap tiny\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "ticks 20000\nsnap tiny\nkey Esc\n");
     const Screen tiny = Snap("tiny");
     for (const uint8_t colour : {kWhite, kLightGrey, kDarkGrey}) {
         EXPECT_GT(CountColour(tiny, views::kPictureLeft, views::kPictureTop, views::kPictureRight,
@@ -162,7 +155,7 @@ TEST_F(ChaosViewsTest, TheTrailOfTinyStepsIsShorterAndFades) {
 }
 
 TEST_F(ChaosViewsTest, ClearAndStartAgainEmptyTheTrail) {
-    Run(ViewMode::PendulumMotion, "ticks 500\nkey c\nsnap cleared\nticks 500\nkey n\nsnap restarted\nkey Esc\n");
+    RunView(ViewMode::PendulumMotion, "ticks 500\nkey c\nsnap cleared\nticks 500\nkey n\nsnap restarted\nkey Esc\n");
     EXPECT_LE(TrailPixels(Snap("cleared")), 8);  // the step after c
     EXPECT_LE(TrailPixels(Snap("restarted")), 8);
     EXPECT_LT(model::slotState[1].t, 0.01);
@@ -173,7 +166,7 @@ TEST_F(ChaosViewsTest, ClearAndStartAgainEmptyTheTrail) {
 TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
     model::butterflySettings = {4, 1e-4};
     model::integrationSettings.method = model::IntegrationMethod::Leapfrog;
-    Run(ViewMode::ButterflyEffect, "ticks 700\nsnap readout\nkey Esc\n");
+    RunView(ViewMode::ButterflyEffect, "ticks 700\nsnap readout\nkey Esc\n");
     const model::LyapunovRun view = views::butterflyRun;
     const long steps = std::lround(view.pendulums[0].t / model::integrationSettings.stepSize);
     ASSERT_GT(steps, 600);
@@ -202,7 +195,7 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
 // The strip chart shows the separation rising from the spread: its first
 // column at log10(1e-6), two decades above the bottom.
 TEST_F(ChaosViewsTest, StripChartStartsAtTheSpread) {
-    Run(ViewMode::ButterflyEffect, "ticks 20\nsnap chart\nkey Esc\n");
+    RunView(ViewMode::ButterflyEffect, "ticks 20\nsnap chart\nkey Esc\n");
     const Screen chart = Snap("chart");
     // Values 2 at y 19 down to -8 at y 129: -6 is at y 107.
     int lowest = 0;
@@ -222,7 +215,7 @@ TEST_F(ChaosViewsTest, DegenerateParametersStayInThePicture) {
         for (auto field : fields) {
             model::SetDefaults();
             model::pendulumParams.*field = 0.0;
-            Run(view, "ticks 50\nsnap shot\nkey Esc\n");
+            RunView(view, "ticks 50\nsnap shot\nkey Esc\n");
             const Screen shot = Snap("shot");
             // The frame's outline is intact.
             EXPECT_EQ(CountColour(shot, 10, 9, 10, 325, 0), 317) << int(view);
