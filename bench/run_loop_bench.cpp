@@ -11,15 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw/world_draw.h"
-#include "graphics/float_exceptions.h"
-#include "graphics/graphics_start.h"
+#include "bench_program.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
 
@@ -35,16 +32,6 @@ Uint32 PressEscape(Uint32, void*) {
     event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     SDL_PushEvent(&event);
     return 0;
-}
-
-void StartProgram() {
-    platform::ResetMachine();
-    platform::graph::ResetGraph();
-    graphics::InitUsrCoord();
-    graphics::MaskFloatExceptions();
-    model::SetDefaults();
-    draw::worldDraw = draw::WorldDraw{};
-    draw::SetWorldWindow(0, 639, 0, 349);
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -69,7 +56,7 @@ void RunLoopOfView0AtMaxSpeed(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    StartProgram();
+    bench::StartProgram();
     std::string error;
     auto window = platform::backend::SdlBackend::Open(1, 0, error);
     if (!window || SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {

@@ -25,6 +25,11 @@ inline constexpr int16_t kAutoColour = 2, kChosenColour = 3, kSave = 4, kChooseF
 inline constexpr int16_t kStart = 9, kCancel = 10;
 }  // namespace poincare
 
+// Fields of the chaos explorer menu.
+namespace chaos {
+inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4;
+}  // namespace chaos
+
 // "Save Poincaré Map" in code page 437.
 constexpr std::string_view kSaveMapTitle = "Save Poincar\x82 Map";
 
@@ -89,6 +94,10 @@ void BindMaskFields() {
     masks::SelectMask("zeverfwahl");
     masks::BindReal(4, model::integrationSettings.stepSize);
     masks::BindReal(5, model::integrationSettings.tolerance);
+
+    masks::SelectMask("zechaoswahl");
+    masks::BindInteger(chaos::kCount, model::butterflySettings.count);
+    masks::BindReal(chaos::kSpread, model::butterflySettings.spread);
 }
 
 void EditParameters() { masks::RunMask("zeparameter"); }
@@ -138,7 +147,29 @@ void ChooseView() {
     flags.view = ViewMode(masks::MaskFieldNo);
     if (flags.view == ViewMode::PoincareMap && !PoincareSettingsMask()) {
         flags.view = ViewMode::PoincareLoadSave;
+    } else if (flags.view == ViewMode::PoincareLoadSave) {
+        flags.view = ChaosMenu();
     }
+}
+
+ViewMode ChaosMenu() {
+    masks::PushScreen();
+    masks::ShowMask("zechaoswahl");
+    masks::SetCurrentField(chaos::kMotion);
+    masks::StartMaskRun();
+    ViewMode view = ViewMode::PoincareLoadSave;
+    for (;;) {
+        const masks::MaskStepResult step = masks::MaskStep();
+        if (step.escaped || (step.activated && step.fieldNo == chaos::kBack)) {
+            break;
+        }
+        if (step.activated && (step.fieldNo == chaos::kMotion || step.fieldNo == chaos::kButterfly)) {
+            view = step.fieldNo == chaos::kMotion ? ViewMode::PendulumMotion : ViewMode::ButterflyEffect;
+            break;
+        }
+    }
+    masks::PopScreen();
+    return view;
 }
 
 bool PoincareSettingsMask() {

@@ -3,6 +3,8 @@
 // turn the display menu's choice into the view.
 #pragma once
 
+#include "model/state.h"
+
 namespace app {
 
 // Loads the mask files and binds the program-wide variables to their fields
@@ -19,7 +21,13 @@ void ChooseMethod();
 // After the display menu: the view of the chosen entry, LeaveDisplayMenu
 // after Escape. The Poincaré entry first runs the settings mask; unless it
 // ends with Start the view becomes PoincareLoadSave, which runs nothing.
+// The chaos explorer entry runs its menu, which chooses one of its two
+// views or, with Back or Escape, PoincareLoadSave as well.
 void ChooseView();
+// The chaos explorer menu: PendulumMotion or ButterflyEffect, or
+// PoincareLoadSave for Back and Escape. Its form sets the number of
+// pendulums and their spread.
+model::ViewMode ChaosMenu();
 // The Poincaré settings; true when it ended with Start. Sets saveToFile and
 // autoColour, and the file name: the map files' full path without
 // extension when the map is saved, "POINC" otherwise.

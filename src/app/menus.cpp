@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "poincare/map_runs.h"
+#include "views/chaos_views.h"
 #include "views/run_loop.h"
 
 namespace app {
@@ -93,12 +94,13 @@ void DisplayLoop() {
         masks::RunMask("zedarstwahl");
         ChooseView();
         const ViewMode view = model::runFlags.view;
-        if (view <= ViewMode::AlgorithmComparison) {
+        const bool chaos = views::IsChaosView(view);
+        if (view <= ViewMode::AlgorithmComparison || chaos) {
             views::RunSimulation();
         } else if (view == ViewMode::PoincareMap) {
             RunPoincareView();
         }
-        if (view <= ViewMode::PoincareMap) {
+        if (view <= ViewMode::PoincareMap || chaos) {
             // A graphics run has replaced the text screen; a click made
             // there is not for the menu.
             input::DropMouseKeys();

@@ -233,4 +233,42 @@ void ModelOptions::Apply() const {
     model::integrationSettings.tolerance = tolerance;
 }
 
+bool StartOptions::Read(CommandLine& line) {
+    const std::string& option = line.Option();
+    if (option == "--phi0") {
+        line.Angle(start.phi0);
+    } else if (option == "--psi0") {
+        line.Angle(start.psi0);
+    } else if (option == "--phidot0") {
+        line.Number(start.phiDot0, Range::Any);
+    } else if (option == "--psidot0") {
+        line.Number(start.psiDot0, Range::Any);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
+    if (name == "euler") return model::IntegrationMethod::Euler;
+    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
+    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
+    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
+    return std::nullopt;
+}
+
+bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method) {
+    if (line.Option() != "--method") {
+        return false;
+    }
+    std::string text;
+    if (line.Text(text)) {
+        method = MethodNamed(text);
+        if (!method) {
+            line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
+        }
+    }
+    return true;
+}
+
 }  // namespace batch

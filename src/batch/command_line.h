@@ -43,6 +43,7 @@ public:
     bool Failed() const { return error_.has_value(); }
     // "pendulum COMMAND: message".
     std::string ErrorLine() const;
+    const std::string& Command() const { return command_; }
     // After the options are read: prints the help (exit code 0) or the
     // error line (exit code 2) and returns that code; nullopt to go on.
     std::optional<int> Finish(bool help, std::string_view helpText) const;
@@ -98,6 +99,29 @@ struct StepLimit {
 inline constexpr const char* kStepLimitHelp =
     "  --max-steps K              stop after K steps, the rows so far written (default\n"
     "                             100000000); a fixed-step run of more steps is refused\n";
+
+// The start of a motion: --phi0, --psi0 in degrees (reduced into one turn),
+// --phidot0, --psidot0 in 1/s, from t = 0.
+struct StartOptions {
+    model::InitialConditions start = [] {
+        model::InitialConditions c;
+        c.t0 = 0.0;
+        return c;
+    }();
+
+    // Reads the current option when it is one of these; false when it is not.
+    bool Read(CommandLine& line);
+};
+
+inline constexpr const char* kStartOptionsHelp =
+    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90), taken\n"
+    "                             into (-180, 180] (370 is 10)\n"
+    "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n";
+
+// euler, leapfrog, rk4 or adaptive; nullopt for any other name.
+std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
+// Reads --method into method; true when the current option was --method.
+bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method);
 
 inline constexpr const char* kModelOptionsHelp =
     "  --m1 KG, --m2 KG           masses of the inner and outer bob (default 1)\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/interrupts.h"
+#include "batch/lyapunov_command.h"
 #include "batch/poincare_command.h"
 #include "batch/trajectory_command.h"
 
@@ -23,6 +24,8 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
         run = RunPoincareCommand;
     } else if (command == "trajectory") {
         run = RunTrajectoryCommand;
+    } else if (command == "lyapunov") {
+        run = RunLyapunovCommand;
     } else {
         return std::nullopt;
     }

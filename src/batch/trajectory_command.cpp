@@ -8,85 +8,42 @@
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
-#include "batch/progress.h"
+#include "batch/motion_run.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 
 namespace batch {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "usage: pendulum trajectory --method euler|leapfrog|rk4|adaptive --duration S --csv FILE\n"
     "                           [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
-    "  --duration S               time to integrate, greater than 0 (required)\n"
-    "  --phi0 DEG, --psi0 DEG     start angles of the inner and outer rod (default 90), taken\n"
-    "                             into (-180, 180] (370 is 10)\n"
-    "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n"
+    "  --duration S               time to integrate, greater than 0 (required)\n";
+constexpr const char* kHelpTail =
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
     "                             epot2,etotal (required)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
-
 struct TrajectoryOptions {
     ModelOptions model;
     std::optional<model::IntegrationMethod> method;
-    model::InitialConditions start;
-    std::optional<double> duration;
-    long every = 1;
-    StepLimit limit;
-    std::string csvPath;
-    bool quiet = false;
+    StartOptions start;
+    MotionRunOptions run;
     bool help = false;
 };
 
-std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
-    if (name == "euler") return model::IntegrationMethod::Euler;
-    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
-    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
-    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
-    return std::nullopt;
-}
-
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
-    o.start.t0 = 0.0;
     while (line.Next()) {
         const std::string& option = line.Option();
-        std::string text;
-        double number = 0.0;
-        if (o.model.Read(line) || o.limit.Read(line)) {
+        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) || o.run.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
-        } else if (option == "--method") {
-            if (line.Text(text)) {
-                o.method = MethodNamed(text);
-                if (!o.method) {
-                    line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
-                }
-            }
-        } else if (option == "--duration") {
-            if (line.Number(number, Range::Positive)) {
-                o.duration = number;
-            }
-        } else if (option == "--phi0") {
-            line.Angle(o.start.phi0);
-        } else if (option == "--psi0") {
-            line.Angle(o.start.psi0);
-        } else if (option == "--phidot0") {
-            line.Number(o.start.phiDot0, Range::Any);
-        } else if (option == "--psidot0") {
-            line.Number(o.start.psiDot0, Range::Any);
-        } else if (option == "--every") {
-            line.Count(o.every, 1, StepLimit::kLargest);
-        } else if (option == "--csv") {
-            line.Text(o.csvPath);
-        } else if (option == "--quiet" || option == "-q") {
-            o.quiet = true;
         } else {
             line.FailUnknown();
         }
@@ -96,27 +53,9 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
     if (!o.method) {
         line.Fail("--method is required (see pendulum trajectory --help)");
-    } else if (!o.duration) {
-        line.Fail("--duration is required (see pendulum trajectory --help)");
-    } else if (o.csvPath.empty()) {
-        line.Fail("--csv FILE is required");
-    } else if (*o.method == model::IntegrationMethod::RungeKuttaAdapted && o.model.params.g == 0.0) {
-        // The method menu of the program does not offer it either.
-        line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
-    } else if (*o.method != model::IntegrationMethod::RungeKuttaAdapted) {
-        o.limit.CheckFixedSteps(line, *o.duration, o.model.stepSize);
+    } else {
+        o.run.Check(line, *o.method, o.model);
     }
-}
-
-// The fixed-step methods make duration / stepSize steps; a quotient a hair
-// off a whole number (0.3 / 0.003) counts as that number.
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
 }
 
 void WriteRow(CsvFile& csv, long step) {
@@ -146,62 +85,31 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelp) + kStepLimitHelp)) {
+    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
-    o.model.Apply();
-    model::integrationSettings.method = *o.method;
-    model::initialConditions = o.start;
-    model::ComputeMotionCoefficients();
-    model::InitSlots();
-    model::ResetAdaptiveStepControl();
+    StartMotion(o.model, *o.method, o.start);
 
     CsvFile csv;
-    if (!csv.Open(o.csvPath, {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1",
-                              "epot2", "etotal"})) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.csvPath.c_str());
+    if (!csv.Open(o.run.csvPath, {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1",
+                                  "epot2", "etotal"})) {
+        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
-    const bool adaptive = *o.method == model::IntegrationMethod::RungeKuttaAdapted;
-    const double duration = *o.duration;
-    const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, o.model.stepSize);
-    int exitCode = 0;
-    {
-        constexpr long kProgressUnits = 1000;
-        ProgressBar progress("steps", kProgressUnits,
-                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        WriteRow(csv, 0);
-        for (long step = 1; adaptive ? model::slotState[1].t < duration : step <= fixedSteps; ++step) {
-            if (!o.limit.Allows(step)) {
-                std::fprintf(stderr,
-                             "pendulum trajectory: stopped after --max-steps %ld steps at t = %.17g s; "
-                             "the rows so far are written\n",
-                             o.limit.maxSteps, model::slotState[1].t);
-                exitCode = 1;
-                break;
-            }
+    const int exitCode = StepToDuration(
+        "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
+        [] {
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
-                std::fprintf(stderr,
-                             "pendulum trajectory: the step no longer advances the time at t = %.17g s; "
-                             "the rows so far are written\n",
-                             model::slotState[1].t);
-                exitCode = 1;
-                break;
+                return false;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
-            if (step % o.every == 0) {
-                WriteRow(csv, step);
-            }
-            if (step % 4096 == 0) {
-                progress.Set(long(model::slotState[1].t / duration * kProgressUnits));
-            }
-        }
-        progress.Set(exitCode == 0 ? kProgressUnits : long(model::slotState[1].t / duration * kProgressUnits));
-    }
+            return true;
+        },
+        [&csv](long step) { WriteRow(csv, step); });
     if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.csvPath.c_str());
+        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
     return exitCode;

@@ -209,8 +209,6 @@ void StepSlot() {
     }
 }
 
-namespace {
-
 // Into (-pi, pi]: the two tests run one after the other, so pi itself goes
 // to -pi and back to pi, and a NaN fails both and stays NaN.
 double WrapAngle(double angle) {
@@ -223,8 +221,6 @@ double WrapAngle(double angle) {
     }
     return angle;
 }
-
-}  // namespace
 
 void CommitState(PendulumState& dest, const PendulumState& src) {
     dest = src;

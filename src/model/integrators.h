@@ -49,6 +49,8 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
 
 // Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
 void StepSlot();
+// An angle in (-3 pi, 3 pi) into (-pi, pi], as CommitState wraps the angles.
+double WrapAngle(double angle);
 // dest = src, then both angles of dest wrapped into (-pi, pi].
 void CommitState(PendulumState& dest, const PendulumState& src);
 // All four slots of slotState from InitialConditions (degrees to radians),

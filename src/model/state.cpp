@@ -16,6 +16,7 @@ void SetDefaults() {
     poincareSettings.pointsPerOrbit = defaults.pointsPerOrbit;
     poincareSettings.orbitColours = defaults.orbitColours;
     poincareSettings.colourIndex = defaults.colourIndex;
+    butterflySettings = ButterflySettings{};
     fileName = defaultFileName;
 
     plotAspect = PlotFrameAspect();

@@ -112,6 +112,13 @@ struct PoincareSettings {
     std::int16_t colourIndex = 0;  // 1 to 10 into orbitColours while a map is drawn
 };
 
+// The pendulums of the butterfly view and the lyapunov subcommand: count of
+// them started together, the inner start angles spread evenly over spread.
+struct ButterflySettings {
+    std::int16_t count = 6;  // 2 to 10
+    double spread = 1e-6;    // rad, between the first and the last pendulum
+};
+
 using FileName = platform::String79;
 // The base name of the Poincaré map files until the user chooses another.
 inline constexpr std::string_view defaultFileName = "POINC";
@@ -125,8 +132,12 @@ enum class ViewMode : std::int16_t {
     IndividualEnergies = 5,
     AlgorithmComparison = 6,
     PoincareMap = 7,
-    PoincareLoadSave = 8,
+    PoincareLoadSave = 8,  // no view: the display menu is shown again
     LeaveDisplayMenu = 9,
+    // The two views of the display menu's chaos entry; 8 and 9 above are
+    // taken by the display menu's own results.
+    PendulumMotion = 10,
+    ButterflyEffect = 11,
 };
 
 struct RunFlags {
@@ -148,6 +159,7 @@ inline PendulumParams pendulumParams;
 inline InitialConditions initialConditions;
 inline IntegrationSettings integrationSettings;
 inline PoincareSettings poincareSettings;
+inline ButterflySettings butterflySettings;
 inline FileName fileName = defaultFileName;
 // Slot 1 is the state of the single-method views and the Poincaré runs; in
 // the comparison view slot i is stepped by method i - 1. An integrator reads
@@ -159,7 +171,8 @@ inline double plotAspect = PlotFrameAspect();
 
 // Gives the model's records their start-up values: parameters, initial
 // conditions, method, step size and tolerance, the Poincaré settings the
-// settings mask does not set itself, the file name and plotAspect.
+// settings mask does not set itself, the butterfly settings, the file name
+// and plotAspect.
 void SetDefaults();
 
 }  // namespace model

@@ -68,6 +68,7 @@ std::string HelpText() {
         "usage: pendulum [OPTIONS]\n"
         "       pendulum poincare OPTIONS     Poincare map orbits to CSV and PNG (see pendulum poincare --help)\n"
         "       pendulum trajectory OPTIONS   one motion to CSV (see pendulum trajectory --help)\n"
+        "       pendulum lyapunov OPTIONS     separation and Lyapunov exponent to CSV (see pendulum lyapunov --help)\n"
         "options:\n";
     for (const OptionHelp& option : kOptionHelp) {
         char line[160];

@@ -15,6 +15,7 @@
 #include "platform/graph/graph.h"
 #include "platform/printer/printer.h"
 #include "platform/video/notice.h"
+#include "views/chaos_views.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
 
@@ -96,7 +97,9 @@ void InvertForPrint() {
     graph::SetLineStyle(graph::LineStyle::Solid, 0xFFFF, graph::LineThickness::Normal);
     graph::SetWriteMode(graph::WriteMode::Xor);
     draw::SelectColor(kBackground);
-    if (model::runFlags.view == model::ViewMode::PoincareMap) {
+    // The views drawn on black keep it: it prints as white paper.
+    const model::ViewMode view = model::runFlags.view;
+    if (view == model::ViewMode::PoincareMap || IsChaosView(view)) {
         InvertRows(0, kFrameTop, 0, 639);
         InvertRows(kFrameTop + 1, kFrameBottom - 1, 0, kFrameLeft);
         InvertRows(kFrameTop + 1, kFrameBottom - 1, kFrameRight, 639);

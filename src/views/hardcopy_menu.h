@@ -13,8 +13,8 @@ void HardcopyMenu();
 
 // Exclusive-or of the screen with colour 7, so that the grey background
 // becomes colour 0 (white paper) and the drawing stays non-zero (black); a
-// second call undoes it. In the Poincaré map view the black map inside the
-// plot frame is left out.
+// second call undoes it. In the Poincaré map view and the chaos views the
+// black picture inside the plot frame is left out.
 void InvertForPrint();
 
 }  // namespace views

@@ -10,6 +10,7 @@
 #include "masks/mask_format.h"
 #include "model/equations.h"
 #include "model/state.h"
+#include "views/chaos_views.h"
 #include "views/traces.h"
 
 namespace views {
@@ -40,7 +41,11 @@ const ViewKeySet& KeySetOf(ViewMode view) {
     static const ViewKeySet comparison = KeySet(" +-cehnpq"sv);
     static const ViewKeySet mapBatch = KeySet("ciqz"sv);
     static const ViewKeySet mapInteractive = KeySet("bchilpqsz"sv);
+    static const ViewKeySet chaos = KeySet("\0 cehnq"sv);
     switch (view) {
+    case ViewMode::PendulumMotion:
+    case ViewMode::ButterflyEffect:
+        return chaos;
     case ViewMode::DoublePendulum:
         return pendulum;
     case ViewMode::AlgorithmComparison:
@@ -174,8 +179,12 @@ void SetViewTexts() {
         {"Comparison of Numerical Algorithms ", "", ""},
         {"Poincar\x82 Map", "[Deg]", " [1/s]"},
     };
+    static constexpr Texts kChaosTexts[] = {
+        {"Pendulum in Motion", "", ""},
+        {"Butterfly Effect", "", ""},
+    };
     const ViewMode view = CurrentView();
-    const Texts& texts = kTexts[int(view)];
+    const Texts& texts = IsChaosView(view) ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
     viewTexts.title = texts.title;
     viewTexts.xUnit = texts.xUnit;
     viewTexts.yUnit = texts.yUnit;
@@ -291,6 +300,10 @@ void DrawAxes() {
         break;
     case ViewMode::PoincareMap:
         draw::FillBar(11, 10, 449, 324, 0);  // the map is drawn on black
+        break;
+    case ViewMode::PendulumMotion:
+    case ViewMode::ButterflyEffect:
+        DrawChaosFrame();
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
@@ -119,6 +120,8 @@ bool Step() {
         for (int i = 1; i <= 4; ++i) {
             model::CommitState(model::slotState[i], model::slotNext[i]);
         }
+    } else if (IsChaosView(flags.view)) {
+        ChaosStep();
     } else {
         PlotTracePoint();
         model::StepSlot();
@@ -148,6 +151,7 @@ void PrepareRun() {
     model::RunFlags& flags = model::runFlags;
     model::ComputeMotionCoefficients();
     model::InitSlots();
+    StartChaosRun();
     ComputeViewScales();
     MakeAxisLabels();
     SetViewTexts();
@@ -231,6 +235,7 @@ void HandleRunKey(uint8_t key) {
         break;
     case 'n':
         model::InitSlots();
+        StartChaosRun();
         ResetColumns();
         DrawFrame();
         ShowEnergyLabels();

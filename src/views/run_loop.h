@@ -1,20 +1,21 @@
-// The run loop of the simulation views 0 to 6: draw the trace point of the
-// current state, advance the state, commit it, until a key arrives; then
-// execute the key as a command and go on, until Escape returns to the
-// text-mode menus. Also the delay and single-step control on the function
-// keys.
+// The run loop of the simulation views 0 to 6 and of the two chaos views
+// (chaos_views.h): draw the trace point of the current state, advance the
+// state, commit it, until a key arrives; then execute the key as a command
+// and go on, until Escape returns to the text-mode menus. Also the delay and
+// single-step control on the function keys.
 #pragma once
 
 #include <cstdint>
 
 namespace views {
 
-// Runs the current view (0 to 6) until Escape; returns in text mode.
+// Runs the current view (0 to 6 or a chaos view) until Escape; returns in
+// text mode.
 void RunSimulation();
 // The run start: coefficients, slots, scales and texts, graphics mode, the
 // frame, and the flags, step control and columns of a fresh run.
 void PrepareRun();
-// Executes one command key of views 0 to 6.
+// Executes one command key of views 0 to 6 and the chaos views.
 void HandleRunKey(uint8_t key);
 // F1 to F9 set the delay after each step (0 to 80 ms) and leave single-step
 // mode; F10 toggles single-step mode. Other scan codes change nothing. The

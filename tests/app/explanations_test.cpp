@@ -284,12 +284,13 @@ TEST_F(ProgramInfoTextTest, NamesEveryMenuEntryAndEveryKey) {
         "Leave Program", "Geometry of the Pendulum", "Information Text", "Back to Main Menu", "Double Pendulum",
         "Phase Space of Inner Pendulum", "Phase Space of Outer Pendulum", "Energies of Inner Pendulum",
         "Energies of Outer Pendulum", "Individual Energies", "Comparison of Numerical Algorithms", "Poincaré Map",
-        "Map Files (keys s, l in the map)",
+        "Chaos Explorer", "Pendulum in Motion", "Butterfly Effect", "Back to Display Menu",
         // The forms.
         "Mass m1", "Length l1", "Angle phi", "Velocity dphi/dt", "dpsi/dt", "Gravity g", "Euler Method",
         "Leapfrog Method", "Runge-Kutta (simple)", "Runge-Kutta (adapted)", "Step size", "Tolerance (adapted)",
         "Energy (constant)", "Energy tolerance", "Orbit colours", "Automatic", "Chosen with F1..F10", "Save to file",
         "Number of orbits", "Points per orbit", "Choose file name...", "File name", "Start", "Cancel",
+        "Pendulums", "Spread of phi",
         // The printer menu and the window.
         "<M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", "F11", "F12", "Alt+Enter",
         // Keys described in words.

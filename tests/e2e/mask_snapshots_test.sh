@@ -1,5 +1,5 @@
 #!/bin/sh
-# Shows each of the program's seven masks headless (over the masks it is
+# Shows each of the program's eight masks headless (over the masks it is
 # shown over in the program) and compares the text and cell snapshots with
 # the golden files. UPDATE_GOLDEN=1 writes the golden files instead.
 #   mask_snapshots_test.sh MASK_FIXTURE DATA_FOLDER
@@ -34,5 +34,6 @@ zedarstwahl zehauptmenu zedarstwahl
 zeparameter zehauptmenu zeparameter
 zeverfwahl zehauptmenu zeverfwahl
 zepoincare zehauptmenu zedarstwahl zepoincare
+zechaoswahl zehauptmenu zechaoswahl
 LIST
 exit $status

@@ -64,8 +64,9 @@ TEST_F(ProgramMasksTest, EveryMaskHasTheFieldsTheProgramBinds) {
         {"zeverfwahl", {{0, Check}, {1, Check}, {2, Check}, {3, Check}, {4, Real}, {5, Real}}},
         {"zepoincare", {{0, Real}, {1, Real}, {2, Check}, {3, Check}, {4, Check}, {5, Integer}, {6, Integer},
                         {7, Check}, {8, Text}, {9, Button}, {10, Button}}},
+        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}}},
     };
-    EXPECT_EQ(masks::maskModule.catalog.maskCount, 7);
+    EXPECT_EQ(masks::maskModule.catalog.maskCount, 8);
     for (const Case& c : cases) {
         const masks::Mask* mask = Find(c.mask);
         ASSERT_NE(mask, nullptr) << c.mask;
@@ -93,6 +94,10 @@ TEST_F(ProgramMasksTest, LimitsAreThoseOfThePhysics) {
     const masks::MaskField& orbits = *Field(*Find("zepoincare"), 5);
     EXPECT_EQ(orbits.maximum, 50.0);
     EXPECT_GE(orbits.minimum, 1.0);
+    const masks::MaskField& pendulums = *Field(*Find("zechaoswahl"), 2);
+    EXPECT_EQ(pendulums.minimum, 2.0);
+    EXPECT_EQ(pendulums.maximum, 10.0);
+    EXPECT_GT(Field(*Find("zechaoswahl"), 3)->minimum, 0.0);  // a spread of 0 starts every pendulum alike
     for (const auto& [mask, number] :
          {std::pair{"zeverfwahl", 4}, {"zeverfwahl", 5}, {"zepoincare", 0}, {"zepoincare", 1}}) {
         EXPECT_GT(Field(*Find(mask), number)->minimum, 0.0) << mask << " " << number;
@@ -122,7 +127,8 @@ TEST_F(ProgramMasksTest, MenusAndFormsCanBeCountedThrough) {
             EXPECT_EQ(f.left->number, previous) << menu.mask << " " << i;
         }
     }
-    for (const auto& [name, fields] : {std::pair{"zeparameter", 9}, {"zeverfwahl", 6}, {"zepoincare", 11}}) {
+    for (const auto& [name, fields] :
+         {std::pair{"zeparameter", 9}, {"zeverfwahl", 6}, {"zepoincare", 11}, {"zechaoswahl", 5}}) {
         const masks::Mask& mask = *Find(name);
         for (int i = 0; i < fields; ++i) {
             EXPECT_EQ(Field(mask, i)->enterNext->number, (i + 1) % fields) << name << " " << i;

@@ -63,7 +63,7 @@ TEST_F(SoakTest, EveryViewForAMillionStepsKeepsMemoryFlat) {
     };
     constexpr long kStepsPerView = 1000000;
     constexpr long kWarmUpSteps = 1000;
-    for (int v = 0; v <= 6; ++v) {
+    for (const int v : {0, 1, 2, 3, 4, 5, 6, int(ViewMode::PendulumMotion), int(ViewMode::ButterflyEffect)}) {
         const auto view = ViewMode(v);
         model::runFlags.pendulumShown = view == ViewMode::DoublePendulum;
         model::pendulumParams = cases[0].params;

@@ -183,6 +183,33 @@ TEST_F(HardcopyMenuTest, AFullDiskUnderAHardcopyFileIsReportedAndKeepsTheOldFile
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+// Both chaos views print through the menu like the others: a PostScript
+// page of the frames and texts, and the view goes on as it was.
+TEST_F(HardcopyMenuTest, TheChaosViewsPrint) {
+    for (const ViewMode view : {ViewMode::PendulumMotion, ViewMode::ButterflyEffect}) {
+        Run(view, "ticks 50\nsnap before\nkey h\nsnap menu\nkey P\nkey x\nsnap after\nkey Esc\n");
+        ExpectText(Snap("menu"), 2, 347, kMenu, 4);
+        // After the key that ends the file's notice, the key legend and the
+        // status line are as before; the picture and the read-outs have gone
+        // on.
+        const Screen before = Snap("before"), after = Snap("after");
+        int differences = 0;
+        for (int y = 216; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                differences += x > views::kFrameRight && before.At(x, y) != after.At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differences, 0) << int(view);
+        EXPECT_EQ(CountColour(after, 2, 337, 637, 347, 4), 0) << int(view);
+    }
+    const auto files = SpoolFiles();
+    ASSERT_EQ(files.size(), 2u);
+    for (const fs::path& file : files) {
+        EXPECT_EQ(file.extension(), ".eps");
+        EXPECT_NE(Text(file).find("\r\n638 348 1    % image dimensions  bits/pixel\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCall) {
     graphics::OpenGraphics();
     graph::SetFillStyle(graph::FillStyle::Solid, 7);
@@ -206,6 +233,9 @@ TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCa
         {ViewMode::PoincareMap, 639, 349, 0},  {ViewMode::PoincareMap, 300, 325, 0},
         {ViewMode::DoublePendulum, 11, 100, 7}, {ViewMode::DoublePendulum, 200, 100, 12 ^ 7},
         {ViewMode::DoublePendulum, 0, 0, 0},
+        // The chaos views draw their picture on black as well.
+        {ViewMode::PendulumMotion, 200, 100, 12},  {ViewMode::PendulumMotion, 11, 100, 0},
+        {ViewMode::ButterflyEffect, 449, 324, 0},  {ViewMode::ButterflyEffect, 500, 100, 0},
     };
     for (const Case& c : cases) {
         model::runFlags.view = c.view;

@@ -23,12 +23,7 @@ using views_test::ViewTest;
 
 class RunLoopTest : public ViewTest {
 protected:
-    void Run(ViewMode view, const std::string& script) {
-        model::runFlags.view = view;
-        Script(script);
-        views::RunSimulation();
-        EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
-    }
+    void Run(ViewMode view, const std::string& script) { RunView(view, script); }
     static double Steps() { return model::slotState[1].t / model::integrationSettings.stepSize; }
     static Screen Golden(const std::string& name) {
         return views_test::ReadPng(std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" /

@@ -22,6 +22,7 @@
 #include "platform/graph/graph.h"
 #include "platform/machine_fixture.h"
 #include "platform/video/video.h"
+#include "views/run_loop.h"
 
 namespace views_test {
 
@@ -73,6 +74,15 @@ protected:
         auto* raw = loaded.backend.get();
         platform::backend::Install(std::move(loaded.backend));
         return *raw;
+    }
+
+    // Runs the view with the script as its keyboard; the run ends in text
+    // mode.
+    void RunView(model::ViewMode view, const std::string& script) {
+        model::runFlags.view = view;
+        Script(script);
+        views::RunSimulation();
+        EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
     }
 
     Screen Snap(const std::string& name) const { return ReadPng(snapDir_ / (name + ".png")); }

@@ -1,0 +1,156 @@
+// "Butterfly Effect": pendulums started almost alike in the large picture,
+// each in its automatic orbit colour; a strip chart of the log10 of their
+// largest separation in phase space against time in the picture box; and
+// the two Lyapunov estimates above the key legend.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "draw/world_draw.h"
+#include "model/lyapunov.h"
+#include "views/chaos_picture.h"
+#include "views/chaos_views.h"
+#include "views/layouts.h"
+
+namespace views {
+namespace {
+
+// The chart's outline; the curve runs inside it, a column per 0.1 s from
+// left to right, and wraps around with the columns ahead cleared.
+constexpr int kChartLeft = 484, kChartTop = 18, kChartRight = 636, kChartBottom = 130;
+constexpr int kChartColumns = kChartRight - kChartLeft - 1;
+constexpr double kSecondsPerColumn = 0.1;
+constexpr int kClearAhead = 10;
+constexpr double kChartTopValue = 2.0;  // log10 at the top; saturated separations are a few units
+
+struct ButterflyPicture {
+    PictureWindow window;
+    std::array<PendulumPixels, model::kMaxPendulums> drawn{};
+    double bottomValue = -8.0;  // log10 at the bottom of the chart
+    int column = -1;            // the chart column drawn last
+    bool hasPoint = false;
+    draw::Pixel lastPoint;
+    ReadoutLines readouts;
+};
+
+ButterflyPicture butterfly;
+
+// Two decades below the spread, so the start of the curve shows.
+double ChartBottomValue(double spread) {
+    const double value = std::floor(std::log10(spread)) - 2.0;
+    if (!std::isfinite(value)) {
+        return -8.0;
+    }
+    return std::clamp(value, -16.0, kChartTopValue - 3.0);
+}
+
+void ClearChartColumn(int column) {
+    const int x = kChartLeft + 1 + column;
+    draw::DrawLine(x, kChartTop + 1, x, kChartBottom - 1, kBackground);
+}
+
+void PlotSeparation(const model::LyapunovRun& run) {
+    ButterflyPicture& b = butterfly;
+    const double elapsed = run.pendulums[0].t - run.startTime;
+    if (!(elapsed >= 0.0 && std::isfinite(elapsed))) {
+        return;
+    }
+    const int column = int(std::fmod(std::floor(elapsed / kSecondsPerColumn), double(kChartColumns)));
+    const bool wrapped = column < b.column;
+    if (column != b.column) {
+        // Every column entered clears the one ahead of it.
+        int c = b.column;
+        do {
+            c = (c + 1) % kChartColumns;
+            ClearChartColumn((c + kClearAhead) % kChartColumns);
+        } while (c != column);
+        b.column = column;
+    }
+    const double value = std::log10(run.separation);
+    if (std::isnan(value)) {
+        b.hasPoint = false;
+        return;
+    }
+    const double top = kChartTop + 1, bottom = kChartBottom - 1;
+    const double y = std::clamp(top + (kChartTopValue - value) / (kChartTopValue - b.bottomValue) * (bottom - top),
+                                top, bottom);
+    const draw::Pixel point{kChartLeft + 1 + column, int(std::lround(y))};
+    if (b.hasPoint && !wrapped) {
+        draw::DrawLine(b.lastPoint.x, b.lastPoint.y, point.x, point.y, 4);
+    } else {
+        draw::DrawPoint(point.x, point.y, 4);
+    }
+    b.lastPoint = point;
+    b.hasPoint = true;
+}
+
+// An estimate after its label, "---" while there is none; written into a
+// buffer, so the step allocates nothing.
+void ShowEstimate(int y, const char* label, double value) {
+    char text[64];
+    if (std::isfinite(value)) {
+        std::snprintf(text, sizeof text, "%s%9.4f", label, value);
+    } else {
+        std::snprintf(text, sizeof text, "%s      ---", label);
+    }
+    butterfly.readouts.Show(453, y, text);
+}
+
+void ShowLyapunovReadouts(const model::LyapunovRun& run) {
+    ShowEstimate(192, " slope    :", model::SlopeEstimate(run));
+    ShowEstimate(202, " Benettin :", model::BenettinEstimate(run));
+}
+
+}  // namespace
+
+void StartButterfly() {
+    const model::ButterflySettings& settings = model::butterflySettings;
+    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread);
+    butterfly.column = -1;
+    butterfly.hasPoint = false;
+}
+
+void DrawButterflyFrame() {
+    ButterflyPicture& b = butterfly;
+    b.window = ComputePictureWindow();
+    b.drawn = {};
+    b.bottomValue = ChartBottomValue(model::butterflySettings.spread);
+    b.hasPoint = false;
+    b.readouts.Forget();
+    DrawPivot(b.window);
+
+    draw::DrawText(455, 12, "log10(separation)", 0);
+    draw::DrawRectangle(kChartLeft, kChartTop, kChartRight, kChartBottom, 0);
+    draw::DrawText(456, kChartTop + 5, FixedText(kChartTopValue, 3, 0), 0);
+    draw::DrawText(456, kChartBottom, FixedText(b.bottomValue, 3, 0), 0);
+    draw::DrawText(476, 140, "t: 0.1 s per pixel", 0);
+
+    draw::DrawText(453, 180, " Lyapunov exp. [1/s]", 0);
+    draw::DrawText(453, 214, " N=" + std::to_string(butterflyRun.count) + " spread" +
+                                 ScientificText(model::butterflySettings.spread, 10), 0);
+    ShowLyapunovReadouts(butterflyRun);
+}
+
+void ButterflyStep() {
+    ButterflyPicture& b = butterfly;
+    model::LyapunovRun& run = butterflyRun;
+    for (const PendulumPixels& drawn : b.drawn) {
+        DrawPendulumPixels(drawn, kPictureBackground, kPictureBackground);
+    }
+    DrawPivot(b.window);
+    // The first pendulum on top.
+    for (int k = run.count - 1; k >= 0; --k) {
+        const size_t i = size_t(k);
+        b.drawn[i] = PlacePendulum(b.window, run.pendulums[i]);
+        const int16_t colour = model::poincareSettings.orbitColours[k + 1];
+        DrawPendulumPixels(b.drawn[i], colour, colour);
+    }
+    model::StepLyapunovRun(run);
+    model::slotNext[1] = run.pendulums[0];
+    PlotSeparation(run);
+    ShowLyapunovReadouts(run);
+}
+
+}  // namespace views

@@ -1,0 +1,200 @@
+// "Pendulum in Motion": the pendulum large, the path of its outer bob as a
+// trail of the last seconds that fades from white through light grey to
+// dark grey and is then erased, and the time and energy on the right.
+//
+// The trail is kept as segments between the bob's successive pixels, and
+// every pixel of the picture remembers the newest segment drawn over it. A
+// segment that fades or leaves the trail repaints only the pixels it still
+// owns, so a newer part of the trail that crosses it stays as it is; and
+// where erasing the pendulum has cut through the trail, the owners paint
+// the trail again.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "model/equations.h"
+#include "model/integrators.h"
+#include "platform/graph/graph.h"
+#include "views/chaos_picture.h"
+#include "views/comparison.h"
+#include "views/layouts.h"
+
+namespace views {
+namespace {
+
+namespace graph = platform::graph;
+
+constexpr double kTrailSeconds = 3.0;
+// A bound on the segments however small the step.
+constexpr size_t kTrailCapacity = 4096;
+constexpr int16_t kWhite = 15, kLightGrey = 7, kDarkGrey = 8;
+constexpr int16_t kInnerColour = 9, kOuterColour = 12;
+constexpr int kPictureWidth = kPictureRight - kPictureLeft + 1;
+constexpr int kPictureHeight = kPictureBottom - kPictureTop + 1;
+
+struct TrailSegment {
+    draw::Pixel from, to;
+    double t = 0.0;
+};
+
+// Calls visit(x, y) for the pixels from a to b that lie in the picture.
+template <typename Visit>
+void ForEachSegmentPixel(const TrailSegment& segment, Visit visit) {
+    const int dx = segment.to.x - segment.from.x, dy = segment.to.y - segment.from.y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i <= n; ++i) {
+        const int x = n == 0 ? segment.from.x : segment.from.x + int(std::lround(double(dx) * i / n));
+        const int y = n == 0 ? segment.from.y : segment.from.y + int(std::lround(double(dy) * i / n));
+        if (x >= kPictureLeft && x <= kPictureRight && y >= kPictureTop && y <= kPictureBottom) {
+            visit(x, y);
+        }
+    }
+}
+
+// The segments lie in a ring of fixed size, numbered by serials that only
+// grow, so that a step allocates nothing.
+class Trail {
+public:
+    void Clear() {
+        ring_.assign(kTrailCapacity, TrailSegment{});
+        owner_.assign(size_t(kPictureWidth) * size_t(kPictureHeight), 0);
+        frontSerial_ = 1;
+        nextSerial_ = 1;
+        firstWhite_ = 1;
+        firstLightGrey_ = 1;
+        hasLast_ = false;
+    }
+
+    // The bob at time t is at the pixel: a new segment from the last one.
+    void Add(double t, draw::Pixel bob) {
+        if (nextSerial_ - frontSerial_ == kTrailCapacity) {
+            LetGoOfOldest();
+        }
+        const uint64_t serial = nextSerial_++;
+        TrailSegment& segment = At(serial);
+        segment = TrailSegment{hasLast_ ? last_ : bob, bob, t};
+        ForEachSegmentPixel(segment, [&](int x, int y) {
+            Owner(x, y) = serial;
+            graph::PutPixel(x, y, kWhite);
+        });
+        last_ = bob;
+        hasLast_ = true;
+        // Fade by age, oldest first, in thirds of the time the trail spans:
+        // its seconds, or less when the steps are so small that the ring is
+        // full; and let go of what is too old.
+        const double span = nextSerial_ - frontSerial_ == kTrailCapacity ? t - At(frontSerial_).t : kTrailSeconds;
+        firstWhite_ = std::max(firstWhite_, frontSerial_);
+        while (firstWhite_ < nextSerial_ && t - At(firstWhite_).t >= span / 3.0) {
+            Repaint(firstWhite_++, kLightGrey);
+        }
+        firstLightGrey_ = std::max(firstLightGrey_, frontSerial_);
+        while (firstLightGrey_ < firstWhite_ && t - At(firstLightGrey_).t >= 2.0 * span / 3.0) {
+            Repaint(firstLightGrey_++, kDarkGrey);
+        }
+        while (frontSerial_ < nextSerial_ && t - At(frontSerial_).t >= kTrailSeconds) {
+            LetGoOfOldest();
+        }
+    }
+
+    // The bob could not be drawn: the trail goes on from the next one.
+    void Break() { hasLast_ = false; }
+
+    // Paints the trail again inside the rectangle, where it is.
+    void Mend(int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; ++y) {
+            for (int x = x1; x <= x2; ++x) {
+                const uint64_t serial = Owner(x, y);
+                if (serial != 0) {
+                    graph::PutPixel(x, y, Colour(serial));
+                }
+            }
+        }
+    }
+
+private:
+    TrailSegment& At(uint64_t serial) { return ring_[size_t(serial % kTrailCapacity)]; }
+    uint64_t& Owner(int x, int y) {
+        return owner_[size_t(y - kPictureTop) * size_t(kPictureWidth) + size_t(x - kPictureLeft)];
+    }
+    int16_t Colour(uint64_t serial) const {
+        return serial >= firstWhite_ ? kWhite : serial >= firstLightGrey_ ? kLightGrey : kDarkGrey;
+    }
+    void LetGoOfOldest() { Repaint(frontSerial_++, kPictureBackground); }
+    // The segment's colour where it is the newest; the background colour
+    // also lets go of the pixels.
+    void Repaint(uint64_t serial, int16_t colour) {
+        ForEachSegmentPixel(At(serial), [&](int x, int y) {
+            uint64_t& owner = Owner(x, y);
+            if (owner == serial) {
+                graph::PutPixel(x, y, colour);
+                if (colour == kPictureBackground) {
+                    owner = 0;
+                }
+            }
+        });
+    }
+
+    std::vector<TrailSegment> ring_;
+    std::vector<uint64_t> owner_;  // per picture pixel: the newest segment there, 0 for none
+    uint64_t frontSerial_ = 1;     // the oldest segment
+    uint64_t nextSerial_ = 1;      // the segment to come
+    uint64_t firstWhite_ = 1;      // the oldest segment still white
+    uint64_t firstLightGrey_ = 1;  // the oldest segment still white or light grey
+    draw::Pixel last_;
+    bool hasLast_ = false;
+};
+
+struct MotionPicture {
+    PictureWindow window;
+    PendulumPixels drawn;
+    Trail trail;
+    ReadoutLines readouts;
+};
+
+MotionPicture motion;
+
+// Time, total energy and its drift from the energy at the start, written
+// into a buffer: the step allocates nothing.
+void ShowMotionReadouts(const model::PendulumState& s) {
+    const double energy = model::KineticEnergy(s) + model::PotentialEnergy(s);
+    char text[64];
+    std::snprintf(text, sizeof text, "  t : %10.3f [s]", s.t);
+    motion.readouts.Show(453, 100, text);
+    std::snprintf(text, sizeof text, "  E : %10.5f [J]", energy);
+    motion.readouts.Show(453, 115, text);
+    std::snprintf(text, sizeof text, " dE : %10.3E [J]", energy - referenceEnergy);
+    motion.readouts.Show(453, 130, text);
+}
+
+}  // namespace
+
+void DrawMotionFrame() {
+    motion.window = ComputePictureWindow();
+    motion.drawn = PendulumPixels{};
+    motion.trail.Clear();
+    motion.readouts.Forget();
+    DrawParameterPanel();
+    DrawPivot(motion.window);
+}
+
+void MotionStep() {
+    const model::PendulumState& s = model::slotState[1];
+    DrawPendulumPixels(motion.drawn, kPictureBackground, kPictureBackground);
+    ForEachPendulumBox(motion.drawn, [](int x1, int y1, int x2, int y2) { motion.trail.Mend(x1, y1, x2, y2); });
+    const PendulumPixels pixels = PlacePendulum(motion.window, s);
+    if (pixels.drawn) {
+        motion.trail.Add(s.t, pixels.bob2);
+    } else {
+        motion.trail.Break();
+    }
+    DrawPivot(motion.window);
+    DrawPendulumPixels(pixels, kInnerColour, kOuterColour);
+    motion.drawn = pixels;
+    ShowMotionReadouts(s);
+    model::StepSlot();
+}
+
+}  // namespace views

@@ -1,0 +1,172 @@
+// The Lyapunov estimates against the standard method: the variational
+// equations (the tangent map) integrated along the same motion, a tangent
+// vector renormalised after every step, for a regular and a chaotic start.
+#include "model/lyapunov.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "model_fixture.h"
+
+namespace model_test {
+namespace {
+
+using namespace model;
+
+// A number with a first-order part: f(v + e d) = f(v) + e f'(v) d, so the
+// equations evaluated on these give the tangent map applied to d exactly.
+struct Dual {
+    double v = 0.0;
+    double d = 0.0;
+};
+Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
+Dual operator-(Dual a, Dual b) { return {a.v - b.v, a.d - b.d}; }
+Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+Dual operator*(double k, Dual a) { return {k * a.v, k * a.d}; }
+Dual Sin(Dual a) { return {std::sin(a.v), std::cos(a.v) * a.d}; }
+Dual Cos(Dual a) { return {std::cos(a.v), -std::sin(a.v) * a.d}; }
+
+struct DualState {
+    Dual phi, psi, phiDot, psiDot;
+};
+
+// The Lagrange equations, written out here on their own,
+//   (m1 + m2) l1 phi'' + m2 l2 cos(phi - psi) psi'' = -m2 l2 psiDot^2 sin(phi - psi) - (m1 + m2) g sin(phi),
+//   l1 cos(phi - psi) phi'' + l2 psi'' = l1 phiDot^2 sin(phi - psi) - g sin(psi),
+// solved by Cramer's rule.
+DualState Derivative(const DualState& s) {
+    const PendulumParams& p = pendulumParams;
+    const double m = p.m1 + p.m2;
+    const Dual sd = Sin(s.phi - s.psi);
+    const Dual cd = Cos(s.phi - s.psi);
+    const Dual a11 = Dual{m * p.l1, 0.0};
+    const Dual a12 = (p.m2 * p.l2) * cd;
+    const Dual a21 = p.l1 * cd;
+    const Dual a22 = Dual{p.l2, 0.0};
+    const Dual r1 = Dual{0.0, 0.0} - (p.m2 * p.l2) * (s.psiDot * s.psiDot * sd) - (m * p.g) * Sin(s.phi);
+    const Dual r2 = p.l1 * (s.phiDot * s.phiDot * sd) - p.g * Sin(s.psi);
+    const Dual det = a11 * a22 - a12 * a21;
+    return {s.phiDot, s.psiDot, (r1 * a22 - a12 * r2) / det, (a11 * r2 - a21 * r1) / det};
+}
+
+DualState Plus(const DualState& s, double h, const DualState& k) {
+    return {s.phi + h * k.phi, s.psi + h * k.psi, s.phiDot + h * k.phiDot, s.psiDot + h * k.psiDot};
+}
+
+// One classical Runge-Kutta step of the state with its tangent vector.
+DualState RungeKutta(const DualState& s, double h) {
+    const DualState k1 = Derivative(s);
+    const DualState k2 = Derivative(Plus(s, h / 2, k1));
+    const DualState k3 = Derivative(Plus(s, h / 2, k2));
+    const DualState k4 = Derivative(Plus(s, h, k3));
+    auto combine = [h](Dual x, Dual a, Dual b, Dual c, Dual d) { return x + (h / 6) * (a + 2.0 * b + 2.0 * c + d); };
+    return {combine(s.phi, k1.phi, k2.phi, k3.phi, k4.phi), combine(s.psi, k1.psi, k2.psi, k3.psi, k4.psi),
+            combine(s.phiDot, k1.phiDot, k2.phiDot, k3.phiDot, k4.phiDot),
+            combine(s.psiDot, k1.psiDot, k2.psiDot, k3.psiDot, k4.psiDot)};
+}
+
+struct Estimates {
+    double tangent = 0.0;
+    double windowTangent = 0.0;
+    double benettin = 0.0;
+    double slope = 0.0;
+};
+
+// Runs the estimator for the duration and, along its first pendulum's
+// motion, the tangent vector, started along the inner angle.
+Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration) {
+    initialConditions.phi0 = phi0Deg;
+    initialConditions.psi0 = psi0Deg;
+    StartRun();
+    LyapunovRun run;
+    StartLyapunovRun(run, slotState[1], 6, 1e-6);
+    const double h = integrationSettings.stepSize;
+    double tangent[4] = {1.0, 0.0, 0.0, 0.0};
+    double logSum = 0.0;
+    double windowTangent = 0.0;  // over the time until the separation saturated
+    const long steps = std::lround(duration / h);
+    for (long i = 0; i < steps; ++i) {
+        const PendulumState& s = run.pendulums[0];
+        const DualState next = RungeKutta({{s.phi, tangent[0]}, {s.psi, tangent[1]}, {s.phiDot, tangent[2]},
+                                           {s.psiDot, tangent[3]}},
+                                          h);
+        const double d[4] = {next.phi.d, next.psi.d, next.phiDot.d, next.psiDot.d};
+        const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3]);
+        logSum += std::log(norm);
+        for (int j = 0; j < 4; ++j) {
+            tangent[j] = d[j] / norm;
+        }
+        StepLyapunovRun(run);
+        if (run.saturated && windowTangent == 0.0) {
+            windowTangent = logSum / run.pendulums[0].t;
+        }
+    }
+    return {logSum / (double(steps) * h), windowTangent, BenettinEstimate(run), SlopeEstimate(run)};
+}
+
+using LyapunovTest = ModelFixture;
+
+// The Benettin estimate agrees with the tangent map to 0.001 1/s plus
+// 0.1 %. The slope of the separation is a rougher measure of the first
+// seconds only, until the separation saturates (about 16 s here): a
+// least-squares line through a curve that wobbles about the exponential
+// and starts with a transient. It agrees with the tangent map over the
+// same seconds to 30 %.
+TEST_F(LyapunovTest, ChaoticStartAgreesWithTheTangentMap) {
+    const Estimates e = EstimateFrom(90.0, 90.0, 200.0);
+    EXPECT_GT(e.tangent, 0.5);
+    EXPECT_NEAR(e.benettin, e.tangent, 0.001 + 0.001 * e.tangent);
+    ASSERT_GT(e.windowTangent, 0.0) << "the separation never saturated";
+    EXPECT_NEAR(e.slope, e.windowTangent, 0.3 * e.windowTangent);
+}
+
+// Small swings are quasi-periodic: the separation grows about linearly and
+// never saturates, and every estimate goes to 0 (as ln(t) / t).
+TEST_F(LyapunovTest, RegularStartGoesToZero) {
+    const Estimates e = EstimateFrom(10.0, 10.0, 200.0);
+    EXPECT_LT(std::abs(e.tangent), 0.02);
+    EXPECT_NEAR(e.benettin, e.tangent, 0.001);
+    EXPECT_EQ(e.windowTangent, 0.0);
+    EXPECT_LT(std::abs(e.slope), 0.02);
+}
+
+// The start: the inner angles spread evenly over the spread, the count
+// kept within 2 to 10, and the separation measured with wrapped angles
+// (pi and -pi + 1e-6 are 1e-6 apart).
+TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
+    LyapunovRun run;
+    StartLyapunovRun(run, slotState[1], 5, 0.004);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k, 1e-15);
+        EXPECT_EQ(run.pendulums[size_t(k)].psi, slotState[1].psi);
+    }
+    EXPECT_DOUBLE_EQ(run.separation, 0.004);
+    for (const auto& [asked, count] : {std::pair{1, 2}, {10, 10}, {40, 10}}) {
+        StartLyapunovRun(run, slotState[1], asked, 1e-6);
+        EXPECT_EQ(run.count, count);
+    }
+    PendulumState a, b;
+    a.phi = std::numbers::pi;
+    b.phi = -std::numbers::pi + 1e-6;
+    EXPECT_NEAR(PhaseDistance(a, b), 1e-6, 1e-12);
+}
+
+// With the adapted method the first pendulum chooses the step and all the
+// others are at its time after every step.
+TEST_F(LyapunovTest, AdaptedMethodKeepsOneTime) {
+    integrationSettings.method = IntegrationMethod::RungeKuttaAdapted;
+    LyapunovRun run;
+    StartLyapunovRun(run, slotState[1], 4, 1e-6);
+    for (int i = 0; i < 100; ++i) {
+        StepLyapunovRun(run);
+        for (int k = 1; k < 4; ++k) {
+            ASSERT_NEAR(run.pendulums[size_t(k)].t, run.pendulums[0].t, 1e-12);
+        }
+        ASSERT_NEAR(run.neighbour.t, run.pendulums[0].t, 1e-12);
+    }
+    EXPECT_GT(run.pendulums[0].t, 100 * integrationSettings.stepSize);  // it took longer steps
+}
+
+}  // namespace
+}  // namespace model_test
