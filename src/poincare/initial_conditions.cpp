@@ -61,7 +61,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
-    draw::DrawText(2, 347, " Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
+    views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
 
     graphics::SetUserFrame({MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, window.xMin,
                             window.yMax, window.xMax, window.yMin});
@@ -82,10 +82,10 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         ic.phiDot0 = point.y;
         balance = BalanceAt(point.x, point.y);
         if (!balance.allowed() && !cancelled) {
-            Erase(2, 347, 58);
-            draw::DrawText(2, 347, " Initial Condition not allowed < Press any key >", kPromptColour);
+            views::EraseStatus(58);
+            views::ShowStatus(" Initial Condition not allowed < Press any key >", kPromptColour);
             input::WaitKeyAndFlush();
-            Erase(2, 347, 58);
+            views::EraseStatus(58);
         }
     } while (!balance.allowed() && !cancelled);
 
@@ -93,7 +93,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         state = StateAt(point.x, point.y, balance);
         model::initialConditions.psiDot0 = state.psiDot;
     }
-    Erase(2, 347, 50);
+    views::EraseStatus(50);
     for (const double y : kLabelRows) {
         Erase(kLabelX, y, views::kBoxTextCells);  // the inside of the legend box only
     }
@@ -104,8 +104,8 @@ void ChooseOrbitColour(int16_t& colour) {
         colour = int16_t(colour % 10 + 1);
         return;
     }
-    draw::DrawText(2, 347, " Select Color   < F1 - F10 >", kPromptColour);
-    Erase(420, 347, kColourKeyCells);
+    views::ShowStatus(" Select Color   < F1 - F10 >", kPromptColour);
+    views::EraseStatus(kColourKeyCells, 420);
     views::DrawColourKey();
     // There is no way out without a colour: every other key is ignored.
     for (;;) {
@@ -117,21 +117,21 @@ void ChooseOrbitColour(int16_t& colour) {
             break;
         }
     }
-    Erase(2, 347, 40);
-    Erase(420, 347, kColourKeyCells);
+    views::EraseStatus(40);
+    views::EraseStatus(kColourKeyCells, 420);
 }
 
 void CollectInitialConditions(const MapWindow& window, bool& quit) {
     mapRun.pickPosition = {0.0, 0.0};
     int16_t colour = 0;
     for (int i = 1; i <= OrbitCount() && !quit; ++i) {
-        draw::DrawText(453, 347, std::to_string(i) + ". Initial Condition", kTextColour);
+        views::ShowStatus(std::to_string(i) + ". Initial Condition", kTextColour, 453);
         ChooseInitialCondition(mapRun.orbitStarts[i], window, quit);
         ChooseOrbitColour(colour);
         mapRun.orbitStartColours[i] = uint8_t(colour);
         const model::PendulumState& start = mapRun.orbitStarts[i];
         PlotInFrame(start.phi * kDegrees, start.phiDot, window, OrbitColour(colour));
-        Erase(453, 347, kOrbitNumberCells);
+        views::EraseStatus(kOrbitNumberCells, 453);
     }
 }
 

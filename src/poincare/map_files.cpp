@@ -50,9 +50,9 @@ MapFileNames BaseName() {
 }
 
 void ReportOnStatusLine(const char* message) {
-    draw::DrawText(2, 347, message, 4);
+    views::ShowStatus(message, 4);
     input::WaitKeyAndFlush();
-    draw::DrawText(2, 347, views::Blocks(58), views::kBackground);
+    views::EraseStatus(58);
 }
 
 // The check of a picture file open with records of 512 bytes, read from

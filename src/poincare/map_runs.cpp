@@ -30,8 +30,7 @@ namespace ctrl = platform::console::ctrl;
 constexpr int16_t kPromptColour = 4;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
-void EraseStatus(int blocks) { draw::DrawText(2, 347, views::Blocks(blocks), views::kBackground); }
-void Prompt(const char* text) { draw::DrawText(2, 347, text, kPromptColour); }
+void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
 
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
@@ -91,10 +90,10 @@ void SaveComputedMap(const MapWindow& window) {
             saved = SaveMap(window);
             continue;
         }
-        EraseStatus(48);
+        views::EraseStatus(48);
         Prompt(" Map not saved. Discard it ?  < Y / any other key >");
         const bool discard = IsYes(input::ReadUpperKey());
-        EraseStatus(52);
+        views::EraseStatus(52);
         if (discard) {
             return;
         }
@@ -239,10 +238,10 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         views::DrawColourKey();
         break;
     case ctrl::kEscape:
-        EraseStatus(48);
+        views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
         run.key = IsYes(input::ReadUpperKey()) ? ctrl::kEscape : uint8_t('x');
-        EraseStatus(48);
+        views::EraseStatus(48);
         break;
     case 'c':
         views::DrawFrame();
@@ -262,13 +261,13 @@ void RunPoincareToFile() {
     std::fill(mapRun.orbitStartColours.begin(), mapRun.orbitStartColours.end(), uint8_t(0));
     PrepareMapScreen(window);
 
-    EraseStatus(48);
+    views::EraseStatus(48);
     Prompt(" Draw Boundary ?  < Y / any other key >");
     uint8_t answer = input::ReadUpperKey();
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
-    EraseStatus(48);
+    views::EraseStatus(48);
     if (answer == ctrl::kEscape) {
         HandleBatchKey(answer, run, window);
     }
@@ -335,7 +334,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         run.nextOrbit = true;
         break;
     case ctrl::kEscape: {
-        EraseStatus(48);
+        views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
         key = input::ReadUpperKey();
         // Here a second Escape confirms as well.
@@ -344,11 +343,11 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
             run.quit = true;
             mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
             mapRun.orbit = int16_t(OrbitCount());
-            EraseStatus(48);
+            views::EraseStatus(48);
             Prompt("    PLEASE WAIT   ");
         } else {
             key = 'x';
-            EraseStatus(48);
+            views::EraseStatus(48);
         }
         break;
     }
@@ -368,7 +367,7 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     if (accepted) {
         rectangle = picked;
     }
-    EraseStatus(74);
+    views::EraseStatus(74);
 }
 
 void ZoomWindow(const graphics::PixelRectangle& rectangle, MapWindow& window) {

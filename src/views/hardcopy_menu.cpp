@@ -24,11 +24,9 @@ namespace graph = platform::graph;
 namespace ctrl = platform::console::ctrl;
 namespace {
 
-constexpr int kStatusX = 2;
-constexpr int kStatusY = 347;
 constexpr int16_t kPromptColour = 4;
 
-void EraseStatusLine() { draw::DrawText(kStatusX, kStatusY, Blocks(78), kBackground); }
+void EraseStatusLine() { EraseStatus(78); }
 
 // A menu key; any other key is dropped, an extended key with its scan code,
 // which would otherwise read as a letter (Right arrow is 77, "M").
@@ -52,7 +50,7 @@ void InvertRows(int y1, int y2, int x1, int x2) {
 
 void HardcopyMenu() {
     EraseStatusLine();
-    draw::DrawText(kStatusX, kStatusY, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
+    ShowStatus("   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
     const uint8_t key = ReadMenuKey();
     std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
@@ -73,11 +71,11 @@ void HardcopyMenu() {
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
-            draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
+            ShowStatus("    Printer not ready. Please press any key", kPromptColour);
             input::ReadUpperKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
-            draw::DrawText(kStatusX, kStatusY, "    Printing goes on in the background. Please press any key",
+            ShowStatus("    Printing goes on in the background. Please press any key",
                            kPromptColour);
             input::ReadUpperKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {

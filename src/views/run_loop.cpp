@@ -141,8 +141,8 @@ bool Step() {
 // The adaptive method cannot meet a tolerance below the rounding error of
 // the energy: it shrinks its step until the time stands still.
 void ShowStalled() {
-    draw::DrawText(2, 347, Blocks(44), kBackground);
-    draw::DrawText(2, 347, "Tolerance too small for this energy", 4);
+    EraseStatus(44);
+    ShowStatus("Tolerance too small for this energy", 4);
 }
 
 }  // namespace
@@ -275,9 +275,9 @@ void HandleFunctionKey(uint8_t scanCode) {
         flags.singleStep = false;
     }
     if (flags.singleStep) {
-        draw::DrawText(2, 347, "SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+        ShowStatus("SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
     } else {
-        draw::DrawText(2, 347, Blocks(44), kBackground);
+        EraseStatus(44);
     }
 }
 
