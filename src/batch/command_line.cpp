@@ -1,6 +1,8 @@
 // Option reading of the subcommands.
 #include "batch/command_line.h"
 
+#include "batch/run_record.h"
+
 #include <cstdio>
 
 #include <cctype>
@@ -107,6 +109,29 @@ bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
     return true;
 }
 
+bool CommandLine::Size(int& width, int& height, int maxSide) {
+    std::string text;
+    if (!Value(text)) {
+        return false;
+    }
+    const size_t x = text.find('x');
+    int values[2] = {0, 0};
+    bool ok = x != std::string::npos;
+    for (int i = 0; ok && i < 2; ++i) {
+        const char* first = text.data() + (i == 0 ? 0 : x + 1);
+        const char* last = text.data() + (i == 0 ? x : text.size());
+        const auto [end, error] = std::from_chars(first, last, values[i]);
+        ok = first != last && error == std::errc() && end == last && values[i] >= 1 && values[i] <= maxSide;
+    }
+    if (!ok) {
+        Fail(option_ + " needs WIDTHxHEIGHT, each from 1 to " + std::to_string(maxSide) + ", not '" + text + "'");
+        return false;
+    }
+    width = values[0];
+    height = values[1];
+    return true;
+}
+
 void CommandLine::Fail(std::string message) {
     if (!error_) {
         error_ = std::move(message);
@@ -135,6 +160,7 @@ std::optional<int> CommandLine::Finish(bool help, std::string_view helpText) con
     if (help && !Failed()) {
         std::fwrite(helpText.data(), 1, helpText.size(), stdout);
         std::fputs(kModelOptionsHelp, stdout);
+        std::fputs(kRecordOptionsHelp, stdout);
         return 0;
     }
     if (Failed()) {
@@ -173,6 +199,15 @@ bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out)
     return true;
 }
 
+long FixedStepCount(double duration, double stepSize) {
+    const double quotient = duration / stepSize;
+    const double nearest = std::round(quotient);
+    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
+        return long(nearest);
+    }
+    return long(std::ceil(quotient));
+}
+
 bool ModelOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
     if (option == "--m1") {
@@ -199,6 +234,16 @@ void ModelOptions::Apply() const {
     model::pendulumParams = params;
     model::integrationSettings.stepSize = stepSize;
     model::integrationSettings.tolerance = tolerance;
+}
+
+void ModelOptions::Record(RunRecord& record) const {
+    record.Add("m1", params.m1);
+    record.Add("m2", params.m2);
+    record.Add("l1", params.l1);
+    record.Add("l2", params.l2);
+    record.Add("g", params.g);
+    record.Add("step", stepSize);
+    record.Add("tolerance", tolerance);
 }
 
 }  // namespace batch

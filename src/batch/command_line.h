@@ -12,6 +12,8 @@
 
 namespace batch {
 
+class RunRecord;
+
 enum class Range {
     Any,          // any finite number
     NonNegative,  // >= 0
@@ -34,6 +36,8 @@ public:
     bool Count(long& out, long min, long max);
     // count numbers separated by commas, as in --window -90,90,-5,5.
     bool Numbers(std::vector<double>& out, size_t count);
+    // WIDTHxHEIGHT, each from 1 to maxSide, as in --size 512x512.
+    bool Size(int& width, int& height, int maxSide);
 
     void Fail(std::string message);
     void FailUnknown();
@@ -60,6 +64,11 @@ bool ParseNumber(std::string_view text, double& out);
 // Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 
+// The number of steps of a fixed-step method over the duration: a quotient
+// a hair off a whole number (0.3 / 0.003) counts as that number, any other
+// is rounded up.
+long FixedStepCount(double duration, double stepSize);
+
 // The options both subcommands share: the pendulum and the integration.
 struct ModelOptions {
     model::PendulumParams params;
@@ -70,6 +79,8 @@ struct ModelOptions {
     bool Read(CommandLine& line);
     // Into the program-wide records the model reads.
     void Apply() const;
+    // Adds these parameters to the record of a run.
+    void Record(RunRecord& record) const;
 };
 
 inline constexpr const char* kModelOptionsHelp =

@@ -2,40 +2,33 @@
 #include "batch/csv_file.h"
 
 #include <charconv>
-#include <filesystem>
 
 namespace batch {
 
-CsvFile::~CsvFile() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        std::error_code error;
-        std::filesystem::remove(temporary_, error);
-    }
-}
-
-bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns) {
-    path_ = path;
-    temporary_ = path + ".tmp";
-    file_ = std::fopen(temporary_.c_str(), "wb");
-    if (file_ == nullptr) {
+bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
+                   std::span<const std::string> comments) {
+    if (!file_.Open(path)) {
         return false;
+    }
+    std::FILE* out = file_.Stream();
+    for (const std::string& comment : comments) {
+        std::fprintf(out, "# %s\n", comment.c_str());
     }
     bool first = true;
     for (const std::string_view column : columns) {
         if (!first) {
-            std::fputc(',', file_);
+            std::fputc(',', out);
         }
-        std::fwrite(column.data(), 1, column.size(), file_);
+        std::fwrite(column.data(), 1, column.size(), out);
         first = false;
     }
-    std::fputc('\n', file_);
+    std::fputc('\n', out);
     return true;
 }
 
 void CsvFile::Separator() {
     if (rowStarted_) {
-        std::fputc(',', file_);
+        std::fputc(',', file_.Stream());
     }
     rowStarted_ = true;
 }
@@ -44,39 +37,21 @@ void CsvFile::Integer(long value) {
     Separator();
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    std::fwrite(text, 1, size_t(result.ptr - text), file_);
+    std::fwrite(text, 1, size_t(result.ptr - text), file_.Stream());
 }
 
 void CsvFile::Number(double value) {
     Separator();
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    std::fwrite(text, 1, size_t(result.ptr - text), file_);
+    std::fwrite(text, 1, size_t(result.ptr - text), file_.Stream());
 }
 
 void CsvFile::EndRow() {
-    if (std::fputc('\n', file_) == EOF) {
-        failed_ = true;
+    if (std::fputc('\n', file_.Stream()) == EOF) {
+        file_.Fail();
     }
     rowStarted_ = false;
-}
-
-bool CsvFile::Commit() {
-    if (file_ == nullptr) {
-        return false;
-    }
-    bool ok = !failed_ && std::ferror(file_) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary_, path_, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary_, error);
-    }
-    return ok;
 }
 
 }  // namespace batch

@@ -1,44 +1,36 @@
-// A CSV file of numbers, written beside its final name and renamed over it
-// when complete, so a failed or interrupted run never leaves half a file or
-// destroys the one that was there. Numbers are written in the shortest form
-// that reads back as the same double, so the data is exact and the same on
-// every machine.
+// A CSV file of numbers, written as an OutputFile. Numbers are written in
+// the shortest form that reads back as the same double, so the data is
+// exact and the same on every machine.
 #pragma once
 
-#include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "batch/output_file.h"
 
 namespace batch {
 
 class CsvFile {
 public:
-    CsvFile() = default;
-    // Removes the temporary file unless Commit succeeded.
-    ~CsvFile();
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-
-    // Creates the temporary file and writes the header line.
-    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns);
+    // Creates the temporary file and writes the comment lines, each after
+    // "# ", then the header line.
+    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns,
+                            std::span<const std::string> comments = {});
 
     void Integer(long value);
     void Number(double value);
     void EndRow();
 
-    // Flushes, closes and renames the file to its name; false on any error
-    // since Open, with the temporary file removed.
-    [[nodiscard]] bool Commit();
+    // Renames the complete file to its name; false on any error since Open.
+    [[nodiscard]] bool Commit() { return file_.Commit(); }
 
 private:
     void Separator();
 
-    std::string path_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
     bool rowStarted_ = false;
-    bool failed_ = false;
 };
 
 }  // namespace batch

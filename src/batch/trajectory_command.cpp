@@ -109,17 +109,6 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
 }
 
-// The fixed-step methods make duration / stepSize steps; a quotient a hair
-// off a whole number (0.3 / 0.003) counts as that number.
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
-}
-
 void WriteRow(CsvFile& csv, long step) {
     const model::PendulumState& s = model::slotState[1];
     const double ekin1 = model::KineticEnergyInner();
