@@ -40,9 +40,30 @@ bool Encode(std::FILE* file, const Picture& picture) {
     return true;
 }
 
-}  // namespace
+bool Encode(std::FILE* file, const RgbPicture& picture) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        png_write_row(png, picture.rgb.data() + size_t(y) * size_t(picture.width) * 3);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
-bool WritePng(const std::string& path, const Picture& picture) {
+template <typename Image>
+bool WriteFile(const std::string& path, const Image& picture) {
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
@@ -60,5 +81,11 @@ bool WritePng(const std::string& path, const Picture& picture) {
     }
     return ok;
 }
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Picture& picture) { return WriteFile(path, picture); }
+
+bool WritePng(const std::string& path, const RgbPicture& picture) { return WriteFile(path, picture); }
 
 }  // namespace platform::video

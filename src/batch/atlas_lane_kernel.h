@@ -1,0 +1,200 @@
+// The lane kernel of the atlas: the Runge-Kutta step of the model and the
+// two measures, written over a vector of doubles V (GCC's vector extension)
+// with the scalar code's operations in the scalar code's order, so that each
+// lane computes exactly what the scalar path computes for its cell.
+//
+// Included only by the lanes' translation units, each compiled for its own
+// instruction set; everything here has internal linkage so that no code
+// built for one instruction set is shared with another.
+#pragma once
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "batch/atlas_cells.h"
+#include "model/equations.h"
+
+namespace batch::atlas {
+namespace {
+
+template <typename V>
+constexpr int kLaneCount = int(sizeof(V) / sizeof(double));
+
+template <typename V>
+struct LaneState {
+    V t{}, phi{}, psi{}, phiDot{}, psiDot{};
+
+    void Set(int lane, const model::PendulumState& s) {
+        t[lane] = s.t;
+        phi[lane] = s.phi;
+        psi[lane] = s.psi;
+        phiDot[lane] = s.phiDot;
+        psiDot[lane] = s.psiDot;
+    }
+    model::PendulumState Get(int lane) const { return {t[lane], phi[lane], psi[lane], phiDot[lane], psiDot[lane]}; }
+};
+
+template <typename V>
+V SinEach(V x) {
+    for (int lane = 0; lane < kLaneCount<V>; ++lane) {
+        x[lane] = std::sin(x[lane]);
+    }
+    return x;
+}
+
+template <typename V>
+V CosEach(V x) {
+    for (int lane = 0; lane < kLaneCount<V>; ++lane) {
+        x[lane] = std::cos(x[lane]);
+    }
+    return x;
+}
+
+// The rate of (phi, psi, phiDot, psiDot) at one stage, as the model's stage.
+template <typename V>
+struct LaneRate {
+    V phiDot{}, psiDot{}, phiDDot{}, psiDDot{};
+};
+
+// The rate at the trial point s + stageStep * k, with the accelerations of
+// the model's equations term by term.
+template <typename V>
+inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
+                         const model::MotionCoefficients& c) {
+    LaneRate<V> rate;
+    const V phi = s.phi + stageStep * k.phiDot;
+    const V psi = s.psi + stageStep * k.psiDot;
+    rate.phiDot = s.phiDot + stageStep * k.phiDDot;
+    rate.psiDot = s.psiDot + stageStep * k.psiDDot;
+    const V d = phi - psi;
+    const V sd = SinEach(d);
+    const V cd = CosEach(d);
+    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * SinEach(phi);
+    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * SinEach(psi);
+    const V det = c.a1 * c.a2 - cd * cd;
+    rate.phiDDot = (cd * termB - c.a2 * termA) / det;
+    rate.psiDDot = (cd * termA - c.a1 * termB) / det;
+    return rate;
+}
+
+template <typename V>
+inline V Combine(V k1, V k2, V k3, V k4, double sixth, V x) {
+    return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
+}
+
+// The model's classical Runge-Kutta step, one cell a lane.
+template <typename V>
+inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const model::MotionCoefficients& c) {
+    const double halfStep = step / 2.0;
+    const LaneRate<V> k1 = Stage(s, halfStep, LaneRate<V>{}, c);
+    const LaneRate<V> k2 = Stage(s, halfStep, k1, c);
+    const LaneRate<V> k3 = Stage(s, halfStep, k2, c);
+    const LaneRate<V> k4 = Stage(s, step, k3, c);
+    const double sixth = step / 6.0;
+    LaneState<V> next;
+    next.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
+    next.phi = Combine(k1.phiDot, k2.phiDot, k3.phiDot, k4.phiDot, sixth, s.phi);
+    next.psi = Combine(k1.psiDot, k2.psiDot, k3.psiDot, k4.psiDot, sixth, s.psi);
+    next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
+    next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
+    return next;
+}
+
+// The flip measure. A lane whose cell has flipped or run its steps takes
+// the next cell of the row, so the lanes stay busy while cells end at
+// different times; cells that cannot flip never enter a lane.
+template <typename V>
+void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+    constexpr int lanes = kLaneCount<V>;
+    constexpr double pi = std::numbers::pi;
+    const model::MotionCoefficients c = model::motionCoefficients;
+    LaneState<V> s;
+    size_t cell[lanes] = {};
+    long steps[lanes] = {};
+    bool busy[lanes] = {};
+    size_t next = 0;
+    int running = 0;
+    auto load = [&](int lane) {
+        busy[lane] = false;
+        while (next < starts.size()) {
+            const size_t i = next++;
+            if (!CanFlip(measure, starts[i])) {
+                values[i] = kCannotFlip;
+                continue;
+            }
+            s.Set(lane, starts[i]);
+            cell[lane] = i;
+            steps[lane] = 0;
+            busy[lane] = true;
+            ++running;
+            return;
+        }
+    };
+    for (int lane = 0; lane < lanes; ++lane) {
+        load(lane);
+    }
+    while (running > 0) {
+        s = RungeKuttaStep(s, measure.stepSize, c);
+        // The lanes' form of Flipped: abs(x) > pi is x > pi or x < -pi.
+        const auto flipped = (s.phi > pi) | (s.phi < -pi) | (s.psi > pi) | (s.psi < -pi);
+        for (int lane = 0; lane < lanes; ++lane) {
+            if (!busy[lane]) {
+                continue;
+            }
+            ++steps[lane];
+            if (flipped[lane] != 0 || steps[lane] == measure.steps) {
+                values[cell[lane]] = flipped[lane] != 0 ? s.t[lane] : kNoFlip;
+                --running;
+                load(lane);
+            }
+        }
+    }
+}
+
+// The Lyapunov measure, a cell a lane and its neighbour motion beside it;
+// the renormalisations are the scalar path's own, lane by lane.
+template <typename V>
+void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts,
+                   std::span<double> values) {
+    constexpr int lanes = kLaneCount<V>;
+    const model::MotionCoefficients c = model::motionCoefficients;
+    for (size_t first = 0; first < starts.size(); first += lanes) {
+        LaneState<V> x;
+        LaneState<V> y;
+        double sum[lanes] = {};
+        for (int lane = 0; lane < lanes; ++lane) {
+            // A last group short of cells repeats its last one.
+            model::PendulumState start = starts[std::min(first + size_t(lane), starts.size() - 1)];
+            x.Set(lane, start);
+            start.phi = start.phi + kSeparation;
+            y.Set(lane, start);
+        }
+        for (long n = 1; n <= measure.steps; ++n) {
+            x = RungeKuttaStep(x, measure.stepSize, c);
+            y = RungeKuttaStep(y, measure.stepSize, c);
+            if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
+                for (int lane = 0; lane < lanes; ++lane) {
+                    model::PendulumState neighbour = y.Get(lane);
+                    Renormalise(x.Get(lane), neighbour, sum[lane]);
+                    y.Set(lane, neighbour);
+                }
+            }
+        }
+        for (int lane = 0; lane < lanes && first + size_t(lane) < starts.size(); ++lane) {
+            values[first + size_t(lane)] = sum[lane] / x.t[lane];
+        }
+    }
+}
+
+template <typename V>
+void ComputeCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+    if (measure.measure == Measure::Flip) {
+        FlipCells<V>(measure, starts, values);
+    } else {
+        LyapunovCells<V>(measure, starts, values);
+    }
+}
+
+}  // namespace
+}  // namespace batch::atlas
