@@ -1,0 +1,186 @@
+// The program's own sine and cosine of doubles. Every computation of the
+// model, the section, the views and the batch commands uses them instead of
+// the C library's, whose results differ between processors, C libraries and
+// the browser; these give the same bits on every IEEE-754 machine. Their
+// error is below one unit in the last place for every double (the test
+// measures it against MPFR).
+//
+// How it works: a = |x| is reduced to r = a - k pi/2 with |r| <= pi/4, carried
+// as a sum of two doubles hi + lo; a polynomial kernel on [-pi/4, pi/4]
+// gives sin r and cos r; the quadrant k mod 4 picks and signs one of them;
+// sin x takes the sign of x. The reduction is exact to far more bits than
+// a double has for every finite double: Cody-Waite with three parts of pi/2
+// for a < kFastLimit, and the whole product with the digits of 2/pi beyond
+// (trig.cpp).
+//
+// Reproducing the results in vector lanes, bit for bit: for a = |x| with
+// 0 <= a < kFastLimit (x neither NaN nor infinite), run ReduceFast(a),
+// SinKernel(hi, lo) and CosKernel(hi, lo) on the lane type; they use only
+// +, - and * of doubles and constants V(double), in the order written, so
+// each lane rounds exactly as the scalar code does. k is rounded to the
+// nearest integer (ties to even) by the two additions of kRoundShift; an
+// instruction that rounds to nearest even gives the same k. Then, with
+// q = k mod 4 (k is an integer-valued double in [0, 5215]),
+//   sin a = { s, c, -s, -c }[q],   cos a = { c, -s, -c, s }[q],
+// sin x is sin a with its sign bit flipped when x has the sign bit set
+// (so sin -0 = -0), and cos x = cos a. Lanes with a >= kFastLimit or NaN
+// take the scalar Sin and Cos. Like the rest of the program this needs
+// IEEE double arithmetic rounding to nearest, without contraction into
+// fused multiply-adds (-ffp-contract=off).
+#pragma once
+
+#include <cmath>
+
+namespace model {
+
+namespace trig {
+
+// The constants below come from tools/trig_constants.cpp (MPFR).
+
+// pi/2 = kHalfPi1 + kHalfPi2 + kHalfPi3 to 133 bits; the first two have 40
+// bits, so k times either is exact for every k below 2^13.
+inline constexpr double kHalfPi1 = 0x1.921fb54442p+0;
+inline constexpr double kHalfPi2 = 0x1.a308d3131ap-41;
+inline constexpr double kHalfPi3 = -0x1.d747f23e32ed7p-83;
+inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+// 1.5 * 2^52: adding it to a double below 2^51 in magnitude rounds the sum to
+// an integer, and subtracting it again leaves that integer.
+inline constexpr double kRoundShift = 0x1.8p52;
+// The fast path: 0 <= a < kFastLimit, where k < 2^13.
+inline constexpr double kFastLimit = 0x1p13;
+
+// sin r = r + r^3 (S1 + z S2 + ... + z^5 S6), z = r^2, minimax on |r| <= 0.786,
+// relative error below 8.5e-18.
+inline constexpr double kSin1 = -0x1.5555555555548p-3;
+inline constexpr double kSin2 = 0x1.111111110f79ep-7;
+inline constexpr double kSin3 = -0x1.a01a019bf773bp-13;
+inline constexpr double kSin4 = 0x1.71de356201c0dp-19;
+inline constexpr double kSin5 = -0x1.ae5e55de22506p-26;
+inline constexpr double kSin6 = 0x1.5d8e6aa7a846fp-33;
+
+// cos r = 1 - z/2 + z^2 (C1 + z C2 + ... + z^5 C6), minimax on |r| <= 0.786,
+// relative error below 1.5e-18.
+inline constexpr double kCos1 = 0x1.555555555554bp-5;
+inline constexpr double kCos2 = -0x1.6c16c16c14f58p-10;
+inline constexpr double kCos3 = 0x1.a01a019c7e991p-16;
+inline constexpr double kCos4 = -0x1.27e4f7e689473p-22;
+inline constexpr double kCos5 = 0x1.1ee9d4c2b0273p-29;
+inline constexpr double kCos6 = -0x1.8fa30aa6328b2p-37;
+
+// Splits a double into halves of 26 bits each for exact products.
+inline constexpr double kSplitter = 0x1p27 + 1.0;
+
+template <class V>
+struct Reduced {
+    V hi;  // r = hi + lo, |r| <= pi/4 (up to rounding), |lo| <= ulp(hi) / 2
+    V lo;
+    V k;   // the integer k of r = a - k pi/2
+};
+
+template <class V>
+struct SumAndError {
+    V sum;
+    V error;
+};
+
+// sum + error = a + b exactly, for any a and b.
+template <class V>
+inline SumAndError<V> TwoSum(V a, V b) {
+    const V s = a + b;
+    const V bVirtual = s - a;
+    const V aVirtual = s - bVirtual;
+    return {s, (a - aVirtual) + (b - bVirtual)};
+}
+
+// a - k pi/2 for 0 <= a < kFastLimit. a - k kHalfPi1 and k kHalfPi2 are
+// exact, their difference is kept exactly as a sum of two, and the rounded
+// k kHalfPi3 is far below the last bit that matters even where a lies close
+// to a multiple of pi/2.
+template <class V>
+inline Reduced<V> ReduceFast(V a) {
+    const V k = (a * V(kTwoOverPi) + V(kRoundShift)) - V(kRoundShift);
+    const V y = a - k * V(kHalfPi1);
+    const V b = k * V(kHalfPi2);
+    const SumAndError<V> t = TwoSum(y, V(0.0) - b);
+    const V u = t.error - k * V(kHalfPi3);
+    const SumAndError<V> r = TwoSum(t.sum, u);
+    return {r.sum, r.error, k};
+}
+
+// sin(hi + lo) for |hi + lo| <= 0.786, as sin hi + lo cos hi with
+// cos hi ~ 1 - hi^2 / 2.
+template <class V>
+inline V SinKernel(V hi, V lo) {
+    const V z = hi * hi;
+    const V z3 = z * hi;
+    const V p = V(kSin2) + z * (V(kSin3) + z * (V(kSin4) + z * (V(kSin5) + z * V(kSin6))));
+    const V halfZ = V(0.5) * z;
+    return hi + ((lo - halfZ * lo) + z3 * (V(kSin1) + z * p));
+}
+
+// cos(hi + lo) for |hi + lo| <= 0.786, as cos hi - lo sin hi with
+// sin hi ~ hi. The leading 1 - hi^2 / 2 is summed with the exact rounding
+// errors of hi^2 and of the subtraction, which keeps the error within the
+// last bit near pi/4.
+template <class V>
+inline V CosKernel(V hi, V lo) {
+    const V z = hi * hi;
+    const V g = hi * V(kSplitter);
+    const V high = g - (g - hi);
+    const V low = hi - high;
+    const V zError = ((high * high - z) + V(2.0) * high * low) + low * low;  // hi^2 - z
+    const V halfZ = V(0.5) * z;
+    const V w = V(1.0) - halfZ;
+    const V q = V(kCos1) + z * (V(kCos2) + z * (V(kCos3) + z * (V(kCos4) + z * (V(kCos5) + z * V(kCos6)))));
+    const V tail = (z * z * q - hi * lo) + (((V(1.0) - w) - halfZ) - V(0.5) * zError);
+    return w + tail;
+}
+
+// The sine and cosine of a from its reduction and quadrant q = k mod 4.
+inline double SinOfQuadrant(double hi, double lo, unsigned q) {
+    const double s = (q & 1u) != 0 ? CosKernel(hi, lo) : SinKernel(hi, lo);
+    return (q & 2u) != 0 ? -s : s;
+}
+inline double CosOfQuadrant(double hi, double lo, unsigned q) {
+    const double c = (q & 1u) != 0 ? SinKernel(hi, lo) : CosKernel(hi, lo);
+    return ((q + 1u) & 2u) != 0 ? -c : c;
+}
+
+inline unsigned Quadrant(double k) { return static_cast<unsigned>(k) & 3u; }
+
+// The paths for a >= kFastLimit, infinities and NaN (trig.cpp).
+double SinSlow(double x);
+double CosSlow(double x);
+void SinCosSlow(double x, double& s, double& c);
+
+}  // namespace trig
+
+inline double Sin(double x) {
+    const double a = std::fabs(x);
+    if (!(a < trig::kFastLimit)) return trig::SinSlow(x);
+    const trig::Reduced<double> r = trig::ReduceFast(a);
+    const double s = trig::SinOfQuadrant(r.hi, r.lo, trig::Quadrant(r.k));
+    return std::signbit(x) ? -s : s;
+}
+
+inline double Cos(double x) {
+    const double a = std::fabs(x);
+    if (!(a < trig::kFastLimit)) return trig::CosSlow(x);
+    const trig::Reduced<double> r = trig::ReduceFast(a);
+    return trig::CosOfQuadrant(r.hi, r.lo, trig::Quadrant(r.k));
+}
+
+inline void SinCos(double x, double& s, double& c) {
+    const double a = std::fabs(x);
+    if (!(a < trig::kFastLimit)) {
+        trig::SinCosSlow(x, s, c);
+        return;
+    }
+    const trig::Reduced<double> r = trig::ReduceFast(a);
+    const unsigned q = trig::Quadrant(r.k);
+    const double sa = trig::SinOfQuadrant(r.hi, r.lo, q);
+    s = std::signbit(x) ? -sa : sa;
+    c = trig::CosOfQuadrant(r.hi, r.lo, q);
+}
+
+}  // namespace model
