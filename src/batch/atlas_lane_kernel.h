@@ -1,60 +1,112 @@
 // The lane kernel of the atlas: the Runge-Kutta step of the model and the
-// two measures, written over a vector of doubles V (GCC's vector extension)
-// with the scalar code's operations in the scalar code's order, so that each
-// lane computes exactly what the scalar path computes for its cell.
+// two measures over a vector of doubles (GCC's vector extension), with the
+// scalar code's operations in the scalar code's order, so that each lane
+// computes exactly what the scalar path computes for its cell.
 //
 // Included only by the lanes' translation units, each compiled for its own
 // instruction set; everything here has internal linkage so that no code
 // built for one instruction set is shared with another.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <numbers>
 #include <span>
 
 #include "batch/atlas_cells.h"
 #include "model/equations.h"
+#include "model/trig.h"
 
 namespace batch::atlas {
 namespace {
 
+// A vector of doubles as a number: the operations of the scalar code, lane
+// by lane, and a double broadcast to every lane.
+// Raw is a vector of doubles, RawMask the vector of as many 64-bit integers.
+template <typename Raw, typename RawMask>
+struct Lanes {
+    static constexpr int count = int(sizeof(Raw) / sizeof(double));
+    using Mask = RawMask;
+    static_assert(sizeof(Mask) == sizeof(Raw));
+
+    Raw v{};
+
+    Lanes() = default;
+    Lanes(Raw raw) : v(raw) {}
+    Lanes(double x) : v(Raw{} + x) {}
+
+    double operator[](int lane) const { return v[lane]; }
+    void Set(int lane, double x) { v[lane] = x; }
+
+    friend Lanes operator+(Lanes a, Lanes b) { return a.v + b.v; }
+    friend Lanes operator-(Lanes a, Lanes b) { return a.v - b.v; }
+    friend Lanes operator*(Lanes a, Lanes b) { return a.v * b.v; }
+    friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
+    friend Lanes operator-(Lanes a) { return -a.v; }
+
+    Mask Bits() const { return std::bit_cast<Mask>(v); }
+    static Lanes FromBits(Mask bits) { return std::bit_cast<Raw>(bits); }
+    // Per lane: when[lane] set (all ones) picks yes, else no.
+    static Lanes Select(Mask when, Lanes yes, Lanes no) { return FromBits((when & yes.Bits()) | (~when & no.Bits())); }
+};
+
+// The model's sine and cosine in lanes: the fast path's reduction and
+// kernels on every lane, the quadrant's choice and signs by masks, and the
+// slow path for any lane beyond the fast path or NaN, exactly where the
+// scalar functions branch.
 template <typename V>
-constexpr int kLaneCount = int(sizeof(V) / sizeof(double));
+void SinCos(V x, V& sine, V& cosine) {
+    using Mask = typename V::Mask;
+    const Mask signBit = Mask{} + static_cast<long long>(0x8000000000000000ULL);
+    const V a = V::FromBits(x.Bits() & ~signBit);
+    const model::trig::Reduced<V> r = model::trig::ReduceFast(a);
+    const V s = model::trig::SinKernel(r.hi, r.lo);
+    const V c = model::trig::CosKernel(r.hi, r.lo);
+    // k is a whole number below 2^13, so the last bits of k + 2^52 are k.
+    const Mask q = (r.k + V(0x1p52)).Bits() & 3;
+    const Mask odd = (q & 1) != 0;
+    const V sa = V::Select(odd, c, s);
+    sine = V::FromBits(V::Select((q & 2) != 0, -sa, sa).Bits() ^ (x.Bits() & signBit));
+    const V ca = V::Select(odd, s, c);
+    cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
+    const Mask fast = a.v < model::trig::kFastLimit;
+    for (int lane = 0; lane < V::count; ++lane) {
+        if (fast[lane] == 0) {
+            double slowSine = 0.0;
+            double slowCosine = 0.0;
+            model::trig::SinCosSlow(x[lane], slowSine, slowCosine);
+            sine.Set(lane, slowSine);
+            cosine.Set(lane, slowCosine);
+        }
+    }
+}
+
+template <typename V>
+V Sin(V x) {
+    V sine;
+    V cosine;
+    SinCos(x, sine, cosine);
+    return sine;
+}
 
 template <typename V>
 struct LaneState {
-    V t{}, phi{}, psi{}, phiDot{}, psiDot{};
+    V t, phi, psi, phiDot, psiDot;
 
     void Set(int lane, const model::PendulumState& s) {
-        t[lane] = s.t;
-        phi[lane] = s.phi;
-        psi[lane] = s.psi;
-        phiDot[lane] = s.phiDot;
-        psiDot[lane] = s.psiDot;
+        t.Set(lane, s.t);
+        phi.Set(lane, s.phi);
+        psi.Set(lane, s.psi);
+        phiDot.Set(lane, s.phiDot);
+        psiDot.Set(lane, s.psiDot);
     }
     model::PendulumState Get(int lane) const { return {t[lane], phi[lane], psi[lane], phiDot[lane], psiDot[lane]}; }
 };
 
-template <typename V>
-V SinEach(V x) {
-    for (int lane = 0; lane < kLaneCount<V>; ++lane) {
-        x[lane] = std::sin(x[lane]);
-    }
-    return x;
-}
-
-template <typename V>
-V CosEach(V x) {
-    for (int lane = 0; lane < kLaneCount<V>; ++lane) {
-        x[lane] = std::cos(x[lane]);
-    }
-    return x;
-}
-
 // The rate of (phi, psi, phiDot, psiDot) at one stage, as the model's stage.
 template <typename V>
 struct LaneRate {
-    V phiDot{}, psiDot{}, phiDDot{}, psiDDot{};
+    V phiDot, psiDot, phiDDot, psiDDot;
 };
 
 // The rate at the trial point s + stageStep * k, with the accelerations of
@@ -68,10 +120,11 @@ inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate
     rate.phiDot = s.phiDot + stageStep * k.phiDDot;
     rate.psiDot = s.psiDot + stageStep * k.psiDDot;
     const V d = phi - psi;
-    const V sd = SinEach(d);
-    const V cd = CosEach(d);
-    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * SinEach(phi);
-    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * SinEach(psi);
+    V sd;
+    V cd;
+    SinCos(d, sd, cd);
+    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * Sin(phi);
+    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * Sin(psi);
     const V det = c.a1 * c.a2 - cd * cd;
     rate.phiDDot = (cd * termB - c.a2 * termA) / det;
     rate.psiDDot = (cd * termA - c.a1 * termB) / det;
@@ -106,7 +159,7 @@ inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const mod
 // different times; cells that cannot flip never enter a lane.
 template <typename V>
 void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
-    constexpr int lanes = kLaneCount<V>;
+    constexpr int lanes = V::count;
     constexpr double pi = std::numbers::pi;
     const model::MotionCoefficients c = model::motionCoefficients;
     LaneState<V> s;
@@ -137,7 +190,7 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
     while (running > 0) {
         s = RungeKuttaStep(s, measure.stepSize, c);
         // The lanes' form of Flipped: abs(x) > pi is x > pi or x < -pi.
-        const auto flipped = (s.phi > pi) | (s.phi < -pi) | (s.psi > pi) | (s.psi < -pi);
+        const auto flipped = (s.phi.v > pi) | (s.phi.v < -pi) | (s.psi.v > pi) | (s.psi.v < -pi);
         for (int lane = 0; lane < lanes; ++lane) {
             if (!busy[lane]) {
                 continue;
@@ -157,7 +210,7 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
 template <typename V>
 void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts,
                    std::span<double> values) {
-    constexpr int lanes = kLaneCount<V>;
+    constexpr int lanes = V::count;
     const model::MotionCoefficients c = model::motionCoefficients;
     for (size_t first = 0; first < starts.size(); first += lanes) {
         LaneState<V> x;
