@@ -7,9 +7,8 @@
 // numbers), so no term may be regrouped or simplified.
 #pragma once
 
-#include <cmath>
-
 #include "model/state.h"
+#include "model/trig.h"
 
 namespace model {
 
@@ -45,12 +44,13 @@ struct AccelerationTerms {
 inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot, double psiDot) {
     const MotionCoefficients& c = motionCoefficients;
     const double d = phi - psi;
-    const double sd = std::sin(d);
-    const double cd = std::cos(d);
+    double sd = 0.0;
+    double cd = 0.0;
+    SinCos(d, sd, cd);
     AccelerationTerms terms;
     terms.cd = cd;
-    terms.termA = psiDot * psiDot * sd + c.b1 * std::sin(phi);
-    terms.termB = -(phiDot * phiDot) * sd + c.b2 * std::sin(psi);
+    terms.termA = psiDot * psiDot * sd + c.b1 * Sin(phi);
+    terms.termB = -(phiDot * phiDot) * sd + c.b2 * Sin(psi);
     terms.det = c.a1 * c.a2 - cd * cd;
     return terms;
 }

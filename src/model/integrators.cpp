@@ -21,10 +21,25 @@ void ResetAdaptiveStepControl() { ResetAdaptiveStepControl(adaptiveStepControl);
 
 namespace {
 
+// ln 2 = kLn2High + kLn2Low to 90 bits; kLn2High has 37 bits, so k kLn2High
+// is exact for every 16-bit k.
+constexpr double kLn2High = 0x1.62e42fefap-1;
+constexpr double kLn2Low = 0x1.cf79abc9e3b3ap-40;
+
+// exp(y) for y = k ln 2 rounded to a double, rounded correctly, the same on
+// every machine (C libraries differ in the last bit). exp(y) = 2^k exp(delta)
+// with delta = y - k ln 2 below 2^-38, where exp(delta) = 1 + delta + delta^2 / 2
+// to far more than a double holds.
+double ExpOfMultipleOfLn2(int k) {
+    const double y = k * std::numbers::ln2;
+    const double delta = (y - k * kLn2High) - k * kLn2Low;
+    return std::ldexp(1.0 + (delta + 0.5 * delta * delta), k);
+}
+
 // The step is recomputed from the exponent rather than halved or doubled in
 // place, so that it returns to exactly stepSize when the exponent does.
 void ApplyStepExponent(AdaptiveStepControl& control) {
-    control.adaptiveStep = std::exp(control.stepExponent * std::numbers::ln2) * integrationSettings.stepSize;
+    control.adaptiveStep = ExpOfMultipleOfLn2(control.stepExponent) * integrationSettings.stepSize;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "draw/world_draw.h"
 #include "graphics/user_coords.h"
+#include "model/trig.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
@@ -32,9 +33,9 @@ EnergyBalance BalanceAt(double x, double y) {
     const double m = p.m1 + p.m2;
     const double phi = x * std::numbers::pi / 180.0;
     EnergyBalance balance;
-    balance.a = (p.l1 / p.l2) * y * std::cos(phi);
+    balance.a = (p.l1 / p.l2) * y * model::Cos(phi);
     const double t1 = 0.5 * m * p.l1 * p.l1 * y * y;
-    const double v = m * p.g * p.l1 * (1.0 - std::cos(phi));
+    const double v = m * p.g * p.l1 * (1.0 - model::Cos(phi));
     balance.d = balance.a * balance.a + 2.0 * (e - t1 - v) / (p.m2 * p.l2 * p.l2);
     return balance;
 }
@@ -135,7 +136,7 @@ double BoundaryVelocity(double phi) {
     const model::PendulumParams& p = model::pendulumParams;
     const double e = model::poincareSettings.energy;
     const double m = p.m1 + p.m2;
-    const double cp = std::cos(phi);
+    const double cp = model::Cos(phi);
     const double w2 = 2.0 * (e - m * p.g * p.l1 * (1.0 - cp)) / ((m - p.m2 * cp * cp) * p.l1 * p.l1);
     return w2 > 0.0 ? std::sqrt(w2) : 0.0;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/integrators.h"
+#include "model/trig.h"
 #include "views/layouts.h"
 
 namespace poincare {
@@ -35,7 +36,7 @@ bool IsSectionCrossing(const model::PendulumState& before, const model::Pendulum
     const model::PendulumParams& p = model::pendulumParams;
     // The horizontal velocity of the outer bob at psi = 0,
     // l1 cos(phi) dphi/dt + l2 dpsi/dt, divided by l2.
-    return before.psi * after.psi <= 0.0 && (p.l1 / p.l2) * before.phiDot * std::cos(before.phi) + before.psiDot > 0.0;
+    return before.psi * after.psi <= 0.0 && (p.l1 / p.l2) * before.phiDot * model::Cos(before.phi) + before.psiDot > 0.0;
 }
 
 // A bisection on the step width from the last state before the section: a
