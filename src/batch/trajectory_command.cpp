@@ -239,7 +239,9 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
                 break;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
-            turns.Count(model::slotNext[1], model::slotState[1]);
+            if (o.angles == Angles::Unwrapped) {
+                turns.Count(model::slotNext[1], model::slotState[1]);
+            }
             if (step % o.every == 0) {
                 WriteRow(csv, step, turns);
                 lastWritten = step;
