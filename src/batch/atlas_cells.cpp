@@ -7,6 +7,8 @@
 
 #include "batch/atlas_lanes.h"
 #include "batch/command_line.h"
+#include "batch/progress.h"
+#include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 
@@ -101,6 +103,17 @@ void ComputeRow(const CellMeasure& measure, const Grid& grid, int row, int lanes
                                                          : LyapunovExponent(measure, starts[i]);
         }
     }
+}
+
+void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
+                 ProgressBar* progress, std::span<double> values) {
+    const size_t width = size_t(grid.width);
+    RunTasks(int(rows.size()), jobs, [&](int k) {
+        ComputeRow(measure, grid, rows[size_t(k)], lanes, values.subspan(size_t(k) * width, width));
+        if (progress != nullptr) {
+            progress->Advance(grid.width);
+        }
+    });
 }
 
 }  // namespace batch::atlas

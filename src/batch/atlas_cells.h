@@ -13,6 +13,10 @@
 
 #include "model/state.h"
 
+namespace batch {
+class ProgressBar;
+}
+
 namespace batch::atlas {
 
 enum class Measure { Flip, Lyapunov };
@@ -79,5 +83,10 @@ void Renormalise(const model::PendulumState& x, model::PendulumState& y, double&
 
 // The cells of one row on the given number of lanes (1, 2 or 4), into values.
 void ComputeRow(const CellMeasure& measure, const Grid& grid, int row, int lanes, std::span<double> values);
+
+// The rows, handed out one at a time to up to jobs threads; values holds
+// them one after the other. progress (may be null) counts the cells.
+void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
+                 ProgressBar* progress, std::span<double> values);
 
 }  // namespace batch::atlas

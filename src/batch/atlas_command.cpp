@@ -225,11 +225,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
         ProgressBar progress("cells", long(mine.size()), shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
         const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
-        RunTasks(int(rows.size()), jobs, [&](int k) {
-            std::span<double> values(mine.data() + size_t(k) * size_t(grid.width), size_t(grid.width));
-            atlas::ComputeRow(measure, grid, rows[size_t(k)], int(o.lanes), values);
-            progress.Advance(grid.width);
-        });
+        atlas::ComputeRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
     }
     std::vector<double> values;
     cluster.Gather(mine, grid.width, grid.height, values);
