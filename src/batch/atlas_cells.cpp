@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "batch/atlas_lanes.h"
@@ -37,6 +38,14 @@ model::PendulumState CellStart(double phiDeg, double psiDeg) {
 bool CanFlip(const CellMeasure& measure, const model::PendulumState& start) {
     return model::KineticEnergy(start) + model::PotentialEnergy(start) >= measure.flipEnergy;
 }
+
+namespace {
+
+bool Flipped(double phi, double psi) {
+    return std::abs(phi) > std::numbers::pi || std::abs(psi) > std::numbers::pi;
+}
+
+}  // namespace
 
 double FlipTime(const CellMeasure& measure, model::PendulumState start) {
     if (!CanFlip(measure, start)) {

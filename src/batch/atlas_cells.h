@@ -6,9 +6,7 @@
 // width or process computed it.
 #pragma once
 
-#include <cmath>
 #include <limits>
-#include <numbers>
 #include <span>
 
 #include "model/state.h"
@@ -63,17 +61,13 @@ struct CellMeasure {
 model::PendulumState CellStart(double phiDeg, double psiDeg);
 
 // One cell on the scalar path: the model's own Runge-Kutta step. The motion
-// coefficients must be computed.
+// coefficients must be computed. A rod has flipped when its angle, never
+// wrapped, has left [-pi, pi].
 double FlipTime(const CellMeasure& measure, model::PendulumState start);
 double LyapunovExponent(const CellMeasure& measure, model::PendulumState start);
 
 // Whether the start has the energy to bring a rod upright.
 bool CanFlip(const CellMeasure& measure, const model::PendulumState& start);
-// Whether a rod has passed its upright position since a start below it:
-// its angle, never wrapped, has left [-pi, pi].
-inline bool Flipped(double phi, double psi) {
-    return std::abs(phi) > std::numbers::pi || std::abs(psi) > std::numbers::pi;
-}
 
 // The renormalisation of the Lyapunov measure: the separation of the
 // neighbour y from x is measured, its logarithmic growth since the last

@@ -88,19 +88,12 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
 void ReadOptions(CommandLine& line, AtlasOptions& o) {
     while (line.Next()) {
         const std::string& option = line.Option();
-        std::string text;
         if (o.model.Read(line) || o.record.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--measure") {
-            if (line.Text(text)) {
-                if (text == "flip") {
-                    o.measure = Measure::Flip;
-                } else if (text == "lyapunov") {
-                    o.measure = Measure::Lyapunov;
-                } else {
-                    line.Fail("--measure needs flip or lyapunov, not '" + text + "'");
-                }
+            if (const auto choice = line.Choice({"flip", "lyapunov"})) {
+                o.measure = *choice == 0 ? Measure::Flip : Measure::Lyapunov;
             }
         } else if (option == "--size") {
             line.Size(o.grid.width, o.grid.height, kMaxSide);

@@ -118,6 +118,15 @@ std::string Label(double value) {
     return text;
 }
 
+// The multiples of step between low and high.
+std::vector<double> Multiples(double low, double high, double step) {
+    std::vector<double> ticks;
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; k += 1.0) {
+        ticks.push_back(k * step);
+    }
+    return ticks;
+}
+
 // Round values between low and high, about count of them: multiples of
 // 1, 2 or 5 times a power of ten.
 std::vector<double> Ticks(double low, double high, int count) {
@@ -130,11 +139,7 @@ std::vector<double> Ticks(double low, double high, int count) {
             break;
         }
     }
-    std::vector<double> ticks;
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; k += 1.0) {
-        ticks.push_back(k * step);
-    }
-    return ticks;
+    return Multiples(low, high, step);
 }
 
 // Angles: multiples of 15, 30, 45, 90 or 180 degrees over wide ranges.
@@ -150,11 +155,7 @@ std::vector<double> AngleTicks(double low, double high) {
             break;
         }
     }
-    std::vector<double> ticks;
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; k += 1.0) {
-        ticks.push_back(k * step);
-    }
-    return ticks;
+    return Multiples(low, high, step);
 }
 
 // The powers of ten between low and high, or both ends when there are

@@ -109,6 +109,25 @@ bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
     return true;
 }
 
+std::optional<size_t> CommandLine::Choice(std::span<const std::string_view> choices) {
+    std::string text;
+    if (!Text(text)) {
+        return std::nullopt;
+    }
+    std::string names;
+    size_t index = 0;
+    for (const std::string_view choice : choices) {
+        if (text == choice) {
+            return index;
+        }
+        names += index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ";
+        names += choice;
+        ++index;
+    }
+    Fail(option_ + " needs " + names + ", not '" + text + "'");
+    return std::nullopt;
+}
+
 bool CommandLine::Size(int& width, int& height, int maxSide) {
     std::string text;
     if (!Value(text)) {

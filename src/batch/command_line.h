@@ -3,7 +3,9 @@
 // range). The first error is kept as a one-line message and ends reading.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,12 @@ public:
     bool Count(long& out, long min, long max);
     // count numbers separated by commas, as in --window -90,90,-5,5.
     bool Numbers(std::vector<double>& out, size_t count);
+    // One of the words, as in --measure flip: its index, or nullopt with
+    // the error "OPTION needs a, b or c, not 'x'" kept.
+    std::optional<size_t> Choice(std::span<const std::string_view> choices);
+    std::optional<size_t> Choice(std::initializer_list<std::string_view> choices) {
+        return Choice(std::span(choices.begin(), choices.size()));
+    }
     // WIDTHxHEIGHT, each from 1 to maxSide, as in --size 512x512.
     bool Size(int& width, int& height, int maxSide);
 

@@ -145,14 +145,8 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         } else if (option == "--png") {
             line.Text(o.pngPath);
         } else if (option == "--png-style") {
-            if (line.Text(text)) {
-                if (text == "screen") {
-                    o.pngStyle = PngStyle::Screen;
-                } else if (text == "plain") {
-                    o.pngStyle = PngStyle::Plain;
-                } else {
-                    line.Fail("--png-style needs screen or plain, not '" + text + "'");
-                }
+            if (const auto choice = line.Choice({"screen", "plain"})) {
+                o.pngStyle = *choice == 0 ? PngStyle::Screen : PngStyle::Plain;
             }
         } else if (option == "--png-size") {
             int width = 0;

@@ -1,6 +1,7 @@
 // The trajectory subcommand.
 #include "batch/trajectory_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -53,29 +54,20 @@ struct TrajectoryOptions {
     bool help = false;
 };
 
-std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
-    if (name == "euler") return model::IntegrationMethod::Euler;
-    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
-    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
-    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
-    return std::nullopt;
-}
+// The methods' names on the command line, in the order of their numbers.
+constexpr std::array<std::string_view, 4> kMethodWords = {"euler", "leapfrog", "rk4", "adaptive"};
 
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     o.start.t0 = 0.0;
     while (line.Next()) {
         const std::string& option = line.Option();
-        std::string text;
         double number = 0.0;
         if (o.model.Read(line) || o.record.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--method") {
-            if (line.Text(text)) {
-                o.method = MethodNamed(text);
-                if (!o.method) {
-                    line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
-                }
+            if (const auto choice = line.Choice(kMethodWords)) {
+                o.method = model::IntegrationMethod(*choice);
             }
         } else if (option == "--duration") {
             if (line.Number(number, Range::Positive)) {
@@ -119,23 +111,9 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
 }
 
-std::string_view MethodWord(model::IntegrationMethod method) {
-    switch (method) {
-    case model::IntegrationMethod::Euler:
-        return "euler";
-    case model::IntegrationMethod::Leapfrog:
-        return "leapfrog";
-    case model::IntegrationMethod::RungeKuttaSimple:
-        return "rk4";
-    case model::IntegrationMethod::RungeKuttaAdapted:
-        return "adaptive";
-    }
-    return {};
-}
-
 RunRecord MakeRecord(const std::vector<std::string>& words, const TrajectoryOptions& o) {
     RunRecord record("trajectory", words);
-    record.Add("method", MethodWord(*o.method));
+    record.Add("method", kMethodWords[size_t(*o.method)]);
     record.Add("duration", *o.duration);
     record.Add("phi0_deg", o.start.phi0);
     record.Add("psi0_deg", o.start.psi0);

@@ -12,7 +12,9 @@ namespace platform::video {
 namespace {
 
 // libpng reports errors by longjmp, so nothing with a destructor lives here.
-bool Encode(std::FILE* file, const Picture& picture) {
+// rows gives the bytes of row y; palette (16 entries) makes it indexed.
+bool Encode(std::FILE* file, int width, int height, const png_color* palette,
+            const std::uint8_t* (*row)(const void*, int), const void* image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -23,43 +25,38 @@ bool Encode(std::FILE* file, const Picture& picture) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i] =
-            png_color{picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) {
+        png_set_PLTE(png, info, palette, 16);
     }
-    png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, picture.pixels.data() + size_t(y) * size_t(picture.width));
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, row(image, y));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+bool Encode(std::FILE* file, const Picture& picture) {
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] =
+            png_color{picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
+    }
+    return Encode(file, picture.width, picture.height, palette, [](const void* image, int y) {
+        const Picture& p = *static_cast<const Picture*>(image);
+        return p.pixels.data() + size_t(y) * size_t(p.width);
+    }, &picture);
+}
+
 bool Encode(std::FILE* file, const RgbPicture& picture) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, picture.rgb.data() + size_t(y) * size_t(picture.width) * 3);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return Encode(file, picture.width, picture.height, nullptr, [](const void* image, int y) {
+        const RgbPicture& p = *static_cast<const RgbPicture*>(image);
+        return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
+    }, &picture);
 }
 
 template <typename Image>
