@@ -5,7 +5,8 @@
 //
 // Included only by the lanes' translation units, each compiled for its own
 // instruction set; everything here has internal linkage so that no code
-// built for one instruction set is shared with another.
+// built for one instruction set is shared with another (the functions it
+// calls outside itself are compiled for the baseline).
 #pragma once
 
 #include <algorithm>
