@@ -45,17 +45,6 @@ double PotentialEnergyOuter() {
     return p.m2 * p.g * ((1.0 - Cos(s.phi)) * p.l1 + (1.0 - Cos(s.psi)) * p.l2);
 }
 
-double KineticEnergy(PendulumState s) {
-    const PendulumParams& p = pendulumParams;
-    return (p.m1 + p.m2) * 0.5 * Square(p.l1 * s.phiDot) + 0.5 * p.m2 * Square(p.l2 * s.psiDot) +
-           p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * Cos(s.phi - s.psi);
-}
-
-double PotentialEnergy(PendulumState s) {
-    const PendulumParams& p = pendulumParams;
-    return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - Cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - Cos(s.psi));
-}
-
 double ArcCos(double x) { return std::numbers::pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x)); }
 
 }  // namespace model

@@ -41,7 +41,7 @@ struct AccelerationTerms {
     double det = 0.0;
 };
 
-inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot, double psiDot) {
+[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot, double psiDot) {
     const MotionCoefficients& c = motionCoefficients;
     const double d = phi - psi;
     double sd = 0.0;
@@ -62,7 +62,7 @@ struct AngularAccelerations {
 
 // phi'' = (cd B - a2 A) / det and psi'' = (cd A - a1 B) / det, Cramer's rule
 // on the system above.
-inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
+[[gnu::always_inline]] inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
     const MotionCoefficients& c = motionCoefficients;
     const AccelerationTerms terms = ComputeAccelerationTerms(phi, psi, phiDot, psiDot);
     AngularAccelerations result;
@@ -81,8 +81,19 @@ double PotentialEnergyOuter();  // "Epot2"
 // Total kinetic and potential energy of any state. Their sum equals the sum
 // of the four slot-1 energies up to rounding only, so each caller uses the
 // sum its view is defined with.
-double KineticEnergy(PendulumState s);
-double PotentialEnergy(PendulumState s);
+// Inline: the step control evaluates both twice in every trial step.
+inline double KineticEnergy(PendulumState s) {
+    const PendulumParams& p = pendulumParams;
+    const double inner = p.l1 * s.phiDot;
+    const double outer = p.l2 * s.psiDot;
+    return (p.m1 + p.m2) * 0.5 * (inner * inner) + 0.5 * p.m2 * (outer * outer) +
+           p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * Cos(s.phi - s.psi);
+}
+
+inline double PotentialEnergy(PendulumState s) {
+    const PendulumParams& p = pendulumParams;
+    return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - Cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - Cos(s.psi));
+}
 
 // arccos(x) = pi/2 - arctan(x / sqrt(1 - x^2)), for abs(x) < 1 only.
 double ArcCos(double x);

@@ -106,7 +106,7 @@ struct StageRate {
 };
 
 // The rate at the trial point s + stageStep * k.
-inline StageRate Stage(const PendulumState& s, double stageStep, const StageRate& k) {
+[[gnu::always_inline]] inline StageRate Stage(const PendulumState& s, double stageStep, const StageRate& k) {
     StageRate rate;
     const double phi = s.phi + stageStep * k.phiDot;
     const double psi = s.psi + stageStep * k.psiDot;
@@ -122,15 +122,13 @@ inline double Combine(double k1, double k2, double k3, double k4, double sixth, 
     return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
 }
 
-}  // namespace
-
 // Classical fourth-order Runge-Kutta on y = (t, phi, psi, phiDot, psiDot),
 // y' = f(y) with t' = 1:
 //   k1 = f(y),  k2 = f(y + h/2 k1),  k3 = f(y + h/2 k2),  k4 = f(y + h k3),
 //   y' = y + h/6 (k1 + 2 k2 + 2 k3 + k4),
 // with a local error of order h^5. The first stage is formed like the others
 // from a zero rate, so it evaluates at s itself.
-void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
+[[gnu::always_inline]] inline void RungeKuttaStepInline(const PendulumState& s, PendulumState& n, double step) {
     const double halfStep = step / 2.0;
     const StageRate k1 = Stage(s, halfStep, StageRate{});
     const StageRate k2 = Stage(s, halfStep, k1);
@@ -146,6 +144,10 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
     next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
     n = next;
 }
+
+}  // namespace
+
+void RungeKuttaStep(PendulumState s, PendulumState& n, double step) { RungeKuttaStepInline(s, n, step); }
 
 // Runge-Kutta with the step controlled by the change of total energy, which
 // the exact motion conserves. A trial step whose energy changes by more than
@@ -171,7 +173,7 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepContro
     PendulumState trial;
     PendulumState saved;
     for (;;) {
-        RungeKuttaStep(s, trial, control.adaptiveStep);
+        RungeKuttaStepInline(s, trial, control.adaptiveStep);
         const double error =
             std::abs(KineticEnergy(trial) + PotentialEnergy(trial) - kineticBefore - potentialBefore);
         if (error > control.errorHigh || std::isnan(error)) {
@@ -218,29 +220,6 @@ void StepSlot() {
         RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
         break;
     }
-}
-
-namespace {
-
-// Into (-pi, pi]: the two tests run one after the other, so pi itself goes
-// to -pi and back to pi, and a NaN fails both and stays NaN.
-double WrapAngle(double angle) {
-    constexpr double pi = std::numbers::pi;
-    if (angle >= pi) {
-        angle = angle - 2.0 * pi;
-    }
-    if (angle <= -pi) {
-        angle = angle + 2.0 * pi;
-    }
-    return angle;
-}
-
-}  // namespace
-
-void CommitState(PendulumState& dest, const PendulumState& src) {
-    dest = src;
-    dest.phi = WrapAngle(dest.phi);
-    dest.psi = WrapAngle(dest.psi);
 }
 
 void InitSlots() {

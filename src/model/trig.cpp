@@ -24,6 +24,8 @@ constexpr std::uint64_t kTwoOverPiWords[] = {
 // pi/2 = kHalfPiHigh + kHalfPiLow to 107 bits.
 constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
+// Splits a double into halves of 26 bits each for exact products.
+constexpr double kSplitter = 0x1p27 + 1.0;
 
 __extension__ typedef unsigned __int128 Uint128;
 

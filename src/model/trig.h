@@ -26,7 +26,8 @@
 // (so sin -0 = -0), and cos x = cos a. Lanes with a >= kFastLimit or NaN
 // take the scalar Sin and Cos. Like the rest of the program this needs
 // IEEE double arithmetic rounding to nearest, without contraction into
-// fused multiply-adds (-ffp-contract=off).
+// fused multiply-adds (-ffp-contract=off). The fast path is always inlined:
+// the integrators are bound by its latency, and a call would add to it.
 #pragma once
 
 #include <cmath>
@@ -67,12 +68,9 @@ inline constexpr double kCos4 = -0x1.27e4f7e689473p-22;
 inline constexpr double kCos5 = 0x1.1ee9d4c2b0273p-29;
 inline constexpr double kCos6 = -0x1.8fa30aa6328b2p-37;
 
-// Splits a double into halves of 26 bits each for exact products.
-inline constexpr double kSplitter = 0x1p27 + 1.0;
-
 template <class V>
 struct Reduced {
-    V hi;  // r = hi + lo, |r| <= pi/4 (up to rounding), |lo| <= ulp(hi) / 2
+    V hi;  // r = hi + lo, |r| <= pi/4 (up to rounding), |lo| about ulp(hi) at most
     V lo;
     V k;   // the integer k of r = a - k pi/2
 };
@@ -85,7 +83,7 @@ struct SumAndError {
 
 // sum + error = a + b exactly, for any a and b.
 template <class V>
-inline SumAndError<V> TwoSum(V a, V b) {
+[[gnu::always_inline]] inline SumAndError<V> TwoSum(V a, V b) {
     const V s = a + b;
     const V bVirtual = s - a;
     const V aVirtual = s - bVirtual;
@@ -93,60 +91,70 @@ inline SumAndError<V> TwoSum(V a, V b) {
 }
 
 // a - k pi/2 for 0 <= a < kFastLimit. a - k kHalfPi1 and k kHalfPi2 are
-// exact, their difference is kept exactly as a sum of two, and the rounded
-// k kHalfPi3 is far below the last bit that matters even where a lies close
-// to a multiple of pi/2.
+// exact. hi is rounded from a short chain of operations, so the kernels
+// start on it early; lo, the exact rest of the reduction minus hi (to the
+// two roundings of its last sums), follows from the rounding error of the
+// second subtraction, which TwoSum keeps. The rounded k kHalfPi3 is far
+// below the last bit that matters even where a lies close to a multiple of
+// pi/2.
 template <class V>
-inline Reduced<V> ReduceFast(V a) {
+[[gnu::always_inline]] inline Reduced<V> ReduceFast(V a) {
     const V k = (a * V(kTwoOverPi) + V(kRoundShift)) - V(kRoundShift);
     const V y = a - k * V(kHalfPi1);
-    const V b = k * V(kHalfPi2);
-    const SumAndError<V> t = TwoSum(y, V(0.0) - b);
-    const V u = t.error - k * V(kHalfPi3);
-    const SumAndError<V> r = TwoSum(t.sum, u);
-    return {r.sum, r.error, k};
+    const V hi = y - k * V(kHalfPi2 + kHalfPi3);
+    const SumAndError<V> t = TwoSum(y, k * V(-kHalfPi2));
+    return {hi, ((t.sum - hi) - k * V(kHalfPi3)) + t.error, k};
 }
 
 // sin(hi + lo) for |hi + lo| <= 0.786, as sin hi + lo cos hi with
-// cos hi ~ 1 - hi^2 / 2.
+// cos hi ~ 1 - hi^2 / 2. The polynomial is summed in Estrin's order, whose
+// short chains of dependent operations keep the latency low.
 template <class V>
-inline V SinKernel(V hi, V lo) {
+[[gnu::always_inline]] inline V SinKernel(V hi, V lo) {
     const V z = hi * hi;
+    const V z2 = z * z;
     const V z3 = z * hi;
-    const V p = V(kSin2) + z * (V(kSin3) + z * (V(kSin4) + z * (V(kSin5) + z * V(kSin6))));
+    const V z5 = z3 * z2;
+    const V low = V(kSin1) + z * V(kSin2);
+    const V middle = V(kSin3) + z * V(kSin4);
+    const V high = V(kSin5) + z * V(kSin6);
+    // z3 p with p = S1 + z S2 + ... + z^5 S6.
+    const V z3p = z3 * low + z5 * (middle + z2 * high);
     const V halfZ = V(0.5) * z;
-    return hi + ((lo - halfZ * lo) + z3 * (V(kSin1) + z * p));
+    return hi + ((lo - halfZ * lo) + z3p);
 }
 
 // cos(hi + lo) for |hi + lo| <= 0.786, as cos hi - lo sin hi with
 // sin hi ~ hi. The leading 1 - hi^2 / 2 is summed with the exact rounding
-// errors of hi^2 and of the subtraction, which keeps the error within the
-// last bit near pi/4.
+// error of its subtraction, which keeps the error within the last bit near
+// pi/4.
 template <class V>
-inline V CosKernel(V hi, V lo) {
+[[gnu::always_inline]] inline V CosKernel(V hi, V lo) {
     const V z = hi * hi;
-    const V g = hi * V(kSplitter);
-    const V high = g - (g - hi);
-    const V low = hi - high;
-    const V zError = ((high * high - z) + V(2.0) * high * low) + low * low;  // hi^2 - z
+    const V z2 = z * z;
     const V halfZ = V(0.5) * z;
     const V w = V(1.0) - halfZ;
-    const V q = V(kCos1) + z * (V(kCos2) + z * (V(kCos3) + z * (V(kCos4) + z * (V(kCos5) + z * V(kCos6)))));
-    const V tail = (z * z * q - hi * lo) + (((V(1.0) - w) - halfZ) - V(0.5) * zError);
+    const V q0 = V(kCos1) + z * V(kCos2);
+    const V q1 = V(kCos3) + z * V(kCos4);
+    const V q2 = V(kCos5) + z * V(kCos6);
+    const V z4 = z2 * z2;
+    // z^2 q with q = C1 + z C2 + ... + z^5 C6.
+    const V z2q = z2 * q0 + z4 * (q1 + z2 * q2);
+    const V tail = (z2q - hi * lo) + ((V(1.0) - w) - halfZ);
     return w + tail;
 }
 
 // The sine and cosine of a from its reduction and quadrant q = k mod 4.
-inline double SinOfQuadrant(double hi, double lo, unsigned q) {
+[[gnu::always_inline]] inline double SinOfQuadrant(double hi, double lo, unsigned q) {
     const double s = (q & 1u) != 0 ? CosKernel(hi, lo) : SinKernel(hi, lo);
     return (q & 2u) != 0 ? -s : s;
 }
-inline double CosOfQuadrant(double hi, double lo, unsigned q) {
+[[gnu::always_inline]] inline double CosOfQuadrant(double hi, double lo, unsigned q) {
     const double c = (q & 1u) != 0 ? SinKernel(hi, lo) : CosKernel(hi, lo);
     return ((q + 1u) & 2u) != 0 ? -c : c;
 }
 
-inline unsigned Quadrant(double k) { return static_cast<unsigned>(k) & 3u; }
+inline unsigned Quadrant(double k) { return static_cast<unsigned>(static_cast<int>(k)) & 3u; }
 
 // The paths for a >= kFastLimit, infinities and NaN (trig.cpp).
 double SinSlow(double x);
@@ -155,7 +163,7 @@ void SinCosSlow(double x, double& s, double& c);
 
 }  // namespace trig
 
-inline double Sin(double x) {
+[[gnu::always_inline]] inline double Sin(double x) {
     const double a = std::fabs(x);
     if (!(a < trig::kFastLimit)) return trig::SinSlow(x);
     const trig::Reduced<double> r = trig::ReduceFast(a);
@@ -163,14 +171,14 @@ inline double Sin(double x) {
     return std::signbit(x) ? -s : s;
 }
 
-inline double Cos(double x) {
+[[gnu::always_inline]] inline double Cos(double x) {
     const double a = std::fabs(x);
     if (!(a < trig::kFastLimit)) return trig::CosSlow(x);
     const trig::Reduced<double> r = trig::ReduceFast(a);
     return trig::CosOfQuadrant(r.hi, r.lo, trig::Quadrant(r.k));
 }
 
-inline void SinCos(double x, double& s, double& c) {
+[[gnu::always_inline]] inline void SinCos(double x, double& s, double& c) {
     const double a = std::fabs(x);
     if (!(a < trig::kFastLimit)) {
         trig::SinCosSlow(x, s, c);
