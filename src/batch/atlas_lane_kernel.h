@@ -56,7 +56,7 @@ struct Lanes {
 // slow path for any lane beyond the fast path or NaN, exactly where the
 // scalar functions branch.
 template <typename V>
-void SinCos(V x, V& sine, V& cosine) {
+[[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
     using Mask = typename V::Mask;
     const Mask signBit = Mask{} + static_cast<long long>(0x8000000000000000ULL);
     const V a = V::FromBits(x.Bits() & ~signBit);
@@ -70,9 +70,16 @@ void SinCos(V x, V& sine, V& cosine) {
     sine = V::FromBits(V::Select((q & 2) != 0, -sa, sa).Bits() ^ (x.Bits() & signBit));
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
-    const Mask fast = a.v < model::trig::kFastLimit;
+    const Mask slow = ~(a.v < model::trig::kFastLimit);
+    long long any = 0;
     for (int lane = 0; lane < V::count; ++lane) {
-        if (fast[lane] == 0) {
+        any |= slow[lane];
+    }
+    if (any == 0) [[likely]] {
+        return;
+    }
+    for (int lane = 0; lane < V::count; ++lane) {
+        if (slow[lane] != 0) {
             double slowSine = 0.0;
             double slowCosine = 0.0;
             model::trig::SinCosSlow(x[lane], slowSine, slowCosine);
@@ -83,7 +90,7 @@ void SinCos(V x, V& sine, V& cosine) {
 }
 
 template <typename V>
-V Sin(V x) {
+[[gnu::always_inline]] inline V Sin(V x) {
     V sine;
     V cosine;
     SinCos(x, sine, cosine);
@@ -113,7 +120,7 @@ struct LaneRate {
 // The rate at the trial point s + stageStep * k, with the accelerations of
 // the model's equations term by term.
 template <typename V>
-inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
+[[gnu::always_inline]] inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
                          const model::MotionCoefficients& c) {
     LaneRate<V> rate;
     const V phi = s.phi + stageStep * k.phiDot;
@@ -133,7 +140,7 @@ inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate
 }
 
 template <typename V>
-inline V Combine(V k1, V k2, V k3, V k4, double sixth, V x) {
+[[gnu::always_inline]] inline V Combine(V k1, V k2, V k3, V k4, double sixth, V x) {
     return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
 }
 
