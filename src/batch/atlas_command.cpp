@@ -2,6 +2,7 @@
 // the outputs.
 #include "batch/atlas_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -144,6 +145,8 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
                              o.pngSize->height < atlas::kSmallestPicture.height)) {
         line.Fail("--png-size must be at least " + std::to_string(atlas::kSmallestPicture.width) + "x" +
                   std::to_string(atlas::kSmallestPicture.height));
+    } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
+        line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
 }
 

@@ -203,6 +203,7 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2 or 4"},
         {{"--lanes", "8", "--csv", csv}, "--lanes needs a whole number from 1 to 4"},
         {{"--png-size", "100x100", "--png", csv}, "--png-size must be at least 256x200"},
+        {{"--png-size", "20000x20000", "--png", csv}, "--png-size gives more than 100000000 pixels"},
         {{"--energy", "3", "--csv", csv}, "unknown option '--energy'"},
     };
     for (const Case& c : cases) {
