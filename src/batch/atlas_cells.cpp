@@ -39,23 +39,23 @@ bool CanFlip(const CellMeasure& measure, const model::PendulumState& start) {
     return model::KineticEnergy(start) + model::PotentialEnergy(start) >= measure.flipEnergy;
 }
 
-namespace {
-
-bool Flipped(double phi, double psi) {
-    return std::abs(phi) > std::numbers::pi || std::abs(psi) > std::numbers::pi;
+double TurnCentre(double angle) {
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    return std::round(angle / twoPi) * twoPi;
 }
-
-}  // namespace
 
 double FlipTime(const CellMeasure& measure, model::PendulumState start) {
     if (!CanFlip(measure, start)) {
         return kCannotFlip;
     }
+    constexpr double pi = std::numbers::pi;
+    const double phiCentre = TurnCentre(start.phi);
+    const double psiCentre = TurnCentre(start.psi);
     model::PendulumState s = start;
     model::PendulumState next;
     for (long n = 0; n < measure.steps; ++n) {
         model::RungeKuttaStep(s, next, measure.stepSize);
-        if (Flipped(next.phi, next.psi)) {
+        if (std::abs(next.phi - phiCentre) > pi || std::abs(next.psi - psiCentre) > pi) {
             return next.t;
         }
         s = next;

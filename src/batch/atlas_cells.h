@@ -62,9 +62,13 @@ model::PendulumState CellStart(double phiDeg, double psiDeg);
 
 // One cell on the scalar path: the model's own Runge-Kutta step. The motion
 // coefficients must be computed. A rod has flipped when its angle, never
-// wrapped, has left [-pi, pi].
+// wrapped, has left [c - pi, c + pi], c the multiple of 2 pi nearest to its
+// start (0 for every start in (-180, 180) degrees).
 double FlipTime(const CellMeasure& measure, model::PendulumState start);
 double LyapunovExponent(const CellMeasure& measure, model::PendulumState start);
+
+// The multiple of 2 pi nearest to the angle.
+double TurnCentre(double angle);
 
 // Whether the start has the energy to bring a rod upright.
 bool CanFlip(const CellMeasure& measure, const model::PendulumState& start);

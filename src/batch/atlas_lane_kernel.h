@@ -171,6 +171,8 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
     constexpr double pi = std::numbers::pi;
     const model::MotionCoefficients c = model::motionCoefficients;
     LaneState<V> s;
+    V phiCentre;
+    V psiCentre;
     size_t cell[lanes] = {};
     long steps[lanes] = {};
     bool busy[lanes] = {};
@@ -185,6 +187,8 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
                 continue;
             }
             s.Set(lane, starts[i]);
+            phiCentre.Set(lane, TurnCentre(starts[i].phi));
+            psiCentre.Set(lane, TurnCentre(starts[i].psi));
             cell[lane] = i;
             steps[lane] = 0;
             busy[lane] = true;
@@ -197,8 +201,10 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
     }
     while (running > 0) {
         s = RungeKuttaStep(s, measure.stepSize, c);
-        // The lanes' form of Flipped: abs(x) > pi is x > pi or x < -pi.
-        const auto flipped = (s.phi.v > pi) | (s.phi.v < -pi) | (s.psi.v > pi) | (s.psi.v < -pi);
+        // The scalar test abs(x) > pi as x > pi or x < -pi.
+        const V phi = s.phi - phiCentre;
+        const V psi = s.psi - psiCentre;
+        const auto flipped = (phi.v > pi) | (phi.v < -pi) | (psi.v > pi) | (psi.v < -pi);
         for (int lane = 0; lane < lanes; ++lane) {
             if (!busy[lane]) {
                 continue;

@@ -71,6 +71,20 @@ TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
     EXPECT_GT(kinds[2], 0);
 }
 
+// A start given a whole turn further round is the same pendulum: it flips
+// when the rod passes upright, not at once for lying beyond 180 degrees.
+TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
+    model::ComputeMotionCoefficients();
+    const auto measure = batch::atlas::CellMeasure::For(batch::atlas::Measure::Flip, 10.0, 0.003);
+    for (const auto& [phi, psi] : {std::pair{130.0, -120.0}, std::pair{-100.0, 175.0}}) {
+        const double time = batch::atlas::FlipTime(measure, batch::atlas::CellStart(phi, psi));
+        ASSERT_GT(time, 0.1) << phi << "," << psi;
+        ASSERT_TRUE(std::isfinite(time));
+        const double turned = batch::atlas::FlipTime(measure, batch::atlas::CellStart(phi + 720.0, psi - 360.0));
+        EXPECT_NEAR(turned, time, 0.05) << phi << "," << psi;
+    }
+}
+
 // Every lane width the processor has and any number of threads give the
 // same files. The Lyapunov grid straddles 8192 radians, where the sine and
 // cosine leave their fast path, so some lanes of a vector take it and some
@@ -81,6 +95,7 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
     };
     const Case cases[] = {
         {{"--size", "13x9", "--duration", "3"}},
+        {{"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"}},
         {{"--measure", "lyapunov", "--size", "9x5", "--duration", "2"}},
         {{"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"}},
     };
