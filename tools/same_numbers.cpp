@@ -48,17 +48,6 @@ std::uint64_t StateHash(const model::PendulumState& s) {
     return hash;
 }
 
-void ResetModel() {
-    model::pendulumParams = {};
-    model::initialConditions = {};
-    model::integrationSettings = {};
-    model::poincareSettings = {};
-    model::runFlags = {};
-    model::slotState = {};
-    model::slotNext = {};
-    model::SetDefaults();
-}
-
 // Whether the CSV holds exactly the rows, after its header line.
 bool SameAsCsv(const char* path, const std::vector<std::vector<double>>& rows) {
     std::ifstream in(path);
@@ -99,7 +88,7 @@ int main(int argc, char** argv) {
                                                 model::IntegrationMethod::RungeKuttaSimple,
                                                 model::IntegrationMethod::RungeKuttaAdapted};
     for (const model::IntegrationMethod method : methods) {
-        ResetModel();
+        model::SetDefaults();
         model::integrationSettings.method = method;
         model::ComputeMotionCoefficients();
         model::InitSlots();
@@ -113,7 +102,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(StateHash(model::slotState[1])));
     }
 
-    ResetModel();
+    model::SetDefaults();
     model::poincareSettings.energy = 10.0;
     model::runFlags.view = model::ViewMode::PoincareMap;
     model::ComputeMotionCoefficients();
