@@ -73,8 +73,9 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
         Rate r{s.phiDot + h * k.phiDDot, s.psiDot + h * k.psiDDot, 0.0, 0.0};
         double sd = 0.0;
         double cd = 0.0;
-        model::SinCos(phi - psi, sd, cd);
-        const double termA = r.psiDot * r.psiDot * sd + c.b1 * model::Sin(phi);
+        double sinPhi = 0.0;
+        model::SinCosAndSin(phi - psi, phi, sd, cd, sinPhi);
+        const double termA = r.psiDot * r.psiDot * sd + c.b1 * sinPhi;
         const double termB = -(r.phiDot * r.phiDot) * sd + c.b2 * model::Sin(psi);
         const double det = c.a1 * c.a2 - cd * cd;
         r.phiDDot = (cd * termB - c.a2 * termA) / det;
