@@ -5,9 +5,10 @@
 // in the same run; ratio_to_bare is the bare loop's time divided by the
 // subcommand's, so 1 means no cost beyond the arithmetic itself.
 //
-// OrbitsAllCores: the same orbits on one thread and on every core of the
-// machine in the same run; speedup is the one-thread time divided by the
-// all-cores time, efficiency the speedup divided by the number of cores.
+// OrbitsAllCores: the same orbits on one thread and on 14 threads (or all
+// cores of a smaller machine) in the same run; speedup is the one-thread
+// time divided by the many-thread time, efficiency the speedup divided by
+// the number of threads.
 //
 // The fastest of the iterations gives each time, which keeps the ratios
 // steady on a shared machine.
@@ -72,8 +73,9 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
         Rate r{s.phiDot + h * k.phiDDot, s.psiDot + h * k.psiDDot, 0.0, 0.0};
         double sd = 0.0;
         double cd = 0.0;
-        model::SinCos(phi - psi, sd, cd);
-        const double termA = r.psiDot * r.psiDot * sd + c.b1 * model::Sin(phi);
+        double sinPhi = 0.0;
+        model::SinCosAndSin(phi - psi, phi, sd, cd, sinPhi);
+        const double termA = r.psiDot * r.psiDot * sd + c.b1 * sinPhi;
         const double termB = -(r.phiDot * r.phiDot) * sd + c.b2 * model::Sin(psi);
         const double det = c.a1 * c.a2 - cd * cd;
         r.phiDDot = (cd * termB - c.a2 * termA) / det;
@@ -235,7 +237,9 @@ void OrbitsOneThread(benchmark::State& state) {
 }
 
 void OrbitsAllCores(benchmark::State& state) {
-    const int cores = batch::HardwareThreads();
+    // 14 threads where the machine has them (16 orbits each), as
+    // `pendulum poincare --jobs 14` over 224 orbits.
+    const int cores = std::min(14, batch::HardwareThreads());
     constexpr int points = 20;
     const std::vector<model::PendulumState> starts = Starts(16 * cores);
     double fastestOne = std::numeric_limits<double>::infinity();

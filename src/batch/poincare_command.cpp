@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numbers>
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
 #include "batch/map_picture.h"
 #include "batch/orbit_batch.h"
 #include "batch/progress.h"
@@ -232,28 +230,6 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     return record;
 }
 
-bool WriteCsv(const std::string& path, const std::vector<OrbitResult>& orbits, std::span<const std::string> comments) {
-    CsvFile csv;
-    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments)) {
-        return false;
-    }
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        long index = 0;
-        for (const model::PendulumState& c : orbits[i].crossings) {
-            csv.Integer(long(i) + 1);
-            csv.Integer(++index);
-            csv.Number(c.t);
-            csv.Number(c.phi * 180.0 / std::numbers::pi);
-            csv.Number(c.phiDot);
-            csv.Number(c.psi * 180.0 / std::numbers::pi);
-            csv.Number(c.psiDot);
-            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
-            csv.EndRow();
-        }
-    }
-    return csv.Commit();
-}
-
 }  // namespace
 
 int RunPoincareCommand(const std::vector<std::string>& words) {
@@ -296,7 +272,7 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
             exitCode = 1;
         }
     }
-    if (!o.csvPath.empty() && !WriteCsv(o.csvPath, orbits, o.record.Comments(record))) {
+    if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
         exitCode = 1;
     }

@@ -46,10 +46,11 @@ struct AccelerationTerms {
     const double d = phi - psi;
     double sd = 0.0;
     double cd = 0.0;
-    SinCos(d, sd, cd);
+    double sinPhi = 0.0;
+    SinCosAndSin(d, phi, sd, cd, sinPhi);
     AccelerationTerms terms;
     terms.cd = cd;
-    terms.termA = psiDot * psiDot * sd + c.b1 * Sin(phi);
+    terms.termA = psiDot * psiDot * sd + c.b1 * sinPhi;
     terms.termB = -(phiDot * phiDot) * sd + c.b2 * Sin(psi);
     terms.det = c.a1 * c.a2 - cd * cd;
     return terms;

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace model::trig {
 
@@ -63,7 +64,8 @@ struct Reduction {
 // product's integer part mod 4 and 190 bits of its fraction: enough, since no
 // double lies closer to a multiple of pi/2 than about 2^-62.
 Reduction ReduceLarge(double a) {
-    const auto bits = std::bit_cast<std::uint64_t>(a);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);  // std::bit_cast is missing from the web build's library
     const int e = static_cast<int>(bits >> 52) - 1075;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     // The digit of weight 2^-i sits at bit 63 + i; a >= 2^13 makes e >= -39.

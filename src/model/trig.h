@@ -24,7 +24,8 @@
 //   sin a = { s, c, -s, -c }[q],   cos a = { c, -s, -c, s }[q],
 // sin x is sin a with its sign bit flipped when x has the sign bit set
 // (so sin -0 = -0), and cos x = cos a. Lanes with a >= kFastLimit or NaN
-// take the scalar Sin and Cos. Like the rest of the program this needs
+// take the scalar Sin and Cos; Lanes2 below is such a lane type, which
+// SinCosAndSin uses. Like the rest of the program this needs
 // IEEE double arithmetic rounding to nearest, without contraction into
 // fused multiply-adds (-ffp-contract=off). The fast path is always inlined:
 // the integrators are bound by its latency, and a call would add to it.
@@ -156,6 +157,28 @@ template <class V>
 
 inline unsigned Quadrant(double k) { return static_cast<unsigned>(static_cast<int>(k)) & 3u; }
 
+// sin a and cos a from both kernels and the quadrant.
+[[gnu::always_inline]] inline double SinOfKernels(double s, double c, unsigned q) {
+    const double v = (q & 1u) != 0 ? c : s;
+    return (q & 2u) != 0 ? -v : v;
+}
+[[gnu::always_inline]] inline double CosOfKernels(double s, double c, unsigned q) {
+    const double v = (q & 1u) != 0 ? s : c;
+    return ((q + 1u) & 2u) != 0 ? -v : v;
+}
+
+// Two doubles in the lanes of one vector register (GCC and Clang vectors;
+// split into two scalars where the processor has no vectors).
+struct Lanes2 {
+    using Raw = double __attribute__((vector_size(16)));
+    Raw v;
+    Lanes2(double d) : v{d, d} {}  // NOLINT(google-explicit-constructor): a constant in both lanes
+    explicit Lanes2(Raw r) : v(r) {}
+    friend Lanes2 operator+(Lanes2 a, Lanes2 b) { return Lanes2(a.v + b.v); }
+    friend Lanes2 operator-(Lanes2 a, Lanes2 b) { return Lanes2(a.v - b.v); }
+    friend Lanes2 operator*(Lanes2 a, Lanes2 b) { return Lanes2(a.v * b.v); }
+};
+
 // The paths for a >= kFastLimit, infinities and NaN (trig.cpp).
 double SinSlow(double x);
 double CosSlow(double x);
@@ -189,6 +212,31 @@ void SinCosSlow(double x, double& s, double& c);
     const double sa = trig::SinOfQuadrant(r.hi, r.lo, q);
     s = std::signbit(x) ? -sa : sa;
     c = trig::CosOfQuadrant(r.hi, r.lo, q);
+}
+
+// SinCos(x, sx, cx) and sy = Sin(y), the same bits. Where the processor has
+// two-lane vectors, x and y share one reduction and one evaluation of each
+// kernel, which takes about a third fewer operations than three calls.
+[[gnu::always_inline]] inline void SinCosAndSin(double x, double y, double& sx, double& cx, double& sy) {
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    if (ax < trig::kFastLimit && ay < trig::kFastLimit) {
+        const trig::Reduced<trig::Lanes2> r = trig::ReduceFast(trig::Lanes2(trig::Lanes2::Raw{ax, ay}));
+        const trig::Lanes2 s = trig::SinKernel(r.hi, r.lo);
+        const trig::Lanes2 c = trig::CosKernel(r.hi, r.lo);
+        const unsigned qx = trig::Quadrant(r.k.v[0]);
+        const unsigned qy = trig::Quadrant(r.k.v[1]);
+        const double sinX = trig::SinOfKernels(s.v[0], c.v[0], qx);
+        const double sinY = trig::SinOfKernels(s.v[1], c.v[1], qy);
+        sx = std::signbit(x) ? -sinX : sinX;
+        cx = trig::CosOfKernels(s.v[0], c.v[0], qx);
+        sy = std::signbit(y) ? -sinY : sinY;
+        return;
+    }
+#endif
+    SinCos(x, sx, cx);
+    sy = Sin(y);
 }
 
 }  // namespace model

@@ -50,16 +50,29 @@ TEST(TrigTest, SpecialValues) {
     }
 }
 
-TEST(TrigTest, SymmetryAndSinCos) {
+// SinCos and SinCosAndSin give the bits of Sin and Cos, on and beyond the
+// fast path and for the special values.
+TEST(TrigTest, SymmetryAndTheCombinedFunctions) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> moderate(-30.0, 30.0);
+    const double special[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::infinity(), 0x1p13, 1e300};
+    double previous = 1.0;
     for (int i = 0; i < 100000; ++i) {
         // Half the arguments beyond the fast path, where the other reduction works.
-        const double x = i % 2 == 0 ? moderate(random) : std::ldexp(moderate(random), static_cast<int>(random() % 900));
+        const double x = i % 2 == 0   ? moderate(random)
+                         : i % 99 == 1 ? special[(i / 99) % 6]
+                                       : std::ldexp(moderate(random), static_cast<int>(random() % 900));
         double s = 0.0, c = 0.0;
         SinCos(x, s, c);
         ASSERT_TRUE(SameBits(s, Sin(x)) && SameBits(c, Cos(x))) << x;
-        ASSERT_TRUE(SameBits(Sin(-x), -Sin(x)) && SameBits(Cos(-x), Cos(x))) << x;
+        if (!std::isnan(x)) {
+            ASSERT_TRUE(SameBits(Sin(-x), -Sin(x)) && SameBits(Cos(-x), Cos(x))) << x;
+        }
+        double sy = 0.0;
+        model::SinCosAndSin(x, previous, s, c, sy);
+        ASSERT_TRUE(SameBits(s, Sin(x)) && SameBits(c, Cos(x)) && SameBits(sy, Sin(previous))) << x << " " << previous;
+        previous = x;
     }
 }
 
