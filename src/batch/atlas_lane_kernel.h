@@ -13,6 +13,7 @@
 #include <bit>
 #include <numbers>
 #include <span>
+#include <type_traits>
 
 #include "batch/atlas_cells.h"
 #include "model/equations.h"
@@ -21,9 +22,54 @@
 namespace batch::atlas {
 namespace {
 
+// Two vectors side by side as one of twice the lanes: the operations on
+// the halves are independent, so the processor overlaps them and hides the
+// latency of each, which bounds a single vector's step. Raw is a GCC vector
+// of doubles or of 64-bit masks.
+template <typename Raw>
+struct Pair {
+    static constexpr int half = int(sizeof(Raw) / 8);
+
+    Raw first{};
+    Raw second{};
+
+    auto operator[](int lane) const { return lane < half ? first[lane] : second[lane - half]; }
+    template <typename T>
+    void Set(int lane, T x) {
+        (lane < half ? first[lane] : second[lane - half]) = x;
+    }
+
+    Pair() = default;
+    Pair(Raw a, Raw b) : first(a), second(b) {}
+    // A number in every lane.
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
+
+    friend auto operator+(Pair a, Pair b) { return Of(a.first + b.first, a.second + b.second); }
+    friend auto operator-(Pair a, Pair b) { return Of(a.first - b.first, a.second - b.second); }
+    friend auto operator*(Pair a, Pair b) { return Of(a.first * b.first, a.second * b.second); }
+    friend auto operator/(Pair a, Pair b) { return Of(a.first / b.first, a.second / b.second); }
+    friend auto operator&(Pair a, Pair b) { return Of(a.first & b.first, a.second & b.second); }
+    friend auto operator|(Pair a, Pair b) { return Of(a.first | b.first, a.second | b.second); }
+    friend auto operator^(Pair a, Pair b) { return Of(a.first ^ b.first, a.second ^ b.second); }
+    // Comparisons give a pair of masks.
+    friend auto operator<(Pair a, Pair b) { return Of(a.first < b.first, a.second < b.second); }
+    friend auto operator>(Pair a, Pair b) { return Of(a.first > b.first, a.second > b.second); }
+    friend auto operator!=(Pair a, Pair b) { return Of(a.first != b.first, a.second != b.second); }
+    friend Pair operator-(Pair a) { return {-a.first, -a.second}; }
+    friend Pair operator~(Pair a) { return {~a.first, ~a.second}; }
+
+private:
+    template <typename R>
+    static Pair<R> Of(R a, R b) {
+        return {a, b};
+    }
+};
+
 // A vector of doubles as a number: the operations of the scalar code, lane
-// by lane, and a double broadcast to every lane.
-// Raw is a vector of doubles, RawMask the vector of as many 64-bit integers.
+// by lane, and a double broadcast to every lane. Raw is a vector of doubles,
+// RawMask the vector of as many 64-bit masks.
 template <typename Raw, typename RawMask>
 struct Lanes {
     static constexpr int count = int(sizeof(Raw) / sizeof(double));
@@ -37,7 +83,13 @@ struct Lanes {
     Lanes(double x) : v(Raw{} + x) {}
 
     double operator[](int lane) const { return v[lane]; }
-    void Set(int lane, double x) { v[lane] = x; }
+    void Set(int lane, double x) {
+        if constexpr (requires { v.Set(lane, x); }) {
+            v.Set(lane, x);
+        } else {
+            v[lane] = x;
+        }
+    }
 
     friend Lanes operator+(Lanes a, Lanes b) { return a.v + b.v; }
     friend Lanes operator-(Lanes a, Lanes b) { return a.v - b.v; }
@@ -58,7 +110,7 @@ struct Lanes {
 template <typename V>
 [[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
     using Mask = typename V::Mask;
-    const Mask signBit = Mask{} + static_cast<long long>(0x8000000000000000ULL);
+    const Mask signBit = Mask{} + static_cast<long>(0x8000000000000000UL);
     const V a = V::FromBits(x.Bits() & ~signBit);
     const model::trig::Reduced<V> r = model::trig::ReduceFast(a);
     const V s = model::trig::SinKernel(r.hi, r.lo);
@@ -71,7 +123,7 @@ template <typename V>
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
     const Mask slow = ~(a.v < model::trig::kFastLimit);
-    long long any = 0;
+    long any = 0;
     for (int lane = 0; lane < V::count; ++lane) {
         any |= slow[lane];
     }

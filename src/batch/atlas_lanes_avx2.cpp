@@ -7,11 +7,11 @@
 namespace batch::atlas {
 
 using Double4 = double __attribute__((vector_size(32)));
-using Mask4 = long long __attribute__((vector_size(32)));
+using Mask4 = long __attribute__((vector_size(32)));
 
 void ComputeCellsOn4Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
                           std::span<double> values) {
-    ComputeCells<Lanes<Double4, Mask4>>(measure, starts, values);
+    ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, starts, values);
 }
 
 }  // namespace batch::atlas

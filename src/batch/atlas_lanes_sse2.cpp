@@ -7,13 +7,13 @@
 namespace batch::atlas {
 
 using Double2 = double __attribute__((vector_size(16)));
-using Mask2 = long long __attribute__((vector_size(16)));
+using Mask2 = long __attribute__((vector_size(16)));
 
 int WidestLanes() { return __builtin_cpu_supports("avx2") ? 4 : 2; }
 
 void ComputeCellsOn2Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
                           std::span<double> values) {
-    ComputeCells<Lanes<Double2, Mask2>>(measure, starts, values);
+    ComputeCells<Lanes<Pair<Double2>, Pair<Mask2>>>(measure, starts, values);
 }
 
 }  // namespace batch::atlas
