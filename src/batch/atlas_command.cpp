@@ -219,7 +219,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     std::vector<double> mine(rows.size() * size_t(grid.width));
     {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
-        ProgressBar progress("cells", long(mine.size()), shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
+        ProgressBar progress("cells", long(mine.size()),
+                             shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
         const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
         atlas::ComputeRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
     }

@@ -211,7 +211,8 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
         const int row = grid.height - 1 - int((long(y) * grid.height) / mapHeight);
         for (int x = 0; x < mapWidth; ++x) {
             const int column = int((long(x) * grid.width) / mapWidth);
-            canvas.Pixel(kLeft + x, kTop + y, CellColour(scale, values[size_t(row) * size_t(grid.width) + size_t(column)]));
+            const double value = values[size_t(row) * size_t(grid.width) + size_t(column)];
+            canvas.Pixel(kLeft + x, kTop + y, CellColour(scale, value));
         }
     }
     canvas.Fill(kLeft - 1, kTop - 1, mapWidth + 2, 1, kInk);

@@ -114,7 +114,9 @@ TEST_F(TrajectoryCommandTest, TheFinalStateIsTheLastRowAndUnwrappedAnglesAreCont
                 EXPECT_LT(std::abs(b.rows[r][column] - b.rows[r - 1][column]), 90.0) << "row " << r;
             }
         }
-        EXPECT_EQ(std::vector(a.rows[r].begin() + 4, a.rows[r].end()), std::vector(b.rows[r].begin() + 4, b.rows[r].end()));
+        // Velocities and energies do not change.
+        EXPECT_EQ(std::vector(a.rows[r].begin() + 4, a.rows[r].end()),
+                  std::vector(b.rows[r].begin() + 4, b.rows[r].end()));
     }
     EXPECT_TRUE(turned);
 }
