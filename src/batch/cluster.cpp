@@ -54,7 +54,6 @@ Cluster::~Cluster() {
 }
 
 void Cluster::Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const {
-    const size_t rowSize = size_t(width);
     if (size_ == 1) {
         all.assign(mine.begin(), mine.end());
         return;
@@ -82,10 +81,11 @@ void Cluster::Gather(std::span<const double> mine, int width, int height, std::v
     for (int r = 0; r < size_; ++r) {
         const double* from = received.data() + offsets[size_t(r)];
         for (int row = r; row < height; row += size_, from += width) {
-            std::copy(from, from + width, all.begin() + std::ptrdiff_t(size_t(row) * rowSize));
+            std::copy(from, from + width, all.begin() + std::ptrdiff_t(size_t(row) * size_t(width)));
         }
     }
 #else
+    (void)width;
     (void)height;
 #endif
 }
