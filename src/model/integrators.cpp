@@ -106,13 +106,14 @@ struct StageRate {
 };
 
 // The rate at the trial point s + stageStep * k.
-[[gnu::always_inline]] inline StageRate Stage(const PendulumState& s, double stageStep, const StageRate& k) {
+[[gnu::always_inline]] inline StageRate Stage(const MotionCoefficients& c, const PendulumState& s, double stageStep,
+                                              const StageRate& k) {
     StageRate rate;
     const double phi = s.phi + stageStep * k.phiDot;
     const double psi = s.psi + stageStep * k.psiDot;
     rate.phiDot = s.phiDot + stageStep * k.phiDDot;
     rate.psiDot = s.psiDot + stageStep * k.psiDDot;
-    const AngularAccelerations acc = Accelerations(phi, psi, rate.phiDot, rate.psiDot);
+    const AngularAccelerations acc = Accelerations(c, phi, psi, rate.phiDot, rate.psiDot);
     rate.phiDDot = acc.phiDDot;
     rate.psiDDot = acc.psiDDot;
     return rate;
@@ -128,12 +129,13 @@ inline double Combine(double k1, double k2, double k3, double k4, double sixth, 
 //   y' = y + h/6 (k1 + 2 k2 + 2 k3 + k4),
 // with a local error of order h^5. The first stage is formed like the others
 // from a zero rate, so it evaluates at s itself.
-[[gnu::always_inline]] inline void RungeKuttaStepInline(const PendulumState& s, PendulumState& n, double step) {
+[[gnu::always_inline]] inline void RungeKuttaStepInline(const MotionCoefficients& c, const PendulumState& s,
+                                                        PendulumState& n, double step) {
     const double halfStep = step / 2.0;
-    const StageRate k1 = Stage(s, halfStep, StageRate{});
-    const StageRate k2 = Stage(s, halfStep, k1);
-    const StageRate k3 = Stage(s, halfStep, k2);
-    const StageRate k4 = Stage(s, step, k3);
+    const StageRate k1 = Stage(c, s, halfStep, StageRate{});
+    const StageRate k2 = Stage(c, s, halfStep, k1);
+    const StageRate k3 = Stage(c, s, halfStep, k2);
+    const StageRate k4 = Stage(c, s, step, k3);
     const double sixth = step / 6.0;
     PendulumState next;
     // The rate of t is 1 at every stage: (1 + 2 + 2 + 1) * step / 6.
@@ -147,7 +149,9 @@ inline double Combine(double k1, double k2, double k3, double k4, double sixth, 
 
 }  // namespace
 
-void RungeKuttaStep(PendulumState s, PendulumState& n, double step) { RungeKuttaStepInline(s, n, step); }
+void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
+    RungeKuttaStepInline(motionCoefficients, s, n, step);
+}
 
 // Runge-Kutta with the step controlled by the change of total energy, which
 // the exact motion conserves. A trial step whose energy changes by more than
@@ -167,15 +171,19 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) { RungeKutta
 // and the step stays as it was.
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control) {
     enum class Mode { None, Halved, Doubled };
-    const double kineticBefore = KineticEnergy(s);
-    const double potentialBefore = PotentialEnergy(s);
+    // Copies of what no step changes: held in registers, with their
+    // products computed once, rather than read again after every store.
+    const PendulumParams params = pendulumParams;
+    const MotionCoefficients coefficients = motionCoefficients;
+    const double kineticBefore = KineticEnergy(params, s);
+    const double potentialBefore = PotentialEnergy(params, s);
     Mode mode = Mode::None;
     PendulumState trial;
     PendulumState saved;
     for (;;) {
-        RungeKuttaStepInline(s, trial, control.adaptiveStep);
+        RungeKuttaStepInline(coefficients, s, trial, control.adaptiveStep);
         const double error =
-            std::abs(KineticEnergy(trial) + PotentialEnergy(trial) - kineticBefore - potentialBefore);
+            std::abs(KineticEnergy(params, trial) + PotentialEnergy(params, trial) - kineticBefore - potentialBefore);
         if (error > control.errorHigh || std::isnan(error)) {
             if (mode == Mode::Doubled) {
                 n = saved;

@@ -87,7 +87,11 @@ public:
     Exact() {
         mpfr_inits2(200, x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
     }
-    ~Exact() { mpfr_clears(x_, y_, d_, static_cast<mpfr_ptr>(nullptr)); }
+    // MPFR keeps caches per thread; a worker thread must free its own.
+    ~Exact() {
+        mpfr_clears(x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
+        mpfr_free_cache();
+    }
     Exact(const Exact&) = delete;
     Exact& operator=(const Exact&) = delete;
 
