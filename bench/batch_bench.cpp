@@ -8,7 +8,10 @@
 // OrbitsAllCores: the same orbits on one thread and on 14 threads (or all
 // cores of a smaller machine) in the same run; speedup is the one-thread
 // time divided by the many-thread time, efficiency the speedup divided by
-// the number of threads.
+// the number of threads. schedule_efficiency is the efficiency the pool's
+// hand-out of one orbit at a time reaches with the measured orbit times on
+// idle cores: what is lost to orbits of unequal length alone, apart from
+// the other load of the machine.
 //
 // The fastest of the iterations gives each time, which keeps the ratios
 // steady on a shared machine.
@@ -236,6 +239,17 @@ void OrbitsOneThread(benchmark::State& state) {
     state.counters["ratio_to_bare"] = fastestBare / fastestOrbits;
 }
 
+// The time the thread pool needs for tasks of the given lengths on the given
+// number of threads, each thread taking the next task when it is free, on
+// an otherwise idle machine.
+double Makespan(const std::vector<double>& seconds, int threads) {
+    std::vector<double> freeAt(size_t(threads), 0.0);
+    for (const double task : seconds) {
+        *std::min_element(freeAt.begin(), freeAt.end()) += task;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
+
 void OrbitsAllCores(benchmark::State& state) {
     // 14 threads where the machine has them (16 orbits each), as
     // `pendulum poincare --jobs 14` over 224 orbits.
@@ -244,6 +258,7 @@ void OrbitsAllCores(benchmark::State& state) {
     const std::vector<model::PendulumState> starts = Starts(16 * cores);
     double fastestOne = std::numeric_limits<double>::infinity();
     double fastestAll = std::numeric_limits<double>::infinity();
+    double scheduleEfficiency = 0.0;
     long crossings = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -251,15 +266,26 @@ void OrbitsAllCores(benchmark::State& state) {
         const double all = Seconds(start);
         state.SetIterationTime(all);
         fastestAll = std::min(fastestAll, all);
-        start = std::chrono::steady_clock::now();
-        Orbits(starts, points, 1);
-        fastestOne = std::min(fastestOne, Seconds(start));
+        // One thread, each orbit timed on its own.
+        std::vector<double> orbitSeconds;
+        for (const model::PendulumState& orbitStart : starts) {
+            start = std::chrono::steady_clock::now();
+            batch::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr);
+            orbitSeconds.push_back(Seconds(start));
+        }
+        double one = 0.0;
+        for (const double seconds : orbitSeconds) one += seconds;
+        if (one < fastestOne) {
+            fastestOne = one;
+            scheduleEfficiency = one / cores / Makespan(orbitSeconds, cores);
+        }
     }
     state.counters["orbits"] = double(starts.size());
     state.counters["cores"] = cores;
     state.counters["crossings_per_s"] = double(crossings) / fastestAll;
     state.counters["speedup"] = fastestOne / fastestAll;
     state.counters["efficiency"] = fastestOne / fastestAll / cores;
+    state.counters["schedule_efficiency"] = scheduleEfficiency;
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // model, the section, the views and the batch commands uses them instead of
 // the C library's, whose results differ between processors, C libraries and
 // the browser; these give the same bits on every IEEE-754 machine. Their
-// error is below one unit in the last place for every double (the test
-// measures it against MPFR).
+// error is below one unit in the last place: at most 0.85 units over 10^8
+// arguments in [-8 pi, 8 pi] and 0.78 over 10^6 spread over all doubles,
+// measured against MPFR (tests/model/trig_test.cpp).
 //
 // How it works: a = |x| is reduced to r = a - k pi/2 with |r| <= pi/4, carried
 // as a sum of two doubles hi + lo; a polynomial kernel on [-pi/4, pi/4]
