@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "model/trig.h"
+
 namespace batch::atlas {
 namespace {
 
@@ -57,11 +59,11 @@ std::array<Rgb, 256> MakeRamp() {
         const double t = double(i) / 255.0;
         const double lightness = 0.25 + 0.68 * t;
         const double hue = (290.0 - 190.0 * t) * std::numbers::pi / 180.0;
-        double chroma = 0.09 + 0.05 * std::sin(std::numbers::pi * t);
-        LinearRgb c = FromOklab(lightness, chroma * std::cos(hue), chroma * std::sin(hue));
+        double chroma = 0.09 + 0.05 * model::Sin(std::numbers::pi * t);
+        LinearRgb c = FromOklab(lightness, chroma * model::Cos(hue), chroma * model::Sin(hue));
         while (!InGamut(c) && chroma > 0.0) {
             chroma -= 0.002;
-            c = FromOklab(lightness, chroma * std::cos(hue), chroma * std::sin(hue));
+            c = FromOklab(lightness, chroma * model::Cos(hue), chroma * model::Sin(hue));
         }
         ramp[i] = {Encoded(c.r), Encoded(c.g), Encoded(c.b)};
     }
