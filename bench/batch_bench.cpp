@@ -1,13 +1,17 @@
 // Speed of the map orbits of the poincare subcommand.
 //
 // OrbitsOneThread: the orbits computed on one thread, against a bare loop
-// of the same adaptive steps, crossing tests and refinements over the same
-// starts in the same run; ratio_to_bare is the bare loop's time divided by
-// the subcommand's, so 1 means no cost beyond the stepping itself.
+// of the same arithmetic written out in one function over the same starts
+// in the same run; ratio_to_bare is the bare loop's time divided by the
+// subcommand's, so 1 means no cost beyond the arithmetic itself.
 //
-// OrbitsAllCores: the same orbits on one thread and on every core of the
-// machine in the same run; speedup is the one-thread time divided by the
-// all-cores time, efficiency the speedup divided by the number of cores.
+// OrbitsAllCores: the same orbits on one thread and on 14 threads (or all
+// cores of a smaller machine) in the same run; speedup is the one-thread
+// time divided by the many-thread time, efficiency the speedup divided by
+// the number of threads. schedule_efficiency is the efficiency the pool's
+// hand-out of one orbit at a time reaches with the measured orbit times on
+// idle cores: what is lost to orbits of unequal length alone, apart from
+// the other load of the machine.
 //
 // The fastest of the iterations gives each time, which keeps the ratios
 // steady on a shared machine.
@@ -16,6 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <numbers>
 #include <limits>
 #include <vector>
 
@@ -23,6 +29,7 @@
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "model/trig.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/section.h"
 
@@ -49,32 +56,156 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The orbits written out by hand: the steps and refinements alone.
-long BareLoop(const std::vector<model::PendulumState>& starts, int points) {
-    long crossings = 0;
-    for (const model::PendulumState& start : starts) {
-        std::vector<model::PendulumState> found;
+// The orbits written out by hand in one function: the same arithmetic as
+// the subcommand (accelerations, Runge-Kutta stages, energies, step
+// control, crossing test, refinement, wrapping of the angles) with no call
+// but the sine, the cosine and the rare change of the step exponent. Its
+// crossings are compared with the subcommand's, so both do the same work.
+std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model::PendulumState>& starts, int points) {
+    using model::PendulumState;
+    const model::MotionCoefficients c = model::motionCoefficients;
+    const model::PendulumParams p = model::pendulumParams;
+    const double stepSize = model::integrationSettings.stepSize;
+    constexpr double pi = std::numbers::pi;
+    struct Rate {
+        double phiDot, psiDot, phiDDot, psiDDot;
+    };
+    const auto stage = [&](const PendulumState& s, double h, const Rate& k) {
+        const double phi = s.phi + h * k.phiDot;
+        const double psi = s.psi + h * k.psiDot;
+        Rate r{s.phiDot + h * k.phiDDot, s.psiDot + h * k.psiDDot, 0.0, 0.0};
+        double sd = 0.0;
+        double cd = 0.0;
+        double sinPhi = 0.0;
+        model::SinCosAndSin(phi - psi, phi, sd, cd, sinPhi);
+        const double termA = r.psiDot * r.psiDot * sd + c.b1 * sinPhi;
+        const double termB = -(r.phiDot * r.phiDot) * sd + c.b2 * model::Sin(psi);
+        const double det = c.a1 * c.a2 - cd * cd;
+        r.phiDDot = (cd * termB - c.a2 * termA) / det;
+        r.psiDDot = (cd * termA - c.a1 * termB) / det;
+        return r;
+    };
+    const auto rungeKutta = [&](const PendulumState& s, double h) {
+        const double half = h / 2.0;
+        const Rate k1 = stage(s, half, Rate{0.0, 0.0, 0.0, 0.0});
+        const Rate k2 = stage(s, half, k1);
+        const Rate k3 = stage(s, half, k2);
+        const Rate k4 = stage(s, h, k3);
+        const double sixth = h / 6.0;
+        PendulumState n;
+        n.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
+        n.phi = (k1.phiDot + 2.0 * k2.phiDot + 2.0 * k3.phiDot + k4.phiDot) * sixth + s.phi;
+        n.psi = (k1.psiDot + 2.0 * k2.psiDot + 2.0 * k3.psiDot + k4.psiDot) * sixth + s.psi;
+        n.phiDot = (k1.phiDDot + 2.0 * k2.phiDDot + 2.0 * k3.phiDDot + k4.phiDDot) * sixth + s.phiDot;
+        n.psiDot = (k1.psiDDot + 2.0 * k2.psiDDot + 2.0 * k3.psiDDot + k4.psiDDot) * sixth + s.psiDot;
+        return n;
+    };
+    const auto kinetic = [&](const PendulumState& s) {
+        const double inner = p.l1 * s.phiDot;
+        const double outer = p.l2 * s.psiDot;
+        return (p.m1 + p.m2) * 0.5 * (inner * inner) + 0.5 * p.m2 * (outer * outer) +
+               p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * model::Cos(s.phi - s.psi);
+    };
+    const auto potential = [&](const PendulumState& s) {
+        return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(s.phi)) +
+               p.m2 * p.g * p.l2 * (1.0 - model::Cos(s.psi));
+    };
+    const auto wrap = [](double angle) {
+        if (angle >= pi) angle = angle - 2.0 * pi;
+        if (angle <= -pi) angle = angle + 2.0 * pi;
+        return angle;
+    };
+    std::vector<std::vector<PendulumState>> orbits;
+    for (const PendulumState& start : starts) {
+        std::vector<PendulumState> found;
         found.reserve(size_t(points));
         model::AdaptiveStepControl control;
         model::ResetAdaptiveStepControl(control);
-        model::PendulumState s = start;
-        model::PendulumState n = start;
+        PendulumState s = start;
         while (int(found.size()) < points) {
-            model::RungeKuttaAdaptedStep(s, n, control);
-            if (poincare::IsSectionCrossing(s, n)) {
-                found.push_back(poincare::RefineCrossing(
-                    s, n, std::ldexp(model::integrationSettings.stepSize, control.stepExponent)));
+            // The energy-controlled step.
+            const double kineticBefore = kinetic(s);
+            const double potentialBefore = potential(s);
+            enum class Mode { None, Halved, Doubled } mode = Mode::None;
+            PendulumState n;
+            PendulumState saved;
+            for (;;) {
+                const PendulumState trial = rungeKutta(s, control.adaptiveStep);
+                const double error = std::abs(kinetic(trial) + potential(trial) - kineticBefore - potentialBefore);
+                if (error > control.errorHigh || std::isnan(error)) {
+                    if (mode == Mode::Doubled) {
+                        n = saved;
+                        break;
+                    }
+                    if (std::isnan(error)) {
+                        n = trial;
+                        break;
+                    }
+                    model::HalveStep(control);
+                    mode = Mode::Halved;
+                } else if (error >= control.errorLow || mode == Mode::Halved) {
+                    n = trial;
+                    break;
+                } else {
+                    model::DoubleStep(control);
+                    if (!std::isfinite(control.adaptiveStep)) {
+                        model::HalveStep(control);
+                        n = trial;
+                        break;
+                    }
+                    saved = trial;
+                    mode = Mode::Doubled;
+                }
             }
-            model::CommitState(s, n);
+            // The crossing test and the refinement by bisection of the step.
+            if (s.psi * n.psi <= 0.0 && (p.l1 / p.l2) * s.phiDot * model::Cos(s.phi) + s.psiDot > 0.0) {
+                PendulumState a = s;
+                PendulumState b = n;
+                if (a.psi != 0.0) {
+                    double h = std::ldexp(stepSize, control.stepExponent);
+                    for (int i = 0; std::abs(b.psi) > 0.0001 && i < 30; ++i) {
+                        if (a.psi * b.psi >= 0.0) {
+                            a = b;
+                            a.phi = wrap(a.phi);
+                            a.psi = wrap(a.psi);
+                        } else {
+                            h = h / 2.0;
+                        }
+                        b = rungeKutta(a, h);
+                    }
+                    found.push_back(b);
+                } else {
+                    found.push_back(a);
+                }
+            }
+            s = n;
+            s.phi = wrap(s.phi);
+            s.psi = wrap(s.psi);
         }
-        benchmark::DoNotOptimize(found.data());
-        crossings += long(found.size());
+        orbits.push_back(std::move(found));
     }
-    return crossings;
+    return orbits;
 }
 
-long Orbits(const std::vector<model::PendulumState>& starts, int points, int jobs) {
-    const std::vector<batch::OrbitResult> results = batch::ComputeOrbits(starts, {points, 1'000'000}, jobs, nullptr);
+bool SameCrossings(const std::vector<batch::OrbitResult>& results,
+                   const std::vector<std::vector<model::PendulumState>>& bare) {
+    if (results.size() != bare.size()) return false;
+    for (size_t i = 0; i < bare.size(); ++i) {
+        if (results[i].crossings.size() != bare[i].size()) return false;
+        for (size_t j = 0; j < bare[i].size(); ++j) {
+            const model::PendulumState& x = results[i].crossings[j];
+            const model::PendulumState& y = bare[i][j];
+            if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<batch::OrbitResult> Orbits(const std::vector<model::PendulumState>& starts, int points, int jobs) {
+    return batch::ComputeOrbits(starts, {points, 1'000'000}, jobs, nullptr);
+}
+
+long Crossings(const std::vector<batch::OrbitResult>& results) {
     long crossings = 0;
     for (const batch::OrbitResult& r : results) {
         crossings += long(r.crossings.size());
@@ -90,41 +221,71 @@ void OrbitsOneThread(benchmark::State& state) {
     long crossings = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        crossings = Orbits(starts, points, 1);
+        const std::vector<batch::OrbitResult> results = Orbits(starts, points, 1);
         const double orbits = Seconds(start);
         state.SetIterationTime(orbits);
         fastestOrbits = std::min(fastestOrbits, orbits);
         start = std::chrono::steady_clock::now();
-        BareLoop(starts, points);
+        const std::vector<std::vector<model::PendulumState>> bare = BareLoop(starts, points);
         fastestBare = std::min(fastestBare, Seconds(start));
+        crossings = Crossings(results);
+        if (!SameCrossings(results, bare)) {
+            state.SkipWithError("the bare loop finds other crossings than the subcommand");
+            return;
+        }
     }
     state.counters["crossings_per_s"] = double(crossings) / fastestOrbits;
     state.counters["bare_crossings_per_s"] = double(crossings) / fastestBare;
     state.counters["ratio_to_bare"] = fastestBare / fastestOrbits;
 }
 
+// The time the thread pool needs for tasks of the given lengths on the given
+// number of threads, each thread taking the next task when it is free, on
+// an otherwise idle machine.
+double Makespan(const std::vector<double>& seconds, int threads) {
+    std::vector<double> freeAt(size_t(threads), 0.0);
+    for (const double task : seconds) {
+        *std::min_element(freeAt.begin(), freeAt.end()) += task;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
+
 void OrbitsAllCores(benchmark::State& state) {
-    const int cores = batch::HardwareThreads();
+    // 14 threads where the machine has them (16 orbits each), as
+    // `pendulum poincare --jobs 14` over 224 orbits.
+    const int cores = std::min(14, batch::HardwareThreads());
     constexpr int points = 20;
     const std::vector<model::PendulumState> starts = Starts(16 * cores);
     double fastestOne = std::numeric_limits<double>::infinity();
     double fastestAll = std::numeric_limits<double>::infinity();
+    double scheduleEfficiency = 0.0;
     long crossings = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        crossings = Orbits(starts, points, cores);
+        crossings = Crossings(Orbits(starts, points, cores));
         const double all = Seconds(start);
         state.SetIterationTime(all);
         fastestAll = std::min(fastestAll, all);
-        start = std::chrono::steady_clock::now();
-        Orbits(starts, points, 1);
-        fastestOne = std::min(fastestOne, Seconds(start));
+        // One thread, each orbit timed on its own.
+        std::vector<double> orbitSeconds;
+        for (const model::PendulumState& orbitStart : starts) {
+            start = std::chrono::steady_clock::now();
+            batch::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr);
+            orbitSeconds.push_back(Seconds(start));
+        }
+        double one = 0.0;
+        for (const double seconds : orbitSeconds) one += seconds;
+        if (one < fastestOne) {
+            fastestOne = one;
+            scheduleEfficiency = one / cores / Makespan(orbitSeconds, cores);
+        }
     }
     state.counters["orbits"] = double(starts.size());
     state.counters["cores"] = cores;
     state.counters["crossings_per_s"] = double(crossings) / fastestAll;
     state.counters["speedup"] = fastestOne / fastestAll;
     state.counters["efficiency"] = fastestOne / fastestAll / cores;
+    state.counters["schedule_efficiency"] = scheduleEfficiency;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/graphics_start.h"
 #include "input/console_keys.h"
 #include "input/text_viewer.h"
+#include "model/trig.h"
 #include "platform/console/console.h"
 
 namespace app {
@@ -66,7 +67,7 @@ void DottedArc(double cx, double cy, double r, double startAngle, double endAngl
     const double step = 1.0 / r;  // radians: consecutive points about a pixel apart
     do {
         a = a + step;
-        draw::DrawPoint(cx + r * std::cos(a), cy - 0.75 * r * std::sin(a), colour);
+        draw::DrawPoint(cx + r * model::Cos(a), cy - 0.75 * r * model::Sin(a), colour);
     } while (a < e);
 }
 

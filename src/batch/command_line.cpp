@@ -1,11 +1,13 @@
 // Option reading of the subcommands.
 #include "batch/command_line.h"
 
-#include <cstdio>
-
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "batch/run_record.h"
 
 namespace batch {
 
@@ -115,6 +117,48 @@ bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
     return true;
 }
 
+std::optional<size_t> CommandLine::Choice(std::span<const std::string_view> choices) {
+    std::string text;
+    if (!Text(text)) {
+        return std::nullopt;
+    }
+    std::string names;
+    size_t index = 0;
+    for (const std::string_view choice : choices) {
+        if (text == choice) {
+            return index;
+        }
+        names += index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ";
+        names += choice;
+        ++index;
+    }
+    Fail(option_ + " needs " + names + ", not '" + text + "'");
+    return std::nullopt;
+}
+
+bool CommandLine::Size(int& width, int& height, int maxSide) {
+    std::string text;
+    if (!Value(text)) {
+        return false;
+    }
+    const size_t x = text.find('x');
+    int values[2] = {0, 0};
+    bool ok = x != std::string::npos;
+    for (int i = 0; ok && i < 2; ++i) {
+        const char* first = text.data() + (i == 0 ? 0 : x + 1);
+        const char* last = text.data() + (i == 0 ? x : text.size());
+        const auto [end, error] = std::from_chars(first, last, values[i]);
+        ok = first != last && error == std::errc() && end == last && values[i] >= 1 && values[i] <= maxSide;
+    }
+    if (!ok) {
+        Fail(option_ + " needs WIDTHxHEIGHT, each from 1 to " + std::to_string(maxSide) + ", not '" + text + "'");
+        return false;
+    }
+    width = values[0];
+    height = values[1];
+    return true;
+}
+
 void CommandLine::Fail(std::string message) {
     if (!error_) {
         error_ = std::move(message);
@@ -143,6 +187,7 @@ std::optional<int> CommandLine::Finish(bool help, std::string_view helpText) con
     if (help && !Failed()) {
         std::fwrite(helpText.data(), 1, helpText.size(), stdout);
         std::fputs(kModelOptionsHelp, stdout);
+        std::fputs(kRecordOptionsHelp, stdout);
         return 0;
     }
     if (Failed()) {
@@ -189,6 +234,15 @@ bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out)
     }
     out = std::move(values);
     return true;
+}
+
+long FixedStepCount(double duration, double stepSize) {
+    const double quotient = duration / stepSize;
+    const double nearest = std::round(quotient);
+    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
+        return long(nearest);
+    }
+    return long(std::ceil(quotient));
 }
 
 bool ModelOptions::Read(CommandLine& line) {
@@ -249,13 +303,30 @@ bool StartOptions::Read(CommandLine& line) {
     return true;
 }
 
+void StartOptions::Record(RunRecord& record) const {
+    record.Add("phi0_deg", start.phi0);
+    record.Add("psi0_deg", start.psi0);
+    record.Add("phidot0", start.phiDot0);
+    record.Add("psidot0", start.psiDot0);
+}
+
+namespace {
+
+// The methods' names on the command line, in the order of their numbers.
+constexpr std::array<std::string_view, 4> kMethodWords = {"euler", "leapfrog", "rk4", "adaptive"};
+
+}  // namespace
+
 std::optional<model::IntegrationMethod> MethodNamed(std::string_view name) {
-    if (name == "euler") return model::IntegrationMethod::Euler;
-    if (name == "leapfrog") return model::IntegrationMethod::Leapfrog;
-    if (name == "rk4") return model::IntegrationMethod::RungeKuttaSimple;
-    if (name == "adaptive") return model::IntegrationMethod::RungeKuttaAdapted;
+    for (size_t i = 0; i < kMethodWords.size(); ++i) {
+        if (kMethodWords[i] == name) {
+            return model::IntegrationMethod(i);
+        }
+    }
     return std::nullopt;
 }
+
+std::string_view MethodWord(model::IntegrationMethod method) { return kMethodWords.at(size_t(method)); }
 
 bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method) {
     if (line.Option() != "--method") {
@@ -269,6 +340,16 @@ bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& meth
         }
     }
     return true;
+}
+
+void ModelOptions::Record(RunRecord& record) const {
+    record.Add("m1", params.m1);
+    record.Add("m2", params.m2);
+    record.Add("l1", params.l1);
+    record.Add("l2", params.l2);
+    record.Add("g", params.g);
+    record.Add("step", stepSize);
+    record.Add("tolerance", tolerance);
 }
 
 }  // namespace batch

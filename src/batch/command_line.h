@@ -3,7 +3,9 @@
 // range). The first error is kept as a one-line message and ends reading.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "model/state.h"
 
 namespace batch {
+
+class RunRecord;
 
 enum class Range {
     Any,          // any finite number
@@ -37,6 +41,14 @@ public:
     bool Angle(double& out);
     // count numbers separated by commas, as in --window -90,90,-5,5.
     bool Numbers(std::vector<double>& out, size_t count);
+    // One of the words, as in --measure flip: its index, or nullopt with
+    // the error "OPTION needs a, b or c, not 'x'" kept.
+    std::optional<size_t> Choice(std::span<const std::string_view> choices);
+    std::optional<size_t> Choice(std::initializer_list<std::string_view> choices) {
+        return Choice(std::span(choices.begin(), choices.size()));
+    }
+    // WIDTHxHEIGHT, each from 1 to maxSide, as in --size 512x512.
+    bool Size(int& width, int& height, int maxSide);
 
     void Fail(std::string message);
     void FailUnknown();
@@ -68,6 +80,11 @@ double ReduceAngle(double degrees);
 // Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 
+// The number of steps of a fixed-step method over the duration: a quotient
+// a hair off a whole number (0.3 / 0.003) counts as that number, any other
+// is rounded up.
+long FixedStepCount(double duration, double stepSize);
+
 // The options both subcommands share: the pendulum and the integration.
 struct ModelOptions {
     model::PendulumParams params;
@@ -78,6 +95,8 @@ struct ModelOptions {
     bool Read(CommandLine& line);
     // Into the program-wide records the model reads.
     void Apply() const;
+    // Adds these parameters to the record of a run.
+    void Record(RunRecord& record) const;
 };
 
 // The guard every integration of a subcommand has, whatever its method:
@@ -111,6 +130,8 @@ struct StartOptions {
 
     // Reads the current option when it is one of these; false when it is not.
     bool Read(CommandLine& line);
+    // The start angles (as reduced) and velocities into the run record.
+    void Record(RunRecord& record) const;
 };
 
 inline constexpr const char* kStartOptionsHelp =
@@ -120,6 +141,8 @@ inline constexpr const char* kStartOptionsHelp =
 
 // euler, leapfrog, rk4 or adaptive; nullopt for any other name.
 std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
+// The name of a method on the command line.
+std::string_view MethodWord(model::IntegrationMethod method);
 // Reads --method into method; true when the current option was --method.
 bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& method);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/atlas_command.h"
 #include "batch/interrupts.h"
 #include "batch/lyapunov_command.h"
 #include "batch/poincare_command.h"
@@ -20,7 +21,9 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
     }
     const std::string_view command = argv[1];
     int (*run)(const std::vector<std::string>&) = nullptr;
-    if (command == "poincare") {
+    if (command == "atlas") {
+        run = RunAtlasCommand;
+    } else if (command == "poincare") {
         run = RunPoincareCommand;
     } else if (command == "trajectory") {
         run = RunTrajectoryCommand;

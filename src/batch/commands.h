@@ -6,7 +6,7 @@
 
 namespace batch {
 
-// When the first word is a subcommand ("poincare" or "trajectory"), runs it
+// When the first word is a subcommand ("atlas", "poincare" or "trajectory"), runs it
 // and returns its exit code; otherwise nullopt and the program starts as usual.
 std::optional<int> RunSubcommand(int argc, char** argv);
 

@@ -5,9 +5,15 @@
 
 namespace batch {
 
-bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns) {
+bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
+                   std::span<const std::string> comments) {
     if (!file_.Open(path)) {
         return false;
+    }
+    for (const std::string& comment : comments) {
+        file_.Write("# ", 2);
+        file_.Write(comment.data(), comment.size());
+        file_.Write("\n", 1);
     }
     bool first = true;
     for (const std::string_view column : columns) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ namespace batch {
 
 class CsvFile {
 public:
-    // Creates the temporary file and writes the header line.
-    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns);
+    // Creates the temporary file and writes the comment lines, each after
+    // "# ", then the header line.
+    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns,
+                            std::span<const std::string> comments = {});
 
     void Integer(long value);
     void Number(double value);

@@ -8,6 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
@@ -36,6 +37,7 @@ constexpr const char* kHelpTail =
 
 struct LyapunovOptions {
     ModelOptions model;
+    RecordOptions record;
     std::optional<model::IntegrationMethod> method = model::IntegrationMethod::RungeKuttaSimple;
     StartOptions start;
     model::ButterflySettings butterfly;
@@ -48,7 +50,8 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         const std::string& option = line.Option();
         double number = 0.0;
         long count = 0;
-        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) || o.run.Read(line)) {
+        if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
+            o.run.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--count") {
@@ -96,12 +99,20 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     model::LyapunovRun run;
     model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
 
+    RunRecord record("lyapunov", words);
+    record.Add("method", MethodWord(*o.method));
+    o.run.Record(record);
+    o.start.Record(record);
+    record.Add("count", long(o.butterfly.count));
+    record.Add("spread", o.butterfly.spread);
+    o.model.Record(record);
     CsvFile csv;
-    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"})) {
+    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
-    const int exitCode = StepToDuration(
+    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
+    int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {
             const double before = run.pendulums[0].t;
@@ -109,6 +120,9 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
             return run.pendulums[0].t > before;
         },
         [&](long step) { WriteRow(csv, step, run); });
+    if (!metaWritten) {
+        exitCode = 1;
+    }
     if (!csv.Commit()) {
         std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;

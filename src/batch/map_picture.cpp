@@ -1,7 +1,9 @@
 // Drawing and writing the picture of a computed map.
 #include "batch/map_picture.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
@@ -48,6 +50,45 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
             poincare::PlotSectionPoint(crossing, window, colour);
         }
     }
+}
+
+namespace {
+
+Rgb ScreenColour(int16_t colour) {
+    const platform::video::Rgb c =
+        platform::video::ColourOf6Bit(platform::video::kDefaultPalette[size_t(colour) & 15u]);
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
+                           Boundary boundary, int width, int height) {
+    Canvas canvas(width, height, Rgb{});
+    auto plot = [&](double phiDeg, double phiDot, Rgb colour) {
+        const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
+        const double y = (window.yMax - phiDot) / (window.yMax - window.yMin) * (height - 1);
+        if (x >= -0.5 && y >= -0.5 && x < width - 0.5 && y < height - 0.5) {
+            canvas.Pixel(int(std::lround(x)), int(std::lround(y)), colour);
+        }
+    };
+    model::ComputeMotionCoefficients();
+    if (boundary == Boundary::Drawn) {
+        const Rgb colour = ScreenColour(poincare::kBoundaryColour);
+        for (int i = 0; i < width; ++i) {
+            const double phiDeg = window.xMin + (window.xMax - window.xMin) * i / std::max(width - 1, 1);
+            const double w = poincare::BoundaryVelocity(phiDeg * std::numbers::pi / 180.0);
+            plot(phiDeg, w, colour);
+            plot(phiDeg, -w, colour);
+        }
+    }
+    for (size_t i = 0; i < orbits.size(); ++i) {
+        const Rgb colour = ScreenColour(poincare::OrbitColour(OrbitColourIndex(int(i) + 1)));
+        for (const model::PendulumState& crossing : orbits[i].crossings) {
+            plot(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, colour);
+        }
+    }
+    return canvas;
 }
 
 bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,

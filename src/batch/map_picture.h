@@ -1,12 +1,14 @@
 // The picture of a computed Poincaré map: the map screen as the map view
 // builds it, drawn off-screen on the emulated PC, with the boundary of the
 // allowed region if asked for and the crossings of every orbit, written as
-// an indexed PNG of the 640 x 350 screen.
+// an indexed PNG of the 640 x 350 screen; or the plain map alone, at any
+// size, without the screen's frame and key legend.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "batch/canvas.h"
 #include "batch/orbit_batch.h"
 #include "poincare/section.h"
 
@@ -22,6 +24,11 @@ int OrbitColourIndex(int orbit);
 // are those of the model's records. Orbits are drawn one after the other in
 // their order, each crossing as the map run draws it.
 void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary);
+
+// The map alone on black: each crossing one pixel in its orbit's colour,
+// the window filling the whole picture, the boundary if asked for.
+Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
+                           Boundary boundary, int width, int height);
 
 [[nodiscard]] bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
                                    const std::vector<OrbitResult>& orbits, Boundary boundary);

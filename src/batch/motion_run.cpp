@@ -9,20 +9,6 @@
 #include "model/integrators.h"
 
 namespace batch {
-namespace {
-
-// The fixed-step methods make duration / stepSize steps; a quotient a hair
-// off a whole number (0.3 / 0.003) counts as that number.
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
-}
-
-}  // namespace
 
 bool MotionRunOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
@@ -71,37 +57,53 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     const bool adaptive = method == model::IntegrationMethod::RungeKuttaAdapted;
     const double duration = *options.duration;
     const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, stepSize);
-    constexpr long kProgressUnits = 1000;
-    ProgressBar progress("steps", kProgressUnits,
+    // Steps of the fixed-step methods; milliseconds of the motion for the
+    // adaptive one, whose number of steps is not known ahead.
+    auto done = [&](long steps) { return adaptive ? long(time() * 1000.0) : steps; };
+    ProgressBar progress(adaptive ? "ms of motion" : "steps", adaptive ? long(std::ceil(duration * 1000.0)) : fixedSteps,
                          options.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
     row(0);
-    for (long step = 1; adaptive ? time() < duration : step <= fixedSteps; ++step) {
+    long lastRow = 0;
+    long step = 1;
+    int result = 0;
+    for (; adaptive ? time() < duration : step <= fixedSteps; ++step) {
         const double before = time();
         if (!options.limit.Allows(step)) {
             std::fprintf(stderr,
                          "pendulum %s: stopped after --max-steps %ld steps at t = %.17g s; "
                          "the rows so far are written\n",
                          command.c_str(), options.limit.maxSteps, before);
-            progress.Set(long(before / duration * kProgressUnits));
-            return 1;
+            result = 1;
+            break;
         }
         if (!advance()) {
             std::fprintf(stderr,
                          "pendulum %s: the step no longer advances the time at t = %.17g s; "
                          "the rows so far are written\n",
                          command.c_str(), before);
-            progress.Set(long(before / duration * kProgressUnits));
-            return 1;
+            result = 1;
+            break;
         }
         if (step % options.every == 0) {
             row(step);
+            lastRow = step;
         }
         if (step % 4096 == 0) {
-            progress.Set(long(time() / duration * kProgressUnits));
+            progress.Set(done(step));
         }
     }
-    progress.Set(kProgressUnits);
-    return 0;
+    // The final state, whatever --every is.
+    if (lastRow != step - 1) {
+        row(step - 1);
+    }
+    progress.Set(done(step - 1));
+    return result;
+}
+
+void MotionRunOptions::Record(RunRecord& record) const {
+    record.Add("duration", *duration);
+    record.Add("every", every);
+    record.Add("max_steps", limit.maxSteps);
 }
 
 }  // namespace batch

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch/command_line.h"
+#include "batch/run_record.h"
 #include "model/state.h"
 
 namespace batch {
@@ -26,6 +27,8 @@ struct MotionRunOptions {
     // method (the program's method menu does not offer it without), and no
     // more fixed steps than --max-steps.
     void Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model) const;
+    // After Check: the options into the run record.
+    void Record(RunRecord& record) const;
 };
 
 // The start of a run of the views: the parameters and step settings, the
@@ -35,7 +38,7 @@ void StartMotion(const ModelOptions& model, model::IntegrationMethod method, con
 
 // The fixed-step methods make FixedStepCount steps, the adapted one steps
 // until the time reaches the duration. row(0) comes first, then row(step)
-// every K steps. advance() makes one step and returns false when it did not
+// every K steps, and the last state made is always the last row. advance() makes one step and returns false when it did not
 // advance the time; the run then ends with a message on standard error and
 // result 1, as it does at --max-steps steps; else 0. time() is the time of the motion.
 int StepToDuration(const std::string& command, const MotionRunOptions& options, model::IntegrationMethod method,

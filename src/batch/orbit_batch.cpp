@@ -1,8 +1,12 @@
 // The orbits of a Poincaré map, each with its own step control.
 #include "batch/orbit_batch.h"
 
+#include <numbers>
+
+#include "batch/csv_file.h"
 #include "batch/progress.h"
 #include "batch/thread_pool.h"
+#include "model/equations.h"
 #include "model/integrators.h"
 #include "poincare/section.h"
 
@@ -41,6 +45,29 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
     RunTasks(int(starts.size()), jobs,
              [&](int i) { results[size_t(i)] = ComputeOrbit(starts[size_t(i)], limits, progress); });
     return results;
+}
+
+bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
+                       std::span<const std::string> comments) {
+    CsvFile csv;
+    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments)) {
+        return false;
+    }
+    for (size_t i = 0; i < orbits.size(); ++i) {
+        long index = 0;
+        for (const model::PendulumState& c : orbits[i].crossings) {
+            csv.Integer(long(i) + 1);
+            csv.Integer(++index);
+            csv.Number(c.t);
+            csv.Number(c.phi * 180.0 / std::numbers::pi);
+            csv.Number(c.phiDot);
+            csv.Number(c.psi * 180.0 / std::numbers::pi);
+            csv.Number(c.psiDot);
+            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
+            csv.EndRow();
+        }
+    }
+    return csv.Commit();
 }
 
 }  // namespace batch

@@ -7,6 +7,8 @@
 // change while orbits are computed.
 #pragma once
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "model/state.h"
@@ -35,5 +37,11 @@ OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& l
 // the number of threads.
 std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& starts, const OrbitLimits& limits,
                                        int jobs, ProgressBar* progress);
+
+// The crossings as CSV, one row per crossing: orbit, index, t, phi_deg,
+// phidot, psi_deg, psidot, energy, after the comment lines; false when the
+// file cannot be written.
+[[nodiscard]] bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
+                                     std::span<const std::string> comments = {});
 
 }  // namespace batch

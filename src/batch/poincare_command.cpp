@@ -1,20 +1,21 @@
 // The poincare subcommand: arguments, starts, computation and output.
 #include "batch/poincare_command.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numbers>
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
 #include "batch/map_picture.h"
 #include "batch/orbit_batch.h"
 #include "batch/progress.h"
+#include "batch/run_record.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "poincare/initial_conditions.h"
+#include "platform/video/png_file.h"
 #include "views/layouts.h"
 
 namespace batch {
@@ -37,6 +38,9 @@ constexpr const char* kHelp =
     "  --csv FILE                 one row per crossing: orbit,index,t,phi_deg,phidot,psi_deg,\n"
     "                             psidot,energy\n"
     "  --png FILE                 the map screen as the map view draws it (640 x 350)\n"
+    "  --png-style screen|plain   the map screen (default), or the map alone without the\n"
+    "                             frame and key legend, at any size\n"
+    "  --png-size WxH             size of the plain picture (default 640x350)\n"
     "  --jobs N                   threads to compute on (default: all cores); the output\n"
     "                             does not depend on it\n"
     "  --max-steps K              give an orbit up after K steps without a crossing\n"
@@ -53,8 +57,11 @@ struct OrbitStart {
     std::string origin;
 };
 
+enum class PngStyle { Screen, Plain };
+
 struct PoincareOptions {
     ModelOptions model;
+    RecordOptions record;
     std::optional<double> energy;
     std::vector<OrbitStart> starts;
     long points = 50;
@@ -62,6 +69,8 @@ struct PoincareOptions {
     Boundary boundary = Boundary::Hidden;
     std::string csvPath;
     std::string pngPath;
+    PngStyle pngStyle = PngStyle::Screen;
+    std::optional<std::pair<int, int>> pngSize;
     long jobs = HardwareThreads();
     long maxSteps = 1'000'000;
     bool quiet = false;
@@ -99,7 +108,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         const std::string& option = line.Option();
         std::string text;
         std::vector<double> numbers;
-        if (o.model.Read(line)) {
+        if (o.model.Read(line) || o.record.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
         } else if (option == "--energy") {
@@ -134,6 +143,16 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             line.Text(o.csvPath);
         } else if (option == "--png") {
             line.Text(o.pngPath);
+        } else if (option == "--png-style") {
+            if (const auto choice = line.Choice({"screen", "plain"})) {
+                o.pngStyle = *choice == 0 ? PngStyle::Screen : PngStyle::Plain;
+            }
+        } else if (option == "--png-size") {
+            int width = 0;
+            int height = 0;
+            if (line.Size(width, height, 16384)) {
+                o.pngSize = {width, height};
+            }
         } else if (option == "--jobs") {
             line.Count(o.jobs, 1, 1024);
         } else if (option == "--max-steps") {
@@ -153,10 +172,18 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         line.Fail("no orbits: give --orbit PHI_DEG,PHIDOT or --orbits-file FILE");
     } else if (o.csvPath.empty() && o.pngPath.empty()) {
         line.Fail("nothing to write: give --csv FILE, --png FILE or both");
+    } else if (o.pngSize && o.pngStyle != PngStyle::Plain) {
+        line.Fail("--png-size needs --png-style plain: the map screen is 640x350");
     } else if (double(o.points) * double(o.starts.size()) > double(kMaxCrossingsKept)) {
         line.Fail("too many crossings to keep: orbits times --points must not exceed " +
                   std::to_string(kMaxCrossingsKept));
     }
+}
+
+std::string Exact(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 std::string PointText(const OrbitStart& start) {
@@ -183,26 +210,25 @@ std::vector<model::PendulumState> SectionStarts(CommandLine& line, const std::ve
     return states;
 }
 
-bool WriteCsv(const std::string& path, const std::vector<OrbitResult>& orbits) {
-    CsvFile csv;
-    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"})) {
-        return false;
+RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOptions& o,
+                     const poincare::MapWindow& window) {
+    RunRecord record("poincare", words);
+    record.Add("energy", *o.energy);
+    std::string starts;
+    for (const OrbitStart& start : o.starts) {
+        starts += (starts.empty() ? "" : " ") + Exact(start.phiDeg) + "," + Exact(start.phiDot);
     }
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        long index = 0;
-        for (const model::PendulumState& c : orbits[i].crossings) {
-            csv.Integer(long(i) + 1);
-            csv.Integer(++index);
-            csv.Number(c.t);
-            csv.Number(c.phi * 180.0 / std::numbers::pi);
-            csv.Number(c.phiDot);
-            csv.Number(c.psi * 180.0 / std::numbers::pi);
-            csv.Number(c.psiDot);
-            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
-            csv.EndRow();
-        }
-    }
-    return csv.Commit();
+    record.Add("orbits", starts);
+    record.Add("points", o.points);
+    record.Add("window_xmin_deg", window.xMin);
+    record.Add("window_xmax_deg", window.xMax);
+    record.Add("window_ymin", window.yMin);
+    record.Add("window_ymax", window.yMax);
+    record.Add("boundary", o.boundary == Boundary::Drawn ? "drawn" : "hidden");
+    record.Add("method", "adaptive");
+    record.Add("max_steps", o.maxSteps);
+    o.model.Record(record);
+    return record;
 }
 
 }  // namespace
@@ -236,7 +262,8 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
     }
 
-    int exitCode = 0;
+    const RunRecord record = MakeRecord(words, o, window);
+    int exitCode = o.record.WriteMeta(record, "poincare") ? 0 : 1;
     for (size_t i = 0; i < orbits.size(); ++i) {
         if (!orbits[i].complete) {
             std::fprintf(stderr,
@@ -246,11 +273,19 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
             exitCode = 1;
         }
     }
-    if (!o.csvPath.empty() && !WriteCsv(o.csvPath, orbits)) {
+    if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
         exitCode = 1;
     }
-    if (!o.pngPath.empty() && !WriteMapPicture(o.pngPath, window, orbits, o.boundary)) {
+    bool pictureWritten = true;
+    if (!o.pngPath.empty() && o.pngStyle == PngStyle::Plain) {
+        const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
+        pictureWritten = platform::video::WritePng(
+            o.pngPath, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture());
+    } else if (!o.pngPath.empty()) {
+        pictureWritten = WriteMapPicture(o.pngPath, window, orbits, o.boundary);
+    }
+    if (!pictureWritten) {
         std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.pngPath.c_str());
         exitCode = 1;
     }

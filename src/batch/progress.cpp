@@ -17,6 +17,18 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
 std::atomic<bool> lineOpen{false};
 
+// H:MM:SS, or M:SS under an hour.
+std::string Duration(double seconds) {
+    const long whole = long(seconds + 0.5);
+    char text[32];
+    if (whole >= 3600) {
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    }
+    return text;
+}
+
 }  // namespace
 
 ProgressBar::ProgressBar(std::string label, long total, Display display)
@@ -30,7 +42,7 @@ ProgressBar::ProgressBar(std::string label, long total, Display display)
             while (!stop.stop_requested()) {
                 // Woken early by the stop request.
                 wake_.wait_for(lock, stop, kRedrawInterval, [] { return false; });
-                Draw(done_.load(std::memory_order_relaxed));
+                Draw(done_.load(std::memory_order_relaxed), Phase::Running);
             }
         });
     } catch (const std::system_error&) {
@@ -44,7 +56,7 @@ ProgressBar::~ProgressBar() {
     }
     painter_.request_stop();
     painter_.join();
-    Draw(done_.load(std::memory_order_relaxed));
+    Draw(done_.load(std::memory_order_relaxed), Phase::Finished);
     std::fputc('\n', stderr);
     std::fflush(stderr);
     lineOpen.store(false);
@@ -52,12 +64,23 @@ ProgressBar::~ProgressBar() {
 
 bool ProgressLineOpen() { return lineOpen.load(); }
 
-void ProgressBar::Draw(long done) const {
+void ProgressBar::Draw(long done, Phase phase) const {
     const double fraction = std::clamp(double(done) / double(total_), 0.0, 1.0);
     const int filled = int(fraction * kBarWidth);
     std::string bar(size_t(filled), '#');
     bar.resize(size_t(kBarWidth), '.');
-    std::fprintf(stderr, "\r%s [%s] %3d%%", label_.c_str(), bar.c_str(), int(fraction * 100.0));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::string time;
+    if (phase == Phase::Finished) {
+        time = "in " + Duration(elapsed);
+    } else if (done > 0) {
+        time = Duration(elapsed * (1.0 - fraction) / fraction) + " left";
+    } else {
+        time = "-:-- left";
+    }
+    // Trailing spaces clear what a longer earlier line left.
+    std::fprintf(stderr, "\r%s [%s] %3d%% %ld/%ld %s   ", label_.c_str(), bar.c_str(), int(fraction * 100.0),
+                 std::min(done, total_), total_, time.c_str());
     std::fflush(stderr);
     lineOpen.store(true);
 }

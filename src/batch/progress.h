@@ -1,10 +1,12 @@
 // A progress bar on standard error, for the long computations of the
 // subcommands. It is drawn only when standard error is a terminal and the
 // user did not ask for quiet, by a thread of its own a few times a second,
-// so the computing threads only count.
+// so the computing threads only count. It shows the count done of the
+// total and the time left, estimated from the rate so far.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -27,10 +29,12 @@ public:
     void Set(long done) { done_.store(done, std::memory_order_relaxed); }
 
 private:
-    void Draw(long done) const;
+    enum class Phase { Running, Finished };
+    void Draw(long done, Phase phase) const;
 
     std::string label_;
     long total_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::atomic<long> done_{0};
     std::mutex mutex_;
     std::condition_variable_any wake_;

@@ -9,6 +9,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 
@@ -24,26 +25,36 @@ constexpr const char* kHelpHead =
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
 constexpr const char* kHelpTail =
-    "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
+    "  --every K                  a row every K steps, the start being step 0, and the final\n"
+    "                             state always the last row (default 1)\n"
+    "  --unwrap                   continuous angles, counting whole turns, instead of angles\n"
+    "                             in (-180, 180]\n"
     "  --csv FILE                 step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,\n"
     "                             epot2,etotal (required)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
+enum class Angles { Wrapped, Unwrapped };
+
 struct TrajectoryOptions {
     ModelOptions model;
+    RecordOptions record;
     std::optional<model::IntegrationMethod> method;
     StartOptions start;
     MotionRunOptions run;
+    Angles angles = Angles::Wrapped;
     bool help = false;
 };
 
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     while (line.Next()) {
         const std::string& option = line.Option();
-        if (o.model.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) || o.run.Read(line)) {
+        if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
+            o.run.Read(line)) {
         } else if (option == "--help" || option == "-h") {
             o.help = true;
+        } else if (option == "--unwrap") {
+            o.angles = Angles::Unwrapped;
         } else {
             line.FailUnknown();
         }
@@ -58,7 +69,36 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
 }
 
-void WriteRow(CsvFile& csv, long step) {
+
+RunRecord MakeRecord(const std::vector<std::string>& words, const TrajectoryOptions& o) {
+    RunRecord record("trajectory", words);
+    record.Add("method", MethodWord(*o.method));
+    o.run.Record(record);
+    o.start.Record(record);
+    record.Add("angles", o.angles == Angles::Wrapped ? "wrapped" : "unwrapped");
+    o.model.Record(record);
+    return record;
+}
+
+// The whole turns the committed angles have been wrapped by, which
+// --unwrap adds back.
+struct Turns {
+    double phi = 0.0;
+    double psi = 0.0;
+
+    // After a commit of the raw step result: a wrapped angle moved by 2 pi.
+    void Count(const model::PendulumState& raw, const model::PendulumState& committed) {
+        constexpr double twoPi = 2.0 * std::numbers::pi;
+        if (committed.phi != raw.phi) {
+            phi += raw.phi > committed.phi ? twoPi : -twoPi;
+        }
+        if (committed.psi != raw.psi) {
+            psi += raw.psi > committed.psi ? twoPi : -twoPi;
+        }
+    }
+};
+
+void WriteRow(CsvFile& csv, long step, const Turns& turns) {
     const model::PendulumState& s = model::slotState[1];
     const double ekin1 = model::KineticEnergyInner();
     const double ekin2 = model::KineticEnergyOuter();
@@ -66,8 +106,9 @@ void WriteRow(CsvFile& csv, long step) {
     const double epot2 = model::PotentialEnergyOuter();
     csv.Integer(step);
     csv.Number(s.t);
-    csv.Number(s.phi * 180.0 / std::numbers::pi);
-    csv.Number(s.psi * 180.0 / std::numbers::pi);
+    // Without turns the angle is the committed one, bit for bit.
+    csv.Number((turns.phi == 0.0 ? s.phi : s.phi + turns.phi) * 180.0 / std::numbers::pi);
+    csv.Number((turns.psi == 0.0 ? s.psi : s.psi + turns.psi) * 180.0 / std::numbers::pi);
     csv.Number(s.phiDot);
     csv.Number(s.psiDot);
     csv.Number(ekin1);
@@ -91,23 +132,34 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
 
     StartMotion(o.model, *o.method, o.start);
 
+    const RunRecord record = MakeRecord(words, o);
     CsvFile csv;
-    if (!csv.Open(o.run.csvPath, {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1",
-                                  "epot2", "etotal"})) {
+    if (!csv.Open(o.run.csvPath,
+                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2",
+                   "etotal"},
+                  o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;
     }
-    const int exitCode = StepToDuration(
+    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
+    Turns turns;
+    int exitCode = StepToDuration(
         "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
-        [] {
+        [&] {
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
                 return false;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
+            if (o.angles == Angles::Unwrapped) {
+                turns.Count(model::slotNext[1], model::slotState[1]);
+            }
             return true;
         },
-        [&csv](long step) { WriteRow(csv, step); });
+        [&](long step) { WriteRow(csv, step, turns); });
+    if (!metaWritten) {
+        exitCode = 1;
+    }
     if (!csv.Commit()) {
         std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // Motion coefficients and energies of the double pendulum.
 #include "model/equations.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace model {
@@ -30,29 +31,18 @@ double KineticEnergyOuter() {
     const PendulumState& s = slotState[1];
     return 0.5 * p.m2 *
            (Square(p.l1 * s.phiDot) + Square(p.l2 * s.psiDot) +
-            2.0 * p.l1 * p.l2 * s.phiDot * s.psiDot * std::cos(s.phi - s.psi));
+            2.0 * p.l1 * p.l2 * s.phiDot * s.psiDot * Cos(s.phi - s.psi));
 }
 
 double PotentialEnergyInner() {
     const PendulumParams& p = pendulumParams;
-    return p.m1 * p.g * p.l1 * (1.0 - std::cos(slotState[1].phi));
+    return p.m1 * p.g * p.l1 * (1.0 - Cos(slotState[1].phi));
 }
 
 double PotentialEnergyOuter() {
     const PendulumParams& p = pendulumParams;
     const PendulumState& s = slotState[1];
-    return p.m2 * p.g * ((1.0 - std::cos(s.phi)) * p.l1 + (1.0 - std::cos(s.psi)) * p.l2);
-}
-
-double KineticEnergy(PendulumState s) {
-    const PendulumParams& p = pendulumParams;
-    return (p.m1 + p.m2) * 0.5 * Square(p.l1 * s.phiDot) + 0.5 * p.m2 * Square(p.l2 * s.psiDot) +
-           p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * std::cos(s.phi - s.psi);
-}
-
-double PotentialEnergy(PendulumState s) {
-    const PendulumParams& p = pendulumParams;
-    return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - std::cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - std::cos(s.psi));
+    return p.m2 * p.g * ((1.0 - Cos(s.phi)) * p.l1 + (1.0 - Cos(s.psi)) * p.l2);
 }
 
 double ArcCos(double x) { return std::numbers::pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x)); }

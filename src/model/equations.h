@@ -7,9 +7,8 @@
 // numbers), so no term may be regrouped or simplified.
 #pragma once
 
-#include <cmath>
-
 #include "model/state.h"
+#include "model/trig.h"
 
 namespace model {
 
@@ -42,15 +41,17 @@ struct AccelerationTerms {
     double det = 0.0;
 };
 
-inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot, double psiDot) {
-    const MotionCoefficients& c = motionCoefficients;
+[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(const MotionCoefficients& c, double phi, double psi,
+                                                                         double phiDot, double psiDot) {
     const double d = phi - psi;
-    const double sd = std::sin(d);
-    const double cd = std::cos(d);
+    double sd = 0.0;
+    double cd = 0.0;
+    double sinPhi = 0.0;
+    SinCosAndSin(d, phi, sd, cd, sinPhi);
     AccelerationTerms terms;
     terms.cd = cd;
-    terms.termA = psiDot * psiDot * sd + c.b1 * std::sin(phi);
-    terms.termB = -(phiDot * phiDot) * sd + c.b2 * std::sin(psi);
+    terms.termA = psiDot * psiDot * sd + c.b1 * sinPhi;
+    terms.termB = -(phiDot * phiDot) * sd + c.b2 * Sin(psi);
     terms.det = c.a1 * c.a2 - cd * cd;
     return terms;
 }
@@ -62,13 +63,23 @@ struct AngularAccelerations {
 
 // phi'' = (cd B - a2 A) / det and psi'' = (cd A - a1 B) / det, Cramer's rule
 // on the system above.
-inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
-    const MotionCoefficients& c = motionCoefficients;
-    const AccelerationTerms terms = ComputeAccelerationTerms(phi, psi, phiDot, psiDot);
+[[gnu::always_inline]] inline AngularAccelerations Accelerations(const MotionCoefficients& c, double phi, double psi,
+                                                                  double phiDot, double psiDot) {
+    const AccelerationTerms terms = ComputeAccelerationTerms(c, phi, psi, phiDot, psiDot);
     AngularAccelerations result;
     result.phiDDot = (terms.cd * terms.termB - c.a2 * terms.termA) / terms.det;
     result.psiDDot = (terms.cd * terms.termA - c.a1 * terms.termB) / terms.det;
     return result;
+}
+
+// The same with the program-wide coefficients; the adaptive step passes a
+// copy of its own, which the compiler can keep in registers.
+[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot,
+                                                                         double psiDot) {
+    return ComputeAccelerationTerms(motionCoefficients, phi, psi, phiDot, psiDot);
+}
+[[gnu::always_inline]] inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
+    return Accelerations(motionCoefficients, phi, psi, phiDot, psiDot);
 }
 
 // The four energies of slot 1 of slotState, in joules; the zero of the
@@ -81,8 +92,21 @@ double PotentialEnergyOuter();  // "Epot2"
 // Total kinetic and potential energy of any state. Their sum equals the sum
 // of the four slot-1 energies up to rounding only, so each caller uses the
 // sum its view is defined with.
-double KineticEnergy(PendulumState s);
-double PotentialEnergy(PendulumState s);
+// Inline: the step control evaluates both twice in every trial step, with a
+// copy of the parameters; the versions without take the program-wide ones.
+inline double KineticEnergy(const PendulumParams& p, PendulumState s) {
+    const double inner = p.l1 * s.phiDot;
+    const double outer = p.l2 * s.psiDot;
+    return (p.m1 + p.m2) * 0.5 * (inner * inner) + 0.5 * p.m2 * (outer * outer) +
+           p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * Cos(s.phi - s.psi);
+}
+
+inline double PotentialEnergy(const PendulumParams& p, PendulumState s) {
+    return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - Cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - Cos(s.psi));
+}
+
+inline double KineticEnergy(PendulumState s) { return KineticEnergy(pendulumParams, s); }
+inline double PotentialEnergy(PendulumState s) { return PotentialEnergy(pendulumParams, s); }
 
 // arccos(x) = pi/2 - arctan(x / sqrt(1 - x^2)), for abs(x) < 1 only.
 double ArcCos(double x);

@@ -21,6 +21,21 @@ void ResetAdaptiveStepControl() { ResetAdaptiveStepControl(adaptiveStepControl);
 
 namespace {
 
+// ln 2 = kLn2High + kLn2Low to 90 bits; kLn2High has 37 bits, so k kLn2High
+// is exact for every 16-bit k.
+constexpr double kLn2High = 0x1.62e42fefap-1;
+constexpr double kLn2Low = 0x1.cf79abc9e3b3ap-40;
+
+// exp(y) for y = k ln 2 rounded to a double, rounded correctly, the same on
+// every machine (C libraries differ in the last bit). exp(y) = 2^k exp(delta)
+// with delta = y - k ln 2 below 2^-38, where exp(delta) = 1 + delta + delta^2 / 2
+// to far more than a double holds.
+double ExpOfMultipleOfLn2(int k) {
+    const double y = k * std::numbers::ln2;
+    const double delta = (y - k * kLn2High) - k * kLn2Low;
+    return std::ldexp(1.0 + (delta + 0.5 * delta * delta), k);
+}
+
 // The step is recomputed from the exponent rather than halved or doubled in
 // place, so that it returns to exactly stepSize when the exponent does.
 // exp(k ln 2) is not exactly 2^k (it can differ in the last bit), and the
@@ -28,7 +43,7 @@ namespace {
 // (poincare/section.cpp) is the exact std::ldexp on purpose, and neither
 // may be rewritten as the other.
 void ApplyStepExponent(AdaptiveStepControl& control) {
-    control.adaptiveStep = std::exp(control.stepExponent * std::numbers::ln2) * integrationSettings.stepSize;
+    control.adaptiveStep = ExpOfMultipleOfLn2(control.stepExponent) * integrationSettings.stepSize;
 }
 
 }  // namespace
@@ -95,13 +110,14 @@ struct StageRate {
 };
 
 // The rate at the trial point s + stageStep * k.
-inline StageRate Stage(const PendulumState& s, double stageStep, const StageRate& k) {
+[[gnu::always_inline]] inline StageRate Stage(const MotionCoefficients& c, const PendulumState& s, double stageStep,
+                                              const StageRate& k) {
     StageRate rate;
     const double phi = s.phi + stageStep * k.phiDot;
     const double psi = s.psi + stageStep * k.psiDot;
     rate.phiDot = s.phiDot + stageStep * k.phiDDot;
     rate.psiDot = s.psiDot + stageStep * k.psiDDot;
-    const AngularAccelerations acc = Accelerations(phi, psi, rate.phiDot, rate.psiDot);
+    const AngularAccelerations acc = Accelerations(c, phi, psi, rate.phiDot, rate.psiDot);
     rate.phiDDot = acc.phiDDot;
     rate.psiDDot = acc.psiDDot;
     return rate;
@@ -111,20 +127,19 @@ inline double Combine(double k1, double k2, double k3, double k4, double sixth, 
     return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
 }
 
-}  // namespace
-
 // Classical fourth-order Runge-Kutta on y = (t, phi, psi, phiDot, psiDot),
 // y' = f(y) with t' = 1:
 //   k1 = f(y),  k2 = f(y + h/2 k1),  k3 = f(y + h/2 k2),  k4 = f(y + h k3),
 //   y' = y + h/6 (k1 + 2 k2 + 2 k3 + k4),
 // with a local error of order h^5. The first stage is formed like the others
 // from a zero rate, so it evaluates at s itself.
-void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
+[[gnu::always_inline]] inline void RungeKuttaStepInline(const MotionCoefficients& c, const PendulumState& s,
+                                                        PendulumState& n, double step) {
     const double halfStep = step / 2.0;
-    const StageRate k1 = Stage(s, halfStep, StageRate{});
-    const StageRate k2 = Stage(s, halfStep, k1);
-    const StageRate k3 = Stage(s, halfStep, k2);
-    const StageRate k4 = Stage(s, step, k3);
+    const StageRate k1 = Stage(c, s, halfStep, StageRate{});
+    const StageRate k2 = Stage(c, s, halfStep, k1);
+    const StageRate k3 = Stage(c, s, halfStep, k2);
+    const StageRate k4 = Stage(c, s, step, k3);
     const double sixth = step / 6.0;
     PendulumState next;
     // The rate of t is 1 at every stage: (1 + 2 + 2 + 1) * step / 6.
@@ -134,6 +149,12 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
     next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
     next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
     n = next;
+}
+
+}  // namespace
+
+void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
+    RungeKuttaStepInline(motionCoefficients, s, n, step);
 }
 
 // Runge-Kutta with the step controlled by the change of total energy, which
@@ -154,15 +175,19 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
 // and the step stays as it was.
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control) {
     enum class Mode { None, Halved, Doubled };
-    const double kineticBefore = KineticEnergy(s);
-    const double potentialBefore = PotentialEnergy(s);
+    // Copies of what no step changes: held in registers, with their
+    // products computed once, rather than read again after every store.
+    const PendulumParams params = pendulumParams;
+    const MotionCoefficients coefficients = motionCoefficients;
+    const double kineticBefore = KineticEnergy(params, s);
+    const double potentialBefore = PotentialEnergy(params, s);
     Mode mode = Mode::None;
     PendulumState trial;
     PendulumState saved;
     for (;;) {
-        RungeKuttaStep(s, trial, control.adaptiveStep);
+        RungeKuttaStepInline(coefficients, s, trial, control.adaptiveStep);
         const double error =
-            std::abs(KineticEnergy(trial) + PotentialEnergy(trial) - kineticBefore - potentialBefore);
+            std::abs(KineticEnergy(params, trial) + PotentialEnergy(params, trial) - kineticBefore - potentialBefore);
         if (error > control.errorHigh || std::isnan(error)) {
             if (mode == Mode::Doubled) {
                 n = saved;
@@ -207,25 +232,6 @@ void StepSlot() {
         RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
         break;
     }
-}
-
-// Into (-pi, pi]: the two tests run one after the other, so pi itself goes
-// to -pi and back to pi, and a NaN fails both and stays NaN.
-double WrapAngle(double angle) {
-    constexpr double pi = std::numbers::pi;
-    if (angle >= pi) {
-        angle = angle - 2.0 * pi;
-    }
-    if (angle <= -pi) {
-        angle = angle + 2.0 * pi;
-    }
-    return angle;
-}
-
-void CommitState(PendulumState& dest, const PendulumState& src) {
-    dest = src;
-    dest.phi = WrapAngle(dest.phi);
-    dest.psi = WrapAngle(dest.psi);
 }
 
 void InitSlots() {

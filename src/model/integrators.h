@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 #include "model/state.h"
 
@@ -49,10 +50,26 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
 
 // Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
 void StepSlot();
-// An angle in (-3 pi, 3 pi) into (-pi, pi], as CommitState wraps the angles.
-double WrapAngle(double angle);
-// dest = src, then both angles of dest wrapped into (-pi, pi].
-void CommitState(PendulumState& dest, const PendulumState& src);
+// Into (-pi, pi]: the two tests run one after the other, so pi itself goes
+// to -pi and back to pi, and a NaN fails both and stays NaN.
+inline double WrapAngle(double angle) {
+    constexpr double pi = std::numbers::pi;
+    if (angle >= pi) {
+        angle = angle - 2.0 * pi;
+    }
+    if (angle <= -pi) {
+        angle = angle + 2.0 * pi;
+    }
+    return angle;
+}
+
+// dest = src, then both angles of dest wrapped into (-pi, pi]. Inline: the
+// orbits of the maps commit after every step.
+inline void CommitState(PendulumState& dest, const PendulumState& src) {
+    dest = src;
+    dest.phi = WrapAngle(dest.phi);
+    dest.psi = WrapAngle(dest.psi);
+}
 // All four slots of slotState from InitialConditions (degrees to radians),
 // and slotNext equal to slotState.
 void InitSlots();

@@ -66,6 +66,7 @@ MachineOptions& Options() {
 std::string HelpText() {
     std::string text =
         "usage: pendulum [OPTIONS]\n"
+        "       pendulum atlas OPTIONS        chaos atlas over the start angles (see pendulum atlas --help)\n"
         "       pendulum poincare OPTIONS     Poincare map orbits to CSV and PNG (see pendulum poincare --help)\n"
         "       pendulum trajectory OPTIONS   one motion to CSV (see pendulum trajectory --help)\n"
         "       pendulum lyapunov OPTIONS     separation and Lyapunov exponent to CSV (see pendulum lyapunov --help)\n"

@@ -10,6 +10,7 @@
 #include "graphics/user_coords.h"
 #include "input/console_keys.h"
 #include "input/key_input.h"
+#include "model/trig.h"
 #include "platform/console/keys.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
@@ -19,7 +20,7 @@ namespace scan = platform::console::scan;
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-constexpr int16_t kTextColour = 0, kPromptColour = 4, kBoundaryColour = 15, kCrosshairColour = 15;
+constexpr int16_t kTextColour = 0, kPromptColour = 4, kCrosshairColour = 15;
 
 void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
 
@@ -37,9 +38,9 @@ EnergyBalance BalanceAt(double x, double y) {
     const double m = p.m1 + p.m2;
     const double phi = x * std::numbers::pi / 180.0;
     EnergyBalance balance;
-    balance.a = (p.l1 / p.l2) * y * std::cos(phi);
+    balance.a = (p.l1 / p.l2) * y * model::Cos(phi);
     const double t1 = 0.5 * m * p.l1 * p.l1 * y * y;
-    const double v = m * p.g * p.l1 * (1.0 - std::cos(phi));
+    const double v = m * p.g * p.l1 * (1.0 - model::Cos(phi));
     balance.d = balance.a * balance.a + 2.0 * (e - t1 - v) / (p.m2 * p.l2 * p.l2);
     return balance;
 }
@@ -138,17 +139,21 @@ void CollectInitialConditions(const MapWindow& window, bool& quit) {
 // W is |dphi/dt| where D = 0 at the angle phi: with psi = 0 the energy
 // balance gives W^2 = 2 (E - M g l1 (1 - cos phi)) / ((M - m2 cos^2 phi) l1^2).
 // Where the energy does not reach the angle the curve runs along 0.
-void DrawSectionBoundary(const MapWindow& window) {
+double BoundaryVelocity(double phi) {
     const model::PendulumParams& p = model::pendulumParams;
     const double e = model::poincareSettings.energy;
+    const double m = p.m1 + p.m2;
+    const double cp = model::Cos(phi);
+    const double w2 = 2.0 * (e - m * p.g * p.l1 * (1.0 - cp)) / ((m - p.m2 * cp * cp) * p.l1 * p.l1);
+    return w2 > 0.0 ? std::sqrt(w2) : 0.0;
+}
+
+void DrawSectionBoundary(const MapWindow& window) {
     const int n = MapFrame::right - MapFrame::left;
     const double dx = (window.xMax - window.xMin) / n;
-    const double m = p.m1 + p.m2;
     for (int i = 0; i <= n; ++i) {
         const double phi = (window.xMin + i * dx) * std::numbers::pi / 180.0;
-        const double cp = std::cos(phi);
-        const double w2 = 2.0 * (e - m * p.g * p.l1 * (1.0 - cp)) / ((m - p.m2 * cp * cp) * p.l1 * p.l1);
-        const double w = w2 > 0.0 ? std::sqrt(w2) : 0.0;
+        const double w = BoundaryVelocity(phi);
         PlotInFrame(phi * kDegrees, w, window, kBoundaryColour);
         PlotInFrame(phi * kDegrees, -w, window, kBoundaryColour);
     }

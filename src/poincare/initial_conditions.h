@@ -47,5 +47,10 @@ void ChooseOrbitColour(int16_t& colour);
 void CollectInitialConditions(const MapWindow& window, bool& quit);
 // The curve where D = 0, in colour 15.
 void DrawSectionBoundary(const MapWindow& window);
+// The largest dphi/dt the map energy allows on the section at the angle phi
+// (radians), 0 where it allows none; the boundary is at plus and minus it.
+double BoundaryVelocity(double phi);
+// The colour number the boundary is drawn in.
+inline constexpr int16_t kBoundaryColour = 15;
 
 }  // namespace poincare

@@ -31,13 +31,6 @@ void PlotInFrame(double x, double y, const MapWindow& window, int16_t colour) {
     views::PlotInFrame(x, y, views::PlotWindow{window.xMin, window.xMax, window.yMin, window.yMax}, colour);
 }
 
-bool IsSectionCrossing(const model::PendulumState& before, const model::PendulumState& after) {
-    const model::PendulumParams& p = model::pendulumParams;
-    // The horizontal velocity of the outer bob at psi = 0,
-    // l1 cos(phi) dphi/dt + l2 dpsi/dt, divided by l2.
-    return before.psi * after.psi <= 0.0 && (p.l1 / p.l2) * before.phiDot * std::cos(before.phi) + before.psiDot > 0.0;
-}
-
 // A bisection on the step width from the last state before the section: a
 // step that falls short becomes the new start, one that overshoots is tried
 // again from the same start with half the width. Always the classical
@@ -65,15 +58,6 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
 // bit; the pinned maps depend on both forms as they are.
 double RefinementStep(const model::AdaptiveStepControl& control) {
     return std::ldexp(model::integrationSettings.stepSize, control.stepExponent);
-}
-
-std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
-                                              model::AdaptiveStepControl& control) {
-    model::RungeKuttaAdaptedStep(before, after, control);
-    if (!IsSectionCrossing(before, after)) {
-        return std::nullopt;
-    }
-    return RefineCrossing(before, after, RefinementStep(control));
 }
 
 void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour) {

@@ -9,6 +9,7 @@
 
 #include "model/integrators.h"
 #include "model/state.h"
+#include "model/trig.h"
 
 namespace poincare {
 
@@ -42,7 +43,12 @@ void PlotInFrame(double x, double y, const MapWindow& window, int16_t colour);
 
 // A crossing lies between the two states: psi changed sign (or one of them
 // is exactly 0), and the outer bob moves in +x at the state before.
-bool IsSectionCrossing(const model::PendulumState& before, const model::PendulumState& after);
+inline bool IsSectionCrossing(const model::PendulumState& before, const model::PendulumState& after) {
+    const model::PendulumParams& p = model::pendulumParams;
+    // The horizontal velocity of the outer bob at psi = 0,
+    // l1 cos(phi) dphi/dt + l2 dpsi/dt, divided by l2.
+    return before.psi * after.psi <= 0.0 && (p.l1 / p.l2) * before.phiDot * model::Cos(before.phi) + before.psiDot > 0.0;
+}
 
 // The state on the section that the refinement of a crossing finds, with h
 // the step width to refine with. Neither argument is changed.
@@ -57,8 +63,15 @@ double RefinementStep(const model::AdaptiveStepControl& control);
 // crossed the section, the refined crossing. The state is not committed.
 // The interactive runs pass slot 1 and the program-wide control; orbits
 // with controls of their own may step on different threads.
-std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
-                                              model::AdaptiveStepControl& control);
+// Inline, as the orbits of the batch commands call it for every step.
+inline std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
+                                                     model::AdaptiveStepControl& control) {
+    model::RungeKuttaAdaptedStep(before, after, control);
+    if (!IsSectionCrossing(before, after)) {
+        return std::nullopt;
+    }
+    return RefineCrossing(before, after, RefinementStep(control));
+}
 
 // Draws a refined crossing as the map point (phi in degrees, dphi/dt).
 void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/trig.h"
 #include "platform/graph/graph.h"
 #include "views/chaos_views.h"
 #include "views/layouts.h"
@@ -84,8 +85,8 @@ PictureScope::~PictureScope() { draw::SetWorldWindow(saved_.xMin, saved_.xMax, s
 PendulumPixels PlacePendulum(const PictureWindow& window, const model::PendulumState& s) {
     const model::PendulumParams& p = model::pendulumParams;
     PendulumPixels pixels;
-    const double x1 = p.l1 * std::sin(s.phi), y1 = p.l1 * std::cos(s.phi);
-    const double x2 = x1 + p.l2 * std::sin(s.psi), y2 = y1 + p.l2 * std::cos(s.psi);
+    const double x1 = p.l1 * model::Sin(s.phi), y1 = p.l1 * model::Cos(s.phi);
+    const double x2 = x1 + p.l2 * model::Sin(s.psi), y2 = y1 + p.l2 * model::Cos(s.psi);
     if (!window.valid || !std::isfinite(x2) || !std::isfinite(y2) || !std::isfinite(x1) || !std::isfinite(y1)) {
         return pixels;
     }

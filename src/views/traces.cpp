@@ -6,6 +6,7 @@
 
 #include "draw/world_draw.h"
 #include "model/equations.h"
+#include "model/trig.h"
 #include "views/layouts.h"
 
 namespace views {
@@ -109,10 +110,10 @@ void DrawPendulum(double x0, double y0, model::PendulumState s, int16_t colourIn
     PendulumPicture& p = pendulumPicture;
     draw::DrawLine(x0, y0, p.x1, p.y1, kBackground);
     draw::DrawLine(p.x1, p.y1, p.x2, p.y2, kBackground);
-    const double x1 = x0 + std::sin(s.phi) * viewScales.rod1Px;
-    const double y1 = y0 + std::cos(s.phi) * viewScales.rod1Px * 0.75;
-    const double x2 = x1 + std::sin(s.psi) * viewScales.rod2Px;
-    const double y2 = y1 + std::cos(s.psi) * viewScales.rod2Px * 0.75;
+    const double x1 = x0 + model::Sin(s.phi) * viewScales.rod1Px;
+    const double y1 = y0 + model::Cos(s.phi) * viewScales.rod1Px * 0.75;
+    const double x2 = x1 + model::Sin(s.psi) * viewScales.rod2Px;
+    const double y2 = y1 + model::Cos(s.psi) * viewScales.rod2Px * 0.75;
     // A state that is not a number (a zero mass or length) has no picture,
     // as it has no trace point: NaN would become a pixel far off the box.
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
@@ -131,7 +132,7 @@ void DrawBoundary() {
     const ViewScales& v = viewScales;
     for (int n = 720; n >= -720; --n) {
         const double phi = n / 720.0 * kPi;
-        const double u = 1.0 - (v.energyRef - (p.m1 + p.m2) * p.g * p.l1 * (1.0 - std::cos(phi))) / (p.m2 * p.g * p.l2);
+        const double u = 1.0 - (v.energyRef - (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(phi))) / (p.m2 * p.g * p.l2);
         const double r = std::sqrt(1.0 - u * u);  // NaN where no psi reaches the energy
         if (u == 0.0 || std::isnan(u)) {
             continue;

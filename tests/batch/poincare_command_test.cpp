@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
+#include <tuple>
 
 #include "batch/command_fixture.h"
 #include "batch/map_picture.h"
@@ -183,6 +185,10 @@ TEST_F(PoincareCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--points", "2.5"}, "--points needs a whole number"},
         {{"--energy", "10", "--orbit", "0,0", "--csv"}, "--csv needs a value"},
         {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "stray"}, "unexpected argument 'stray'"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--png-style", "fancy"}, "--png-style needs screen or"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--png-size", "300x200"}, "--png-size needs --png-style"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--png-style", "plain", "--png-size", "300"},
+         "--png-size needs WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         const auto result = Poincare(c.words);
@@ -192,6 +198,40 @@ TEST_F(PoincareCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(csv));
+}
+
+// The plain picture is the map alone at the size asked for: every crossing
+// inside the window is a pixel of its orbit's screen colour on black, and
+// nothing else is drawn but the boundary.
+TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
+    model::poincareSettings.energy = 10.0;
+    model::ComputeMotionCoefficients();
+    const std::vector<model::PendulumState> starts = {
+        poincare::StateAt(0.0, 0.0, poincare::BalanceAt(0.0, 0.0)),
+        poincare::StateAt(30.0, 1.0, poincare::BalanceAt(30.0, 1.0))};
+    const std::vector<batch::OrbitResult> orbits = batch::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);
+    const poincare::MapWindow window{-60.0, 60.0, -6.0, 6.0};
+    for (const auto& [width, height] : {std::pair{123, 77}, std::pair{1000, 20}}) {
+        const batch::Canvas plain =
+            batch::DrawPlainMapPicture(window, orbits, batch::Boundary::Hidden, width, height);
+        ASSERT_EQ(plain.Width(), width);
+        ASSERT_EQ(plain.Height(), height);
+        std::set<std::tuple<int, int, int>> colours;
+        const std::vector<std::uint8_t>& rgb = plain.Picture().rgb;
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            colours.insert({rgb[i], rgb[i + 1], rgb[i + 2]});
+        }
+        // Black, light red (orbit 1) and yellow (orbit 2) only.
+        EXPECT_EQ(colours, (std::set<std::tuple<int, int, int>>{{0, 0, 0}, {255, 85, 85}, {255, 255, 85}}));
+    }
+    const std::string png = Path("plain.png");
+    const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--points", "5", "--png", png, "--png-style",
+                                  "plain", "--png-size", "321x123", "--boundary", "--quiet"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string bytes = batch_test::FileBytes(png);
+    ASSERT_GT(bytes.size(), 24u);
+    // The width and height of the PNG's header chunk, big-endian.
+    EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x01\x41\0\0\0\x7b", 8));
 }
 
 TEST_F(PoincareCommandTest, HelpListsTheOptions) {

@@ -21,9 +21,9 @@ protected:
     }
 };
 
-// The rows for each method: the start as step 0, then every K-th step; the
-// fixed-step methods make duration / step steps, the adaptive one steps
-// until the duration is reached. The last row is the state the views'
+// The rows for each method: the start as step 0, then every K-th step and
+// the final one; the fixed-step methods make duration / step steps, the
+// adaptive one steps until the duration is reached. The last row is the state the views'
 // stepping reaches after as many steps, in degrees.
 TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
     struct Case {
@@ -37,8 +37,9 @@ TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
     const Case cases[] = {
         {"euler", model::IntegrationMethod::Euler, "0.3", "1", 101, 100},  // 0.3 / 0.003 is a hair under 100
         {"leapfrog", model::IntegrationMethod::Leapfrog, "3", "100", 11, 1000},
-        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3", "7", 15, 98},
-        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3001", "50", 3, 100},  // 100.03 steps: 101
+        // The final state is the last row, whatever K is.
+        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3", "7", 16, 100},
+        {"rk4", model::IntegrationMethod::RungeKuttaSimple, "0.3001", "50", 4, 101},  // 100.03 steps: 101
         {"adaptive", model::IntegrationMethod::RungeKuttaAdapted, "2", "1", 0, 0},
     };
     for (const Case& c : cases) {
@@ -86,6 +87,38 @@ TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
         EXPECT_EQ(start[3], 90.0);
         EXPECT_EQ(start[10], start[6] + start[7] + start[8] + start[9]);
     }
+}
+
+// The final state is the last row whatever --every is; --unwrap gives the
+// same angles up to whole turns, with no jump between rows.
+TEST_F(TrajectoryCommandTest, TheFinalStateIsTheLastRowAndUnwrappedAnglesAreContinuous) {
+    const std::string wrapped = Path("wrapped.csv");
+    const std::string unwrapped = Path("unwrapped.csv");
+    for (const auto& [csv, extra] : {std::pair{wrapped, "--quiet"}, std::pair{unwrapped, "--unwrap"}}) {
+        const auto result = Trajectory({"--method", "rk4", "--psidot0", "9", "--duration", "10",
+                                        "--every", "7", "--csv", csv, extra});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+    }
+    const batch_test::Csv a = ReadCsv(wrapped);
+    const batch_test::Csv b = ReadCsv(unwrapped);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    EXPECT_EQ(a.rows.back()[0], 3334.0);  // 10 / 0.003 steps, rounded up
+    EXPECT_EQ(a.rows[a.rows.size() - 2][0], 3332.0);
+    bool turned = false;
+    for (size_t r = 0; r < a.rows.size(); ++r) {
+        for (const size_t column : {2u, 3u}) {
+            const double turns = (b.rows[r][column] - a.rows[r][column]) / 360.0;
+            EXPECT_NEAR(turns, std::round(turns), 1e-9) << "row " << r;
+            turned = turned || std::round(turns) != 0.0;
+            if (r > 0) {
+                EXPECT_LT(std::abs(b.rows[r][column] - b.rows[r - 1][column]), 90.0) << "row " << r;
+            }
+        }
+        // Velocities and energies do not change.
+        EXPECT_EQ(std::vector(a.rows[r].begin() + 4, a.rows[r].end()),
+                  std::vector(b.rows[r].begin() + 4, b.rows[r].end()));
+    }
+    EXPECT_TRUE(turned);
 }
 
 TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {

@@ -102,9 +102,9 @@ done
 cat > program <<EOF
 #!/usr/bin/env bash
 if [ "\$*" = --help ]; then
-    "$pendulum" --help | sed '1a\\       pendulum atlas OPTIONS        a new subcommand (see pendulum atlas --help)'
-elif [ "\$*" = "atlas --help" ]; then
-    printf 'usage: pendulum atlas --grid N\\nMaps the whole plane.\\n  --grid N   points a side\\n  --help     show this text\\n'
+    "$pendulum" --help | sed '1a\\       pendulum sweep OPTIONS        a new subcommand (see pendulum sweep --help)'
+elif [ "\$*" = "sweep --help" ]; then
+    printf 'usage: pendulum sweep --grid N\\nMaps the whole plane.\\n  --grid N   points a side\\n  --help     show this text\\n'
 else
     exec "$pendulum" "\$@"
 fi
@@ -112,15 +112,15 @@ EOF
 chmod +x program
 "$generator" ./program 9.9 summary "$description" share/pendulum new.1 new.bash || fail "generator with a new subcommand"
 render new.1 80 | grep -q -- '--grid N' || fail "the new subcommand's option is not in the page"
-render new.1 80 | grep -qx '   pendulum atlas' || fail "the new subcommand has no section"
+render new.1 80 | grep -qx '   pendulum sweep' || fail "the new subcommand has no section"
 source ./new.bash
-complete_line pendulum '' | grep -qx atlas || fail "the new subcommand is not completed"
-complete_line pendulum atlas '' | grep -qx -- --grid || fail "the new subcommand's option is not completed"
+complete_line pendulum '' | grep -qx sweep || fail "the new subcommand is not completed"
+complete_line pendulum sweep '' | grep -qx -- --grid || fail "the new subcommand's option is not completed"
 
 # A subcommand named in the help that does not answer --help stops it.
 sed -i 's/^elif .*/elif false; then/' program
 if "$generator" ./program 9.9 summary "$description" share/pendulum bad.1 bad.bash 2> err.txt; then
     fail "the generator accepted a subcommand without help"
 fi
-grep -q "atlas --help" err.txt || fail "the generator's message: $(cat err.txt)"
+grep -q "sweep --help" err.txt || fail "the generator's message: $(cat err.txt)"
 echo "help pages ok"

@@ -36,10 +36,10 @@ TEST_F(IntegratorDeterminismTest, HundredThousandStepsEndInThePinnedState) {
         std::uint64_t hash;
     };
     const Case cases[] = {
-        {IntegrationMethod::Euler, 0x20cd7b60f4135274ull},
-        {IntegrationMethod::Leapfrog, 0xbd44cf63d74d5340ull},
-        {IntegrationMethod::RungeKuttaSimple, 0xb90f19705a1de55dull},
-        {IntegrationMethod::RungeKuttaAdapted, 0x2fee78631bb3f70cull},
+        {IntegrationMethod::Euler, 0x16a506156c9dca06ull},
+        {IntegrationMethod::Leapfrog, 0x600354b6d7651033ull},
+        {IntegrationMethod::RungeKuttaSimple, 0x78c0b864cee8c54eull},
+        {IntegrationMethod::RungeKuttaAdapted, 0xde32790d85da334bull},
     };
     for (const Case& c : cases) {
         ResetModel();
@@ -50,7 +50,8 @@ TEST_F(IntegratorDeterminismTest, HundredThousandStepsEndInThePinnedState) {
             CommitState(slotState[1], slotNext[1]);
         }
         const PendulumState& s = slotState[1];
-        EXPECT_EQ(StateHash(s), c.hash) << MethodName(c.method) << std::hexfloat << ": t " << s.t << " phi " << s.phi
+        EXPECT_EQ(StateHash(s), c.hash) << MethodName(c.method) << ": pin 0x" << std::hex << StateHash(s) << "ull"
+                                        << std::hexfloat << ", t " << s.t << " phi " << s.phi
                                         << " psi " << s.psi << " phiDot " << s.phiDot << " psiDot " << s.psiDot;
     }
 }

@@ -1,6 +1,7 @@
 // The single steps of the integrators, the adaptive step control, the
 // commit of a state and the start of the slots.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <limits>
@@ -86,6 +87,21 @@ TEST_F(IntegratorTest, AdaptiveStepTakesTheTrialItsRulesChoose) {
         EXPECT_EQ(adaptiveStepControl.adaptiveStep, StepOfExponent(c.exponentAfter)) << c.name;
         EXPECT_LE(EnergyChange(s, n), c.errorHigh) << c.name;
     }
+}
+
+// The step of exponent k is exp(k ln 2) stepSize with the exponential
+// rounded correctly (checked against MPFR), so it is the same on every
+// machine; it is exactly 2^k stepSize wherever that rounding allows.
+TEST_F(IntegratorTest, AdaptiveStepOfAnExponentIsTheCorrectlyRoundedPowerOfTwo) {
+    mpfr_t y;
+    mpfr_init2(y, 200);
+    for (int k = -80; k <= 80; ++k) {
+        mpfr_set_d(y, k * std::numbers::ln2, MPFR_RNDN);
+        mpfr_exp(y, y, MPFR_RNDN);
+        const double expected = mpfr_get_d(y, MPFR_RNDN) * integrationSettings.stepSize;
+        EXPECT_EQ(StepOfExponent(k), expected) << "k " << k;
+    }
+    mpfr_clear(y);
 }
 
 TEST_F(IntegratorTest, AdaptiveStepKeepsTheStepFoundWhileItsErrorStaysInTheBand) {

@@ -1,5 +1,6 @@
-// Indexed PNG output with libpng, saved through platform::SaveFile (a
-// temporary name renamed when complete, so a reader never sees half a file).
+// PNG output with libpng, indexed or true colour, saved through
+// platform::SaveFile (a temporary name renamed when complete, so a reader
+// never sees half a file).
 #include "platform/video/png_file.h"
 
 #include <png.h>
@@ -15,7 +16,9 @@ void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
     static_cast<SaveFile*>(png_get_io_ptr(png))->Write(bytes, count);
 }
 
-bool Encode(SaveFile& file, const Picture& picture) {
+// rows gives the bytes of row y; palette (16 entries) makes it indexed.
+bool Encode(SaveFile& file, int width, int height, const png_color* palette,
+            const std::uint8_t* (*row)(const void*, int), const void* image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -26,26 +29,42 @@ bool Encode(SaveFile& file, const Picture& picture) {
         return false;
     }
     png_set_write_fn(png, &file, WriteBytes, nullptr);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i] =
-            png_color{picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) {
+        png_set_PLTE(png, info, palette, 16);
     }
-    png_set_PLTE(png, info, palette, 16);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, picture.pixels.data() + size_t(y) * size_t(picture.width));
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, row(image, y));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-}  // namespace
+bool Encode(SaveFile& file, const Picture& picture) {
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] =
+            png_color{picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
+    }
+    return Encode(file, picture.width, picture.height, palette, [](const void* image, int y) {
+        const Picture& p = *static_cast<const Picture*>(image);
+        return p.pixels.data() + size_t(y) * size_t(p.width);
+    }, &picture);
+}
 
-bool WritePng(const std::string& path, const Picture& picture) {
+bool Encode(SaveFile& file, const RgbPicture& picture) {
+    return Encode(file, picture.width, picture.height, nullptr, [](const void* image, int y) {
+        const RgbPicture& p = *static_cast<const RgbPicture*>(image);
+        return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
+    }, &picture);
+}
+
+template <typename Image>
+bool WriteFile(const std::string& path, const Image& picture) {
     SaveFile file;
     if (!file.Open(path)) {
         return false;
@@ -53,5 +72,11 @@ bool WritePng(const std::string& path, const Picture& picture) {
     // A picture that could not be encoded is dropped with its temporary.
     return Encode(file, picture) && file.Commit();
 }
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Picture& picture) { return WriteFile(path, picture); }
+
+bool WritePng(const std::string& path, const RgbPicture& picture) { return WriteFile(path, picture); }
 
 }  // namespace platform::video

@@ -1,0 +1,104 @@
+// Speed of the atlas.
+//
+// AtlasLanesOneCore: the same cells of the default grid on one thread, on
+// the scalar path and on 2 and 4 lanes, in the same run; ratio_sse2 and
+// ratio_avx2 are the scalar time divided by the lanes' time (4 lanes only
+// where the processor has AVX2).
+//
+// AtlasAllCores: rows of the default grid on one thread and on up to 14
+// (every core of a smaller machine), on the widest lanes, in the same run;
+// speedup is the one-thread time divided by the many-threads time,
+// efficiency the speedup divided by the number of threads.
+//
+// The fastest of the iterations gives each time, which keeps the ratios
+// steady on a shared machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "batch/atlas_cells.h"
+#include "batch/atlas_lanes.h"
+#include "batch/thread_pool.h"
+#include "model/equations.h"
+
+namespace {
+
+using batch::atlas::CellMeasure;
+using batch::atlas::Grid;
+using batch::atlas::Measure;
+
+// Every sixteenth row of a 256 x 256 grid over the whole square, so the
+// quick, slow and impossible flips come in their usual shares.
+struct Workload {
+    Grid grid{256, 256, -180.0, 180.0, -180.0, 180.0};
+    std::vector<int> rows;
+    CellMeasure measure;
+
+    Workload(Measure kind, double duration, int rowStep) {
+        model::SetDefaults();
+        model::ComputeMotionCoefficients();
+        measure = CellMeasure::For(kind, duration, model::integrationSettings.stepSize);
+        for (int row = rowStep / 2; row < grid.height; row += rowStep) {
+            rows.push_back(row);
+        }
+    }
+
+    double Seconds(int lanes, int jobs) const {
+        std::vector<double> values(rows.size() * size_t(grid.width));
+        const auto start = std::chrono::steady_clock::now();
+        batch::atlas::ComputeRows(measure, grid, rows, lanes, jobs, nullptr, values);
+        benchmark::DoNotOptimize(values.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double Cells() const { return double(rows.size()) * grid.width; }
+};
+
+void AtlasLanesOneCore(benchmark::State& state) {
+    const Workload work(Measure::Flip, 10.0, 32);
+    const bool avx2 = batch::atlas::WidestLanes() == 4;
+    double scalar = std::numeric_limits<double>::infinity();
+    double two = scalar;
+    double four = scalar;
+    for (auto _ : state) {
+        const double lanes = work.Seconds(avx2 ? 4 : 2, 1);
+        state.SetIterationTime(lanes);
+        (avx2 ? four : two) = std::min(avx2 ? four : two, lanes);
+        if (avx2) {
+            two = std::min(two, work.Seconds(2, 1));
+        }
+        scalar = std::min(scalar, work.Seconds(1, 1));
+    }
+    state.counters["cells_per_s_scalar"] = work.Cells() / scalar;
+    state.counters["ratio_sse2"] = scalar / two;
+    if (avx2) {
+        state.counters["cells_per_s_avx2"] = work.Cells() / four;
+        state.counters["ratio_avx2"] = scalar / four;
+    }
+}
+
+void AtlasAllCores(benchmark::State& state) {
+    const Workload work(Measure::Flip, 5.0, 2);
+    const int threads = std::min(14, batch::HardwareThreads());
+    const int lanes = batch::atlas::WidestLanes();
+    double one = std::numeric_limits<double>::infinity();
+    double all = one;
+    for (auto _ : state) {
+        const double many = work.Seconds(lanes, threads);
+        state.SetIterationTime(many);
+        all = std::min(all, many);
+        one = std::min(one, work.Seconds(lanes, 1));
+    }
+    state.counters["threads"] = threads;
+    state.counters["cells_per_s"] = work.Cells() / all;
+    state.counters["speedup"] = one / all;
+    state.counters["efficiency"] = one / all / threads;
+}
+
+}  // namespace
+
+BENCHMARK(AtlasLanesOneCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,255 @@
+// The atlas subcommand: arguments, the rows on threads and processes, and
+// the outputs.
+#include "batch/atlas_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <span>
+
+#include "batch/atlas_cells.h"
+#include "batch/atlas_lanes.h"
+#include "batch/atlas_picture.h"
+#include "batch/cluster.h"
+#include "batch/command_line.h"
+#include "batch/csv_file.h"
+#include "batch/npy_file.h"
+#include "batch/progress.h"
+#include "batch/run_record.h"
+#include "batch/thread_pool.h"
+#include "model/equations.h"
+
+namespace batch {
+namespace {
+
+using atlas::Measure;
+
+constexpr const char* kHelp =
+    "usage: pendulum atlas [--measure flip|lyapunov] [--size WxH] (--png FILE | --npy FILE |\n"
+    "                      --csv FILE ...) [OPTIONS]\n"
+    "Measures the motion started from every cell of a grid of angles (phi0, psi0), both\n"
+    "velocities zero, with fixed-step Runge-Kutta; under mpirun the processes share the rows.\n"
+    "  --measure flip             the time until either rod first passes its upright position\n"
+    "                             (inf: not within the duration, nan: its energy cannot)\n"
+    "  --measure lyapunov         the largest Lyapunov exponent in 1/s, from the growth of a\n"
+    "                             neighbour motion 1e-8 away, renormalised every 0.5 s\n"
+    "  --size WxH                 cells of the grid (default 512x512)\n"
+    "  --phi0-range MIN,MAX       start angles of the inner rod in degrees (default -180,180)\n"
+    "  --psi0-range MIN,MAX       start angles of the outer rod in degrees (default -180,180);\n"
+    "                             each cell starts at its centre\n"
+    "  --duration S               time to follow each cell, greater than 0 (default 100)\n"
+    "  --png FILE                 the grid as a picture, with axes and a colour bar\n"
+    "  --png-size WxH             size of the picture (default: the grid, at least 384 pixels\n"
+    "                             on its longer side, with the margins)\n"
+    "  --npy FILE                 the values as a float64 array of HEIGHT rows (psi0) and\n"
+    "                             WIDTH columns (phi0), for numpy.load\n"
+    "  --csv FILE                 one row per cell: phi0_deg,psi0_deg,value\n"
+    "  --lanes 1|2|4              cells computed at once in one thread (default: 4 with AVX2,\n"
+    "                             else 2); the values do not depend on it\n"
+    "  --jobs N                   threads to compute on (default: all cores, shared among the\n"
+    "                             processes of one machine); the values do not depend on it\n"
+    "  --quiet                    no progress bar\n"
+    "  --help                     show this text\n";
+
+constexpr int kMaxSide = 65536;
+constexpr long kMaxCells = 100'000'000;
+// More steps a cell than this would not end in any reasonable time.
+constexpr double kMaxSteps = 1e12;
+
+struct AtlasOptions {
+    ModelOptions model;
+    RecordOptions record;
+    Measure measure = Measure::Flip;
+    atlas::Grid grid;
+    double duration = 100.0;
+    std::string pngPath;
+    std::optional<atlas::PictureSize> pngSize;
+    std::string npyPath;
+    std::string csvPath;
+    long lanes = atlas::WidestLanes();
+    std::optional<long> jobs;
+    bool quiet = false;
+    bool help = false;
+};
+
+bool ReadRange(CommandLine& line, double& min, double& max) {
+    std::vector<double> numbers;
+    if (!line.Numbers(numbers, 2)) {
+        return false;
+    }
+    if (!(numbers[0] < numbers[1])) {
+        line.Fail(line.Option() + " needs MIN < MAX");
+        return false;
+    }
+    min = numbers[0];
+    max = numbers[1];
+    return true;
+}
+
+void ReadOptions(CommandLine& line, AtlasOptions& o) {
+    while (line.Next()) {
+        const std::string& option = line.Option();
+        if (o.model.Read(line) || o.record.Read(line)) {
+        } else if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--measure") {
+            if (const auto choice = line.Choice({"flip", "lyapunov"})) {
+                o.measure = *choice == 0 ? Measure::Flip : Measure::Lyapunov;
+            }
+        } else if (option == "--size") {
+            line.Size(o.grid.width, o.grid.height, kMaxSide);
+        } else if (option == "--phi0-range") {
+            ReadRange(line, o.grid.phiMin, o.grid.phiMax);
+        } else if (option == "--psi0-range") {
+            ReadRange(line, o.grid.psiMin, o.grid.psiMax);
+        } else if (option == "--duration") {
+            line.Number(o.duration, Range::Positive);
+        } else if (option == "--png") {
+            line.Text(o.pngPath);
+        } else if (option == "--png-size") {
+            atlas::PictureSize size;
+            if (line.Size(size.width, size.height, kMaxSide)) {
+                o.pngSize = size;
+            }
+        } else if (option == "--npy") {
+            line.Text(o.npyPath);
+        } else if (option == "--csv") {
+            line.Text(o.csvPath);
+        } else if (option == "--lanes") {
+            if (line.Count(o.lanes, 1, 4) && o.lanes == 3) {
+                line.Fail("--lanes needs 1, 2 or 4, not 3");
+            }
+        } else if (option == "--jobs") {
+            long jobs = 0;
+            if (line.Count(jobs, 1, 1024)) {
+                o.jobs = jobs;
+            }
+        } else if (option == "--quiet" || option == "-q") {
+            o.quiet = true;
+        } else {
+            line.FailUnknown();
+        }
+    }
+    if (line.Failed() || o.help) {
+        return;
+    }
+    if (o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
+        line.Fail("nothing to write: give --png FILE, --npy FILE or --csv FILE");
+    } else if (o.grid.Cells() > kMaxCells) {
+        line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
+    } else if (o.duration / o.model.stepSize > kMaxSteps) {
+        line.Fail("--duration / --step gives more than 1e12 steps");
+    } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
+        line.Fail("--lanes 4 needs a processor with AVX2");
+    } else if (o.pngSize && (o.pngSize->width < atlas::kSmallestPicture.width ||
+                             o.pngSize->height < atlas::kSmallestPicture.height)) {
+        line.Fail("--png-size must be at least " + std::to_string(atlas::kSmallestPicture.width) + "x" +
+                  std::to_string(atlas::kSmallestPicture.height));
+    } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
+        line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
+    }
+}
+
+RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& o) {
+    RunRecord record("atlas", words);
+    record.Add("measure", o.measure == Measure::Flip ? "flip" : "lyapunov");
+    record.Add("width", long(o.grid.width));
+    record.Add("height", long(o.grid.height));
+    record.Add("phi0_min_deg", o.grid.phiMin);
+    record.Add("phi0_max_deg", o.grid.phiMax);
+    record.Add("psi0_min_deg", o.grid.psiMin);
+    record.Add("psi0_max_deg", o.grid.psiMax);
+    record.Add("phidot0", 0.0);
+    record.Add("psidot0", 0.0);
+    record.Add("duration", o.duration);
+    record.Add("method", "rk4");
+    record.Add("steps", FixedStepCount(o.duration, o.model.stepSize));
+    if (o.measure == Measure::Lyapunov) {
+        record.Add("separation", atlas::kSeparation);
+        record.Add("renormalisation_interval", atlas::kRenormalisationInterval);
+    }
+    o.model.Record(record);
+    return record;
+}
+
+bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const double> values,
+              std::span<const std::string> comments) {
+    CsvFile csv;
+    if (!csv.Open(path, {"phi0_deg", "psi0_deg", "value"}, comments)) {
+        return false;
+    }
+    for (int row = 0; row < grid.height; ++row) {
+        const double psi = grid.PsiDeg(row);
+        for (int column = 0; column < grid.width; ++column) {
+            csv.Number(grid.PhiDeg(column));
+            csv.Number(psi);
+            csv.Number(values[size_t(row) * size_t(grid.width) + size_t(column)]);
+            csv.EndRow();
+        }
+    }
+    return csv.Commit();
+}
+
+}  // namespace
+
+int RunAtlasCommand(const std::vector<std::string>& words) {
+    const Cluster cluster;
+    CommandLine line("atlas", words);
+    AtlasOptions o;
+    ReadOptions(line, o);
+    if (cluster.Rank() != 0 && (line.Failed() || o.help)) {
+        // Rank 0 tells the user.
+        return line.Failed() ? 2 : 0;
+    }
+    if (auto exitCode = line.Finish(o.help, kHelp)) {
+        return *exitCode;
+    }
+
+    o.model.Apply();
+    model::ComputeMotionCoefficients();
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.duration, o.model.stepSize);
+    const atlas::Grid& grid = o.grid;
+
+    std::vector<int> rows;
+    for (int row = 0; row < grid.height; ++row) {
+        if (cluster.Owns(row)) {
+            rows.push_back(row);
+        }
+    }
+    std::vector<double> mine(rows.size() * size_t(grid.width));
+    {
+        const bool shown = cluster.Rank() == 0 && !o.quiet;
+        ProgressBar progress("cells", long(mine.size()),
+                             shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
+        const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
+        atlas::ComputeRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
+    }
+    std::vector<double> values;
+    cluster.Gather(mine, grid.width, grid.height, values);
+    if (cluster.Rank() != 0) {
+        return 0;
+    }
+
+    const RunRecord record = MakeRecord(words, o);
+    int exitCode = o.record.WriteMeta(record, "atlas") ? 0 : 1;
+    auto report = [&](bool written, const std::string& path) {
+        if (!written) {
+            std::fprintf(stderr, "pendulum atlas: cannot write '%s'\n", path.c_str());
+            exitCode = 1;
+        }
+    };
+    if (!o.csvPath.empty()) {
+        report(WriteCsv(o.csvPath, grid, values, o.record.Comments(record)), o.csvPath);
+    }
+    if (!o.npyPath.empty()) {
+        report(WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
+    }
+    if (!o.pngPath.empty()) {
+        const atlas::PictureSize size = o.pngSize.value_or(atlas::DefaultPictureSize(grid));
+        const Canvas picture = atlas::DrawAtlasPicture(grid, o.measure, o.duration, values, size);
+        report(platform::video::WritePng(o.pngPath, picture.Picture()), o.pngPath);
+    }
+    return exitCode;
+}
+
+}  // namespace batch

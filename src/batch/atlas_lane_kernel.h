@@ -1,0 +1,319 @@
+// The lane kernel of the atlas: the Runge-Kutta step of the model and the
+// two measures over a vector of doubles (GCC's vector extension), with the
+// scalar code's operations in the scalar code's order, so that each lane
+// computes exactly what the scalar path computes for its cell.
+//
+// Included only by the lanes' translation units, each compiled for its own
+// instruction set; everything here has internal linkage so that no code
+// built for one instruction set is shared with another (the functions it
+// calls outside itself are compiled for the baseline).
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <numbers>
+#include <span>
+#include <type_traits>
+
+#include "batch/atlas_cells.h"
+#include "model/equations.h"
+#include "model/trig.h"
+
+namespace batch::atlas {
+namespace {
+
+// Two vectors side by side as one of twice the lanes: the operations on
+// the halves are independent, so the processor overlaps them and hides the
+// latency of each, which bounds a single vector's step. Raw is a GCC vector
+// of doubles or of 64-bit masks.
+template <typename Raw>
+struct Pair {
+    static constexpr int half = int(sizeof(Raw) / 8);
+
+    Raw first{};
+    Raw second{};
+
+    auto operator[](int lane) const { return lane < half ? first[lane] : second[lane - half]; }
+    template <typename T>
+    void Set(int lane, T x) {
+        (lane < half ? first[lane] : second[lane - half]) = x;
+    }
+
+    Pair() = default;
+    Pair(Raw a, Raw b) : first(a), second(b) {}
+    // A number in every lane.
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
+
+    friend auto operator+(Pair a, Pair b) { return Of(a.first + b.first, a.second + b.second); }
+    friend auto operator-(Pair a, Pair b) { return Of(a.first - b.first, a.second - b.second); }
+    friend auto operator*(Pair a, Pair b) { return Of(a.first * b.first, a.second * b.second); }
+    friend auto operator/(Pair a, Pair b) { return Of(a.first / b.first, a.second / b.second); }
+    friend auto operator&(Pair a, Pair b) { return Of(a.first & b.first, a.second & b.second); }
+    friend auto operator|(Pair a, Pair b) { return Of(a.first | b.first, a.second | b.second); }
+    friend auto operator^(Pair a, Pair b) { return Of(a.first ^ b.first, a.second ^ b.second); }
+    // Comparisons give a pair of masks.
+    friend auto operator<(Pair a, Pair b) { return Of(a.first < b.first, a.second < b.second); }
+    friend auto operator>(Pair a, Pair b) { return Of(a.first > b.first, a.second > b.second); }
+    friend auto operator!=(Pair a, Pair b) { return Of(a.first != b.first, a.second != b.second); }
+    friend Pair operator-(Pair a) { return {-a.first, -a.second}; }
+    friend Pair operator~(Pair a) { return {~a.first, ~a.second}; }
+
+private:
+    template <typename R>
+    static Pair<R> Of(R a, R b) {
+        return {a, b};
+    }
+};
+
+// A vector of doubles as a number: the operations of the scalar code, lane
+// by lane, and a double broadcast to every lane. Raw is a vector of doubles,
+// RawMask the vector of as many 64-bit masks.
+template <typename Raw, typename RawMask>
+struct Lanes {
+    static constexpr int count = int(sizeof(Raw) / sizeof(double));
+    using Mask = RawMask;
+    static_assert(sizeof(Mask) == sizeof(Raw));
+
+    Raw v{};
+
+    Lanes() = default;
+    Lanes(Raw raw) : v(raw) {}
+    Lanes(double x) : v(Raw{} + x) {}
+
+    double operator[](int lane) const { return v[lane]; }
+    void Set(int lane, double x) {
+        if constexpr (requires { v.Set(lane, x); }) {
+            v.Set(lane, x);
+        } else {
+            v[lane] = x;
+        }
+    }
+
+    friend Lanes operator+(Lanes a, Lanes b) { return a.v + b.v; }
+    friend Lanes operator-(Lanes a, Lanes b) { return a.v - b.v; }
+    friend Lanes operator*(Lanes a, Lanes b) { return a.v * b.v; }
+    friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
+    friend Lanes operator-(Lanes a) { return -a.v; }
+
+    Mask Bits() const { return std::bit_cast<Mask>(v); }
+    static Lanes FromBits(Mask bits) { return std::bit_cast<Raw>(bits); }
+    // Per lane: when[lane] set (all ones) picks yes, else no.
+    static Lanes Select(Mask when, Lanes yes, Lanes no) { return FromBits((when & yes.Bits()) | (~when & no.Bits())); }
+};
+
+// The model's sine and cosine in lanes: the fast path's reduction and
+// kernels on every lane, the quadrant's choice and signs by masks, and the
+// slow path for any lane beyond the fast path or NaN, exactly where the
+// scalar functions branch.
+template <typename V>
+[[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
+    using Mask = typename V::Mask;
+    const Mask signBit = Mask{} + static_cast<long>(0x8000000000000000UL);
+    const V a = V::FromBits(x.Bits() & ~signBit);
+    const model::trig::Reduced<V> r = model::trig::ReduceFast(a);
+    const V s = model::trig::SinKernel(r.hi, r.lo);
+    const V c = model::trig::CosKernel(r.hi, r.lo);
+    // k is a whole number below 2^13, so the last bits of k + 2^52 are k.
+    const Mask q = (r.k + V(0x1p52)).Bits() & 3;
+    const Mask odd = (q & 1) != 0;
+    const V sa = V::Select(odd, c, s);
+    sine = V::FromBits(V::Select((q & 2) != 0, -sa, sa).Bits() ^ (x.Bits() & signBit));
+    const V ca = V::Select(odd, s, c);
+    cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
+    const Mask slow = ~(a.v < model::trig::kFastLimit);
+    long any = 0;
+    for (int lane = 0; lane < V::count; ++lane) {
+        any |= slow[lane];
+    }
+    if (any == 0) [[likely]] {
+        return;
+    }
+    for (int lane = 0; lane < V::count; ++lane) {
+        if (slow[lane] != 0) {
+            double slowSine = 0.0;
+            double slowCosine = 0.0;
+            model::trig::SinCosSlow(x[lane], slowSine, slowCosine);
+            sine.Set(lane, slowSine);
+            cosine.Set(lane, slowCosine);
+        }
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V Sin(V x) {
+    V sine;
+    V cosine;
+    SinCos(x, sine, cosine);
+    return sine;
+}
+
+template <typename V>
+struct LaneState {
+    V t, phi, psi, phiDot, psiDot;
+
+    void Set(int lane, const model::PendulumState& s) {
+        t.Set(lane, s.t);
+        phi.Set(lane, s.phi);
+        psi.Set(lane, s.psi);
+        phiDot.Set(lane, s.phiDot);
+        psiDot.Set(lane, s.psiDot);
+    }
+    model::PendulumState Get(int lane) const { return {t[lane], phi[lane], psi[lane], phiDot[lane], psiDot[lane]}; }
+};
+
+// The rate of (phi, psi, phiDot, psiDot) at one stage, as the model's stage.
+template <typename V>
+struct LaneRate {
+    V phiDot, psiDot, phiDDot, psiDDot;
+};
+
+// The rate at the trial point s + stageStep * k, with the accelerations of
+// the model's equations term by term.
+template <typename V>
+[[gnu::always_inline]] inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
+                         const model::MotionCoefficients& c) {
+    LaneRate<V> rate;
+    const V phi = s.phi + stageStep * k.phiDot;
+    const V psi = s.psi + stageStep * k.psiDot;
+    rate.phiDot = s.phiDot + stageStep * k.phiDDot;
+    rate.psiDot = s.psiDot + stageStep * k.psiDDot;
+    const V d = phi - psi;
+    V sd;
+    V cd;
+    SinCos(d, sd, cd);
+    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * Sin(phi);
+    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * Sin(psi);
+    const V det = c.a1 * c.a2 - cd * cd;
+    rate.phiDDot = (cd * termB - c.a2 * termA) / det;
+    rate.psiDDot = (cd * termA - c.a1 * termB) / det;
+    return rate;
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V Combine(V k1, V k2, V k3, V k4, double sixth, V x) {
+    return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
+}
+
+// The model's classical Runge-Kutta step, one cell a lane.
+template <typename V>
+inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const model::MotionCoefficients& c) {
+    const double halfStep = step / 2.0;
+    const LaneRate<V> k1 = Stage(s, halfStep, LaneRate<V>{}, c);
+    const LaneRate<V> k2 = Stage(s, halfStep, k1, c);
+    const LaneRate<V> k3 = Stage(s, halfStep, k2, c);
+    const LaneRate<V> k4 = Stage(s, step, k3, c);
+    const double sixth = step / 6.0;
+    LaneState<V> next;
+    next.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
+    next.phi = Combine(k1.phiDot, k2.phiDot, k3.phiDot, k4.phiDot, sixth, s.phi);
+    next.psi = Combine(k1.psiDot, k2.psiDot, k3.psiDot, k4.psiDot, sixth, s.psi);
+    next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
+    next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
+    return next;
+}
+
+// The flip measure. A lane whose cell has flipped or run its steps takes
+// the next cell of the row, so the lanes stay busy while cells end at
+// different times; cells that cannot flip never enter a lane.
+template <typename V>
+void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+    constexpr int lanes = V::count;
+    constexpr double pi = std::numbers::pi;
+    const model::MotionCoefficients c = model::motionCoefficients;
+    LaneState<V> s;
+    V phiCentre;
+    V psiCentre;
+    size_t cell[lanes] = {};
+    long steps[lanes] = {};
+    bool busy[lanes] = {};
+    size_t next = 0;
+    int running = 0;
+    auto load = [&](int lane) {
+        busy[lane] = false;
+        while (next < starts.size()) {
+            const size_t i = next++;
+            if (!CanFlip(measure, starts[i])) {
+                values[i] = kCannotFlip;
+                continue;
+            }
+            s.Set(lane, starts[i]);
+            phiCentre.Set(lane, TurnCentre(starts[i].phi));
+            psiCentre.Set(lane, TurnCentre(starts[i].psi));
+            cell[lane] = i;
+            steps[lane] = 0;
+            busy[lane] = true;
+            ++running;
+            return;
+        }
+    };
+    for (int lane = 0; lane < lanes; ++lane) {
+        load(lane);
+    }
+    while (running > 0) {
+        s = RungeKuttaStep(s, measure.stepSize, c);
+        // The scalar test abs(x) > pi as x > pi or x < -pi.
+        const V phi = s.phi - phiCentre;
+        const V psi = s.psi - psiCentre;
+        const auto flipped = (phi.v > pi) | (phi.v < -pi) | (psi.v > pi) | (psi.v < -pi);
+        for (int lane = 0; lane < lanes; ++lane) {
+            if (!busy[lane]) {
+                continue;
+            }
+            ++steps[lane];
+            if (flipped[lane] != 0 || steps[lane] == measure.steps) {
+                values[cell[lane]] = flipped[lane] != 0 ? s.t[lane] : kNoFlip;
+                --running;
+                load(lane);
+            }
+        }
+    }
+}
+
+// The Lyapunov measure, a cell a lane and its neighbour motion beside it;
+// the renormalisations are the scalar path's own, lane by lane.
+template <typename V>
+void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts,
+                   std::span<double> values) {
+    constexpr int lanes = V::count;
+    const model::MotionCoefficients c = model::motionCoefficients;
+    for (size_t first = 0; first < starts.size(); first += lanes) {
+        LaneState<V> x;
+        LaneState<V> y;
+        double sum[lanes] = {};
+        for (int lane = 0; lane < lanes; ++lane) {
+            // A last group short of cells repeats its last one.
+            model::PendulumState start = starts[std::min(first + size_t(lane), starts.size() - 1)];
+            x.Set(lane, start);
+            start.phi = start.phi + kSeparation;
+            y.Set(lane, start);
+        }
+        for (long n = 1; n <= measure.steps; ++n) {
+            x = RungeKuttaStep(x, measure.stepSize, c);
+            y = RungeKuttaStep(y, measure.stepSize, c);
+            if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
+                for (int lane = 0; lane < lanes; ++lane) {
+                    model::PendulumState neighbour = y.Get(lane);
+                    Renormalise(x.Get(lane), neighbour, sum[lane]);
+                    y.Set(lane, neighbour);
+                }
+            }
+        }
+        for (int lane = 0; lane < lanes && first + size_t(lane) < starts.size(); ++lane) {
+            values[first + size_t(lane)] = sum[lane] / x.t[lane];
+        }
+    }
+}
+
+template <typename V>
+void ComputeCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+    if (measure.measure == Measure::Flip) {
+        FlipCells<V>(measure, starts, values);
+    } else {
+        LyapunovCells<V>(measure, starts, values);
+    }
+}
+
+}  // namespace
+}  // namespace batch::atlas

@@ -1,0 +1,17 @@
+// The atlas on 4 lanes; this file alone is compiled for AVX2, and its code
+// runs only when the processor has it.
+#include "batch/atlas_lanes.h"
+
+#include "batch/atlas_lane_kernel.h"
+
+namespace batch::atlas {
+
+using Double4 = double __attribute__((vector_size(32)));
+using Mask4 = long __attribute__((vector_size(32)));
+
+void ComputeCellsOn4Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
+                          std::span<double> values) {
+    ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, starts, values);
+}
+
+}  // namespace batch::atlas

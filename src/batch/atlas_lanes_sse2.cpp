@@ -1,0 +1,19 @@
+// The atlas on 2 lanes (SSE2, which every x86-64 processor has), and the
+// choice of lanes by the processor.
+#include "batch/atlas_lanes.h"
+
+#include "batch/atlas_lane_kernel.h"
+
+namespace batch::atlas {
+
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = long __attribute__((vector_size(16)));
+
+int WidestLanes() { return __builtin_cpu_supports("avx2") ? 4 : 2; }
+
+void ComputeCellsOn2Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
+                          std::span<double> values) {
+    ComputeCells<Lanes<Pair<Double2>, Pair<Mask2>>>(measure, starts, values);
+}
+
+}  // namespace batch::atlas

@@ -1,0 +1,35 @@
+// The picture of an atlas: the grid as an image in a perceptually uniform
+// colour ramp, the axes labelled in degrees, a colour bar with its scale
+// and, for the flip measure, keys for the cells that did not or cannot flip.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "batch/atlas_cells.h"
+#include "batch/canvas.h"
+
+namespace batch::atlas {
+
+// The colour ramp from dark (0) to light (1): lightness rises evenly in the
+// Oklab colour space while the hue turns from violet through teal to yellow,
+// so equal steps of the value look like equal steps of colour.
+Rgb RampColour(double fraction);
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest picture the labels fit in.
+inline constexpr PictureSize kSmallestPicture{256, 200};
+
+// The grid at least 384 pixels on its longer side, with the margins.
+PictureSize DefaultPictureSize(const Grid& grid);
+
+// values holds grid.height rows of grid.width cells, row 0 the smallest
+// psi0; the picture shows psi0 growing upwards.
+Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                        PictureSize size);
+
+}  // namespace batch::atlas

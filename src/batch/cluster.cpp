@@ -1,0 +1,93 @@
+// The processes of an MPI run, or one process alone.
+#include "batch/cluster.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#if PENDULUM_MPI
+#include <mpi.h>
+#endif
+
+namespace batch {
+namespace {
+
+// mpirun and its kin tell the processes they start through the environment;
+// a process started any other way runs alone and does not join.
+[[maybe_unused]] bool StartedByMpirun() {
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMI_SIZE", "PMIX_RANK"}) {
+        if (std::getenv(name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Cluster::Cluster() {
+#if PENDULUM_MPI
+    if (!StartedByMpirun()) {
+        return;
+    }
+    int provided = 0;
+    // Only the main thread talks to the other processes.
+    if (MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
+        return;
+    }
+    joined_ = true;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
+    MPI_Comm_size(MPI_COMM_WORLD, &size_);
+    MPI_Comm local;
+    if (MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, rank_, MPI_INFO_NULL, &local) == MPI_SUCCESS) {
+        MPI_Comm_size(local, &localSize_);
+        MPI_Comm_free(&local);
+    }
+#endif
+}
+
+Cluster::~Cluster() {
+#if PENDULUM_MPI
+    if (joined_) {
+        MPI_Finalize();
+    }
+#endif
+}
+
+void Cluster::Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const {
+    if (size_ == 1) {
+        all.assign(mine.begin(), mine.end());
+        return;
+    }
+#if PENDULUM_MPI
+    // The rows of rank r are r, r + size, r + 2 size, ...: rank 0 receives
+    // them rank after rank and puts each row in its place.
+    std::vector<int> counts(static_cast<size_t>(size_));
+    std::vector<int> offsets(static_cast<size_t>(size_));
+    int offset = 0;
+    for (int r = 0; r < size_; ++r) {
+        const int rows = r < height ? (height - 1 - r) / size_ + 1 : 0;
+        counts[size_t(r)] = rows * width;
+        offsets[size_t(r)] = offset;
+        offset += counts[size_t(r)];
+    }
+    std::vector<double> received(rank_ == 0 ? size_t(offset) : 0);
+    MPI_Gatherv(mine.data(), int(mine.size()), MPI_DOUBLE, received.data(), counts.data(), offsets.data(),
+                MPI_DOUBLE, 0, MPI_COMM_WORLD);
+    all.clear();
+    if (rank_ != 0) {
+        return;
+    }
+    all.resize(size_t(width) * size_t(height));
+    for (int r = 0; r < size_; ++r) {
+        const double* from = received.data() + offsets[size_t(r)];
+        for (int row = r; row < height; row += size_, from += width) {
+            std::copy(from, from + width, all.begin() + std::ptrdiff_t(size_t(row) * size_t(width)));
+        }
+    }
+#else
+    (void)width;
+    (void)height;
+#endif
+}
+
+}  // namespace batch

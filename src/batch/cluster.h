@@ -1,0 +1,41 @@
+// The processes of a run started by mpirun: each computes its share of the
+// rows and rank 0 gathers them. A build without MPI, or a run not started by
+// mpirun, is a cluster of one process.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace batch {
+
+class Cluster {
+public:
+    // Joins the MPI world when the build has MPI and mpirun started the
+    // process.
+    Cluster();
+    // Leaves it.
+    ~Cluster();
+    Cluster(const Cluster&) = delete;
+    Cluster& operator=(const Cluster&) = delete;
+
+    int Rank() const { return rank_; }
+    int Size() const { return size_; }
+    // The processes on this machine, which share its cores.
+    int LocalSize() const { return localSize_; }
+
+    // Whether this process computes the row: rows are dealt out in turn.
+    bool Owns(int row) const { return row % size_ == rank_; }
+
+    // The rows of every process into all on rank 0, in row order: mine holds
+    // this process's own rows of width values each, in row order. all is
+    // left empty on the other ranks.
+    void Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const;
+
+private:
+    int rank_ = 0;
+    int size_ = 1;
+    int localSize_ = 1;
+    bool joined_ = false;
+};
+
+}  // namespace batch

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The atlas subcommand of the program binary: the same bytes on one thread
+# and eight, on one lane and the widest, and from mpirun with three processes;
+# numpy loads the array with the CSV's numbers; help, exit codes and the
+# progress bar on a terminal.
+#   atlas_test.sh PENDULUM MPI(ON|OFF)
+set -euo pipefail
+pendulum=$(realpath "$1")
+mpi=${2:-OFF}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+atlas=(atlas --size 24x18 --duration 3)
+"$pendulum" "${atlas[@]}" --jobs 1 --lanes 1 --csv one.csv --npy one.npy --png one.png --meta one.json 2> err.txt ||
+    fail "atlas on one thread: $(cat err.txt)"
+[ ! -s err.txt ] || fail "atlas wrote to standard error without a terminal: $(cat err.txt)"
+"$pendulum" "${atlas[@]}" --jobs 8 --csv all.csv --npy all.npy --png all.png || fail "atlas on eight threads"
+for kind in csv npy png; do
+    cmp -s one.$kind all.$kind || fail "$kind differs between one thread on one lane and eight on the widest"
+done
+file one.png | grep -q "PNG image data" || fail "picture: $(file one.png)"
+grep -q '"measure": "flip"' one.json || fail "meta file: $(cat one.json)"
+ls | grep -q '\.tmp$' && fail "temporary file left"
+
+# numpy reads the array: HEIGHT rows of WIDTH cells with the CSV's values,
+# the CSV read past its comment lines.
+"$pendulum" "${atlas[@]}" --csv-comments --csv comments.csv || fail "atlas with comment lines"
+python=/usr/bin/python3
+[ -x $python ] || python=python3
+$python - one.npy comments.csv <<'PY' || fail "numpy.load"
+import sys
+import numpy
+import numpy.testing
+array = numpy.load(sys.argv[1])
+lines = open(sys.argv[2]).read().splitlines()
+assert lines[0].startswith("# command: pendulum atlas"), lines[0]
+rows = [line.split(",") for line in lines if not line.startswith("#")][1:]
+values = numpy.array([float(r[2]) for r in rows]).reshape(18, 24)
+assert array.dtype == numpy.float64 and array.shape == (18, 24), (array.dtype, array.shape)
+numpy.testing.assert_array_equal(array, values)
+assert numpy.isnan(array).any() and numpy.isinf(array).any() and numpy.isfinite(array).any()
+PY
+
+# Three processes share the rows; rank 0 writes the same files.
+if [ "$mpi" = ON ]; then
+    # OpenMPI keeps memory until exit that the leak checker of a sanitizer
+    # build would report.
+    ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
+        "$pendulum" "${atlas[@]}" --jobs 2 --csv mpi.csv --npy mpi.npy --png mpi.png > mpi.txt 2>&1 ||
+        fail "mpirun: $(cat mpi.txt)"
+    for kind in csv npy png; do
+        cmp -s one.$kind mpi.$kind || fail "$kind differs between mpirun -np 3 and one process"
+    done
+    # The processes joined one world: only rank 0 reports a bad argument.
+    set +e
+    ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
+        "$pendulum" atlas --lanes 3 --csv x.csv > /dev/null 2> mpi-err.txt
+    set -e
+    [ "$(grep -c '^pendulum atlas: --lanes needs 1, 2 or 4' mpi-err.txt)" = 1 ] ||
+        fail "the processes of mpirun did not join: $(cat mpi-err.txt)"
+fi
+
+"$pendulum" atlas --help > help.txt || fail "atlas --help"
+grep -q "usage: pendulum atlas" help.txt || fail "atlas usage"
+grep -q -- "--csv-comments" help.txt || fail "atlas help lists the record options"
+set +e
+"$pendulum" atlas --size 0x4 --csv x.csv 2> err.txt
+code=$?
+set -e
+[ $code = 2 ] || fail "bad size gave exit code $code"
+[ "$(cat err.txt)" = "pendulum atlas: --size needs WIDTHxHEIGHT, each from 1 to 65536, not '0x4'" ] ||
+    fail "message: $(cat err.txt)"
+[ ! -e x.csv ] || fail "CSV written after bad arguments"
+
+# On a terminal the bar counts the cells and ends with the time taken.
+if command -v script > /dev/null; then
+    timeout 60 script -qec "'$pendulum' atlas --size 40x40 --duration 2 --npy tty.npy" /dev/null > tty.txt ||
+        fail "atlas on a terminal"
+    grep -q 'cells \[#*\] 100% 1600/1600 in [0-9]*:[0-9][0-9]' tty.txt || fail "progress bar: $(cat tty.txt)"
+fi
+echo "atlas ok"

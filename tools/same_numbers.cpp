@@ -1,0 +1,136 @@
+// Prints the numbers that must come out the same on every machine and in
+// every build: a hash of the state after 100 000 steps of each integrator
+// from the defaults, stepped and committed as the views do, and the
+// columns of every crossing of a Poincaré map, exactly (as hexadecimal
+// floating point), that `pendulum poincare --csv` writes for
+//   --energy 10 --points 300 --orbit 0,0 --orbit 40,1.5 --orbit -30,-1
+//   --orbit 20,-2.5
+// It is built natively and, in the web build, as WebAssembly for node, whose
+// C++ library lacks the batch commands' threads and number formatting; the
+// orbits are stepped here as the batch commands step them.
+// tests/e2e/same_numbers_test.sh compares the runs.
+//
+//   same_numbers [CSV_FILE]
+//
+// With CSV_FILE, a CSV that `pendulum poincare` wrote for that map, it also
+// reads the file back and exits with 1 unless every number in it is
+// exactly the number computed here.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/equations.h"
+#include "model/integrators.h"
+#include "model/state.h"
+#include "poincare/initial_conditions.h"
+#include "poincare/section.h"
+
+namespace {
+
+// FNV-1a over the bits of the five components.
+std::uint64_t StateHash(const model::PendulumState& s) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const double component : {s.t, s.phi, s.psi, s.phiDot, s.psiDot}) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &component, sizeof bits);
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ (bits & 0xFF)) * 1099511628211ull;
+            bits >>= 8;
+        }
+    }
+    return hash;
+}
+
+// Whether the CSV holds exactly the rows, after its header line.
+bool SameAsCsv(const char* path, const std::vector<std::vector<double>>& rows) {
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) {
+        std::fprintf(stderr, "same_numbers: cannot read '%s'\n", path);
+        return false;
+    }
+    size_t row = 0;
+    for (; std::getline(in, line); ++row) {
+        std::vector<double> numbers;
+        for (const char* p = line.c_str(); *p != '\0';) {
+            char* end = nullptr;
+            numbers.push_back(std::strtod(p, &end));
+            p = *end == ',' ? end + 1 : end;
+            if (end == p && *p != '\0') break;
+        }
+        if (row >= rows.size() || numbers != rows[row]) {
+            std::fprintf(stderr, "same_numbers: %s: row %zu differs: %s\n", path, row + 1, line.c_str());
+            return false;
+        }
+    }
+    if (row != rows.size()) {
+        std::fprintf(stderr, "same_numbers: %s has %zu rows, not %zu\n", path, row, rows.size());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: same_numbers [CSV_FILE]\n");
+        return 2;
+    }
+    const model::IntegrationMethod methods[] = {model::IntegrationMethod::Euler, model::IntegrationMethod::Leapfrog,
+                                                model::IntegrationMethod::RungeKuttaSimple,
+                                                model::IntegrationMethod::RungeKuttaAdapted};
+    for (const model::IntegrationMethod method : methods) {
+        model::SetDefaults();
+        model::integrationSettings.method = method;
+        model::ComputeMotionCoefficients();
+        model::InitSlots();
+        model::ResetAdaptiveStepControl();
+        for (int i = 0; i < 100000; ++i) {
+            model::StepSlot();
+            model::CommitState(model::slotState[1], model::slotNext[1]);
+        }
+        const std::string_view name = model::MethodName(method);
+        std::printf("%.*s: %016llx\n", static_cast<int>(name.size()), name.data(),
+                    static_cast<unsigned long long>(StateHash(model::slotState[1])));
+    }
+
+    model::SetDefaults();
+    model::poincareSettings.energy = 10.0;
+    model::runFlags.view = model::ViewMode::PoincareMap;
+    model::ComputeMotionCoefficients();
+    std::vector<model::PendulumState> starts;
+    for (const auto& [phiDeg, phiDot] : {std::pair{0.0, 0.0}, {40.0, 1.5}, {-30.0, -1.0}, {20.0, -2.5}}) {
+        starts.push_back(poincare::StateAt(phiDeg, phiDot, poincare::BalanceAt(phiDeg, phiDot)));
+    }
+    std::vector<std::vector<double>> rows;
+    for (size_t orbit = 0; orbit < starts.size(); ++orbit) {
+        model::AdaptiveStepControl control;
+        model::ResetAdaptiveStepControl(control);
+        model::PendulumState state = starts[orbit];
+        model::PendulumState next = state;
+        for (int index = 1, steps = 0; index <= 300; ++steps) {
+            if (steps == 1'000'000) {
+                std::fprintf(stderr, "same_numbers: orbit %zu found no crossing in a million steps\n", orbit + 1);
+                return 1;
+            }
+            if (const auto c = poincare::StepOrbit(state, next, control)) {
+                steps = 0;
+                rows.push_back({double(orbit + 1), double(index++), c->t, c->phi * 180.0 / std::numbers::pi, c->phiDot,
+                                c->psi * 180.0 / std::numbers::pi, c->psiDot,
+                                model::KineticEnergy(*c) + model::PotentialEnergy(*c)});
+                std::printf("%g,%g,%a,%a,%a,%a,%a,%a\n", rows.back()[0], rows.back()[1], rows.back()[2],
+                            rows.back()[3], rows.back()[4], rows.back()[5], rows.back()[6], rows.back()[7]);
+            }
+            model::CommitState(state, next);
+        }
+    }
+    return argc == 2 && !SameAsCsv(argv[1], rows) ? 1 : 0;
+}
