@@ -64,7 +64,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
     views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
 
-    graphics::SetUserFrame({MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, window.xMin,
+    graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, window.xMin,
                             window.yMax, window.xMax, window.yMin});
     // The read-outs go into the blank middle of the angle line and of the
     // second angular-velocity line.
@@ -149,7 +149,7 @@ double BoundaryVelocity(double phi) {
 }
 
 void DrawSectionBoundary(const MapWindow& window) {
-    const int n = MapFrame::right - MapFrame::left;
+    const int n = model::PlotFrame::right - model::PlotFrame::left;
     const double dx = (window.xMax - window.xMin) / n;
     for (int i = 0; i <= n; ++i) {
         const double phi = (window.xMin + i * dx) * std::numbers::pi / 180.0;

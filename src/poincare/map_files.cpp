@@ -116,7 +116,7 @@ bool SaveMap(const MapWindow& window) {
     dos::Rewrite(picture, draw::kRegionBlockBytes);
     int error = dos::IoResult();
     if (error == 0) {
-        draw::SaveScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, picture);
+        draw::SaveScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, picture);
         error = dos::IoResult();
     }
     double check = 0.0;
@@ -200,7 +200,7 @@ bool LoadMap(MapWindow& window) {
         return false;
     }
     if (pictureError == 0) {
-        draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
+        draw::LoadScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, names.picture);
         pictureError = dos::IoResult();
     }
     if (pictureError != 0) {

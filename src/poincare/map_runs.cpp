@@ -363,7 +363,7 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     input::DropMouseKeys();  // a click made before the choice is not for it
     Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
     graphics::PixelRectangle picked{30, 30, 100, 100};
-    accepted = graphics::PickRectangle(picked, {MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom});
+    accepted = graphics::PickRectangle(picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});
     if (accepted) {
         rectangle = picked;
     }
@@ -371,7 +371,7 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
 }
 
 void ZoomWindow(const graphics::PixelRectangle& rectangle, MapWindow& window) {
-    constexpr graphics::PixelRectangle frame{MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom};
+    constexpr graphics::PixelRectangle frame{model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom};
     if (rectangle == frame) {
         window = DefaultWindow();  // the way back to the full map
         return;

@@ -23,11 +23,6 @@ struct MapWindow {
     friend bool operator==(const MapWindow&, const MapWindow&) = default;
 };
 
-// The pixel rectangle the map is drawn into: the plot frame of the views.
-struct MapFrame {
-    static constexpr int16_t left = 10, top = 9, right = 450, bottom = 325;
-};
-
 // The whole energetically reachable part of the section, from the angle and
 // angular-velocity ranges that ComputeViewScales found for the map view.
 MapWindow DefaultWindow();

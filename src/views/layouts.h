@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "model/state.h"
 #include "platform/short_string.h"
 
 namespace views {
 
 // The plot frame's outline; its inside is x 11 to 449, y 10 to 324.
-inline constexpr int kFrameLeft = 10, kFrameTop = 9, kFrameRight = 450, kFrameBottom = 325;
+inline constexpr int kFrameLeft = model::PlotFrame::left, kFrameTop = model::PlotFrame::top,
+                     kFrameRight = model::PlotFrame::right, kFrameBottom = model::PlotFrame::bottom;
 inline constexpr int16_t kBackground = 7;
 inline constexpr char kFullBlock = char(219);
 // Text cells from x 454 to 637, the inside edge of the right-hand boxes.
