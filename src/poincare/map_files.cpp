@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "app/parameter_files.h"
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
 #include "input/console_keys.h"
@@ -44,7 +43,7 @@ struct MapFileNames {
 // appended to it in lower case. The names are built in full, so that a long
 // path can never cut both down to the same name.
 MapFileNames BaseName() {
-    model::fileName = app::PathWithoutExtension(model::fileName.view());
+    model::fileName = dos::PathWithoutExtension(model::fileName.view());
     const std::string base = model::fileName.str();
     return {base + ".pop", base + ".poi"};
 }
