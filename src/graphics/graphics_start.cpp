@@ -58,8 +58,8 @@ void OpenGraphics() {
         AfterEntry();
         return;
     }
-    const std::string_view driverText = FirstCharacter("GRAPHDRIVER");
-    const std::string_view modeText = FirstCharacter("GRAPHMODE");
+    const std::string_view driverText = start.driverFromEnvironment ? FirstCharacter("GRAPHDRIVER") : "";
+    const std::string_view modeText = start.driverFromEnvironment ? FirstCharacter("GRAPHMODE") : "";
     if (!driverText.empty()) {
         start.graphDriver = int16_t(uint8_t(driverText[0]) - 48);
         if (start.graphDriver != 0) {

@@ -165,7 +165,7 @@ void PrepareRun() {
     model::ResetAdaptiveStepControl();
     referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
     ResetColumns();
-    deviationScale = 800.0;
+    deviationScale = kStartDeviationScale;
     flags.singleStep = false;
     flags.delayMs = 0;
 }
