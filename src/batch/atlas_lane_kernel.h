@@ -36,7 +36,11 @@ struct Pair {
     auto operator[](int lane) const { return lane < half ? first[lane] : second[lane - half]; }
     template <typename T>
     void Set(int lane, T x) {
-        (lane < half ? first[lane] : second[lane - half]) = x;
+        if (lane < half) {
+            first[lane] = x;
+        } else {
+            second[lane - half] = x;
+        }
     }
 
     Pair() = default;

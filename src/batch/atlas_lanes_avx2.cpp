@@ -7,7 +7,9 @@
 namespace batch::atlas {
 
 using Double4 = double __attribute__((vector_size(32)));
-using Mask4 = long __attribute__((vector_size(32)));
+// What a comparison of two such vectors gives (its element type differs
+// between compilers).
+using Mask4 = decltype(Double4{} < Double4{});
 
 void ComputeCellsOn4Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
                           std::span<double> values) {

@@ -7,7 +7,9 @@
 namespace batch::atlas {
 
 using Double2 = double __attribute__((vector_size(16)));
-using Mask2 = long __attribute__((vector_size(16)));
+// What a comparison of two such vectors gives (its element type differs
+// between compilers).
+using Mask2 = decltype(Double2{} < Double2{});
 
 int WidestLanes() { return __builtin_cpu_supports("avx2") ? 4 : 2; }
 
