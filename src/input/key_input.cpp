@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/backend/backend.h"
 #include "platform/console/console.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/video/notice.h"
@@ -79,7 +78,7 @@ uint8_t ReadKeyByte() {
     // An empty poll lets the host wait for an event instead of spinning a
     // core.
     while (!KeyAvailable()) {
-        platform::backend::Current().Idle();
+        platform::console::WaitForInput();
     }
     if (!keyInput.pendingKeys.empty()) {
         platform::video::ClearNoticeIfAny();  // a mouse key is a key too
@@ -122,7 +121,7 @@ void WaitKeyOrClick() {
         if (k.mousePresent && (mouse::ButtonPresses(0).presses > 0 || mouse::ButtonPresses(1).presses > 0)) {
             return;
         }
-        platform::backend::Current().Idle();
+        platform::console::WaitForInput();
     }
 }
 

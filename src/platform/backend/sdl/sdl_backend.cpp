@@ -259,12 +259,12 @@ void SdlBackend::Shutdown() {
     windowOpen = false;
 }
 
-void SdlBackend::Poll() {
+int SdlBackend::Poll() {
     EndIfSignalled();
     Clock::time_point now = Clock::now();
     if (speed_ > 0) {
         // Capped: every poll is paced to its slot in time.
-        console::detail::pollInterval = 1;
+        pollInterval_ = 1;
         const auto period = std::chrono::nanoseconds(1'000'000'000 / speed_);
         nextPoll_ += period;
         if (nextPoll_ < now - 20ms) {
@@ -277,7 +277,7 @@ void SdlBackend::Poll() {
     } else {
         // No cap: come back here about once a millisecond.
         const auto elapsed = now - lastSlowPoll_;
-        int& interval = console::detail::pollInterval;
+        int& interval = pollInterval_;
         if (elapsed < 500us && interval < kMaxPollInterval) {
             interval *= 2;
         } else if (elapsed > 2ms && interval > 1) {
@@ -293,6 +293,7 @@ void SdlBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
+    return pollInterval_;
 }
 
 void SdlBackend::Pump() {
@@ -470,7 +471,7 @@ void SdlBackend::ShowArgb(int width, int height) {
 void SdlBackend::ToggleSpeed() {
     std::swap(speed_, otherSpeed_);
     nextPoll_ = Clock::now();
-    console::detail::pollInterval = 1;
+    pollInterval_ = 1;
     UpdateTitle();
 }
 

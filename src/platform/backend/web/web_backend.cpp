@@ -103,11 +103,11 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
 
 void WebBackend::Shutdown() { pendulum_web_shutdown(); }
 
-void WebBackend::Poll() {
+int WebBackend::Poll() {
     double now = emscripten_get_now();
     // The page shows how many key polls (simulation steps in a view) pass
     // each second.
-    polls_ += console::detail::pollInterval;
+    polls_ += pollInterval_;
     if (now - rateStart_ >= 1000) {
         pendulum_web_set_rate(double(polls_) * 1000 / (now - rateStart_));
         polls_ = 0;
@@ -115,7 +115,7 @@ void WebBackend::Poll() {
     }
     if (speed_ > 0) {
         // Capped: the polls keep to their schedule, in short bursts between sleeps.
-        console::detail::pollInterval = 1;
+        pollInterval_ = 1;
         nextPoll_ += 1000.0 / double(speed_);
         if (nextPoll_ < now - 20) {
             nextPoll_ = now;  // fell behind (a long step): do not burst to catch up
@@ -128,7 +128,7 @@ void WebBackend::Poll() {
         // No cap: come back here about once a millisecond, and let the
         // browser have its turn once a frame.
         const double elapsed = now - lastSlowPoll_;
-        int& interval = console::detail::pollInterval;
+        int& interval = pollInterval_;
         if (elapsed < 0.5 && interval < kMaxPollInterval) {
             interval *= 2;
         } else if (elapsed > 2 && interval > 1) {
@@ -146,6 +146,7 @@ void WebBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
+    return pollInterval_;
 }
 
 void WebBackend::Idle() {
@@ -256,7 +257,7 @@ void WebBackend::Present(double now) {
 void WebBackend::ToggleSpeed() {
     std::swap(speed_, otherSpeed_);
     nextPoll_ = emscripten_get_now();
-    console::detail::pollInterval = 1;
+    pollInterval_ = 1;
     UpdateTitle();
 }
 
