@@ -132,4 +132,19 @@ bool HostWritable(const std::string& hostPath) {
 }
 
 }  // namespace detail
+
+int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
+    int fd = -1;
+    if (const int opened = detail::HostOpen(hostPath, O_WRONLY | O_CREAT | O_EXCL, 0666, fd)) {
+        return opened;
+    }
+    size_t written = 0;
+    int error = detail::HostWrite(fd, bytes, size, written);
+    const int closed = detail::HostClose(fd);
+    if (error == 0 && written != size) error = EIO;
+    if (error == 0) error = closed;
+    if (error != 0) ::unlink(hostPath.c_str());
+    return error;
+}
+
 }  // namespace platform::dos

@@ -33,4 +33,11 @@ int HostRename(const std::string& from, const std::string& to);
 bool HostWritable(const std::string& hostPath);
 
 }  // namespace detail
+
+// The printer's spool writer: the bytes as a new file at the host path,
+// made only when no file of that name exists. Returns 0, EEXIST when the
+// name is taken, or the host error number; a file that could not be written
+// whole is removed.
+int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size);
+
 }  // namespace platform::dos
