@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/clock/clock.h"
-#include "platform/console/poll.h"
 
 namespace platform::backend {
 namespace {
@@ -34,7 +33,6 @@ Backend& Current() { return *Slot(); }
 
 void Install(std::unique_ptr<Backend> backend) {
     Slot() = std::move(backend);
-    console::detail::pollCountdown = 1;
 }
 
 void Uninstall() { Install(std::make_unique<NoHost>()); }

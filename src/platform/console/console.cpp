@@ -199,6 +199,7 @@ void Bell() { backend::Current().Bell(); }
 void ResetConsole() {
     State() = ConsoleState{};
     detail::pendingScanCode = -1;
+    detail::pollCountdown = 1;
 }
 
 }  // namespace platform::console

@@ -16,9 +16,6 @@ enum class HostCall { Open, Read, Write, Close, Rename };
 void InjectHostFault(HostCall call, int errorNumber, int after = 0);
 void ClearHostFaults();
 
-// The DOS error code for a host error number in the given kind of call.
-int DosErrorFor(HostCall call, int errorNumber);
-
 namespace detail {
 
 // Each returns the host error number (0 for success).

@@ -4,6 +4,8 @@
 // pending, further file operations do nothing, so a sequence of operations stops at its first failure.
 #pragma once
 
+#include "platform/dos/host_io.h"
+
 namespace platform::dos {
 
 // DOS and run-time error codes used by this layer.
@@ -32,6 +34,8 @@ int IoResult();
 // Leaves a code for the program (0 clears it). A new code does not replace
 // one that is still pending.
 void SetIoResult(int code);
+// The DOS error code for a host error number in the given kind of call.
+int DosErrorFor(HostCall call, int errorNumber);
 
 namespace detail {
 inline int ioResult = 0;
