@@ -20,7 +20,6 @@
 #include "platform/backend/host_keys.h"
 #include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
-#include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/fonts/fonts.h"
 #include "platform/mouse/mouse_device.h"

@@ -13,8 +13,8 @@
 
 #include "platform/backend/host_keys.h"
 #include "platform/backend/screenshot.h"
+#include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
-#include "platform/console/poll.h"
 #include "platform/mouse/mouse_device.h"
 
 extern "C" {
@@ -48,26 +48,6 @@ enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, 
 
 HostModifiers ModifiersOf(int bits) {
     return HostModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
-}
-
-std::string Utf8Of(char32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += char(0xE0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x110000) {
-        text += char(0xF0 | (code >> 18));
-        text += char(0x80 | ((code >> 12) & 0x3F));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    }
-    return text;
 }
 
 void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
@@ -200,7 +180,7 @@ void WebBackend::HandleEvent(const int* event) {
             break;
         }
         case kText:
-            PushTypedText(Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
+            PushTypedText(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
             break;
         case kModifiers:
             console::SetShiftState(ShiftStateOf(modifiers));
