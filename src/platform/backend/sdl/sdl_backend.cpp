@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/backend/host_keys.h"
+#include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
@@ -435,10 +436,7 @@ void SdlBackend::Present(Clock::time_point now) {
     lastPresent_ = now;
     const auto since = now - start_;
     video::Render(picture_, video::BlinkPhase{(since / kCursorBlink) % 2 == 0, (since / kAttributeBlink) % 2 == 0});
-    if (shownValid_ && picture_.width == shown_.width && picture_.height == shown_.height &&
-        picture_.pixels == shown_.pixels &&
-        std::equal(picture_.palette.begin(), picture_.palette.end(), shown_.palette.begin(),
-                   [](const video::Rgb& a, const video::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; })) {
+    if (shownValid_ && SamePicture(picture_, shown_)) {
         return;
     }
     ToArgb(picture_);
@@ -475,8 +473,7 @@ void SdlBackend::ToggleSpeed() {
 }
 
 void SdlBackend::UpdateTitle() {
-    const std::string speed = speed_ == 0 ? "max" : std::to_string(speed_);
-    SDL_SetWindowTitle(window_, ("Double Pendulum - speed " + speed + " (F11 toggles)").c_str());
+    SDL_SetWindowTitle(window_, WindowTitle(speed_).c_str());
 }
 
 void SdlBackend::Screenshot() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backend/host_keys.h"
+#include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
 #include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
@@ -59,12 +60,6 @@ void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
         rgba[4 * i + 2] = c.b;
         rgba[4 * i + 3] = 255;
     }
-}
-
-bool SamePicture(const video::Picture& a, const video::Picture& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
-           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
-                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
 }
 
 }  // namespace
@@ -242,8 +237,7 @@ void WebBackend::ToggleSpeed() {
 }
 
 void WebBackend::UpdateTitle() {
-    const std::string speed = speed_ == 0 ? "max" : std::to_string(speed_);
-    pendulum_web_set_title(("Double Pendulum - speed " + speed + " (F11 toggles)").c_str());
+    pendulum_web_set_title(WindowTitle(speed_).c_str());
 }
 
 void WebBackend::Bell() { pendulum_web_bell(); }

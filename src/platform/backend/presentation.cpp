@@ -1,0 +1,19 @@
+// What the window and the web page share in showing the screen.
+#include "platform/backend/presentation.h"
+
+#include <algorithm>
+
+namespace platform::backend {
+
+std::string WindowTitle(long speed) {
+    const std::string shown = speed == 0 ? "max" : std::to_string(speed);
+    return "Double Pendulum - speed " + shown + " (F11 toggles)";
+}
+
+bool SamePicture(const video::Picture& a, const video::Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
+           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
+                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+}
+
+}  // namespace platform::backend
