@@ -1,9 +1,24 @@
-// What the window and the web page share in showing the screen.
+// What the window and the web page share in pacing and showing.
 #include "platform/backend/presentation.h"
 
 #include <algorithm>
 
 namespace platform::backend {
+namespace {
+
+constexpr int kMaxPollInterval = 1 << 20;
+
+}  // namespace
+
+int UncappedPollInterval(int interval, double msSinceLastCall) {
+    if (msSinceLastCall < 0.5 && interval < kMaxPollInterval) {
+        return interval * 2;
+    }
+    if (msSinceLastCall > 2 && interval > 1) {
+        return interval / 2;
+    }
+    return interval;
+}
 
 std::string WindowTitle(long speed) {
     const std::string shown = speed == 0 ? "max" : std::to_string(speed);

@@ -35,7 +35,6 @@ constexpr auto kPumpPeriod = 1ms;
 constexpr auto kPresentPeriod = std::chrono::microseconds(16667);
 constexpr auto kCursorBlink = 267ms;    // half a period of the cursor blink
 constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
-constexpr int kMaxPollInterval = 1 << 20;
 
 // SIGTERM and SIGINT end the program at its next look at the host (a poll,
 // a wait, a long piece of work), through its orderly end. Should that not
@@ -276,13 +275,8 @@ int SdlBackend::Poll() {
         }
     } else {
         // No cap: come back here about once a millisecond.
-        const auto elapsed = now - lastSlowPoll_;
-        int& interval = pollInterval_;
-        if (elapsed < 500us && interval < kMaxPollInterval) {
-            interval *= 2;
-        } else if (elapsed > 2ms && interval > 1) {
-            interval /= 2;
-        }
+        pollInterval_ =
+            UncappedPollInterval(pollInterval_, std::chrono::duration<double, std::milli>(now - lastSlowPoll_).count());
     }
     lastSlowPoll_ = now;
     if (now - lastPump_ >= kPumpPeriod) {

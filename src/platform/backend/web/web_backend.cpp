@@ -42,7 +42,6 @@ constexpr double kAttributeBlinkMs = 533;  // half a period of blinking characte
 constexpr double kRunAheadMs = 8;
 // An uncapped run gives the browser a turn this often.
 constexpr double kYieldPeriodMs = kPresentPeriodMs;
-constexpr int kMaxPollInterval = 1 << 20;
 
 // The queue's event kinds, as web_backend.js writes them.
 enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, kExposed = 6 };
@@ -102,13 +101,7 @@ int WebBackend::Poll() {
     } else {
         // No cap: come back here about once a millisecond, and let the
         // browser have its turn once a frame.
-        const double elapsed = now - lastSlowPoll_;
-        int& interval = pollInterval_;
-        if (elapsed < 0.5 && interval < kMaxPollInterval) {
-            interval *= 2;
-        } else if (elapsed > 2 && interval > 1) {
-            interval /= 2;
-        }
+        pollInterval_ = UncappedPollInterval(pollInterval_, now - lastSlowPoll_);
         if (now - lastYield_ >= kYieldPeriodMs) {
             PresentIfDue(now);
             Sleep(0, Wake::AtTime);
