@@ -58,7 +58,7 @@ bool StartAllowed(const DialogVariables& v) {
     if (!v.saveFlag) {
         return true;
     }
-    const platform::String79 name = PathWithoutExtension(v.nameText.empty() ? model::defaultFileName
+    const platform::String79 name = platform::dos::PathWithoutExtension(v.nameText.empty() ? model::defaultFileName
                                                                              : v.nameText.view());
     if (platform::dos::FSplit(name.view()).name.empty()) {
         masks::ShowErrorBox("Invalid file name: " + name.str());
@@ -211,7 +211,7 @@ bool PoincareSettingsMask() {
             break;
         case poincare::kSave:
             v.fileFlag = v.saveFlag;
-            v.nameText = v.saveFlag ? PathWithoutExtension(model::fileName.view()) : platform::String79();
+            v.nameText = v.saveFlag ? platform::dos::PathWithoutExtension(model::fileName.view()) : platform::String79();
             break;
         case poincare::kChooseFile:
             v.fileFlag = v.saveFlag;
@@ -224,7 +224,7 @@ bool PoincareSettingsMask() {
                 if (platform::dos::FSplit(v.nameText.view()).name.empty()) {
                     v.nameText = model::fileName;
                 }
-                v.nameText = PathWithoutExtension(v.nameText.view());
+                v.nameText = platform::dos::PathWithoutExtension(v.nameText.view());
                 model::fileName = v.nameText;
             } else {
                 v.nameText = "";

@@ -10,10 +10,10 @@
 
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "input/text_viewer.h"
 #include "model/trig.h"
 #include "platform/console/console.h"
-#include "views/run_loop.h"
 
 namespace app {
 namespace {
@@ -96,7 +96,7 @@ void ShowGeometry() {
     DottedArc(500, 110, 40, 270, 340, kLightRed);
     DottedArc(400, 10, 154, 270, 305, kLightBlue);
     DottedArc(500, 100, 121, 270, 320, kLightRed);
-    views::WaitKeyAndFlush();
+    input::WaitKeyAndFlush();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 

@@ -6,6 +6,7 @@
 #include "app/bindings.h"
 #include "app/explanations.h"
 #include "app/parameter_files.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
 #include "masks/mask_binding.h"
 #include "masks/mask_run.h"
@@ -135,7 +136,7 @@ void ExplanationsMenu() {
 
 void LeaveQuestion() {
     masks::ShowMessageBox("Leave Program (y/n) ?");
-    const uint8_t key = views::ReadUpperKey();
+    const uint8_t key = input::ReadUpperKey();
     // An extended key is a no as well; its scan code is read here so that it
     // does not reach the main menu as a character of its own.
     if (key == 0 && platform::console::KeyPressed()) {

@@ -94,7 +94,7 @@ void LoadParameters() {
 
 void SaveParameters() {
     while (ChooseFile("Save Parameters")) {
-        platform::String79 name = PathWithoutExtension(model::fileName.view());
+        platform::String79 name = dos::PathWithoutExtension(model::fileName.view());
         name += ".par";
         model::fileName = name;
         const int error = WriteParameterFile(model::fileName.view());
@@ -103,11 +103,6 @@ void SaveParameters() {
         }
         masks::ShowFileError(masks::FileAction::Save, model::fileName.view(), error);
     }
-}
-
-platform::String79 PathWithoutExtension(std::string_view name) {
-    const dos::PathParts parts = dos::FSplit(dos::FExpand(name));
-    return parts.dir + parts.name;
 }
 
 }  // namespace app

@@ -33,9 +33,4 @@ std::array<double*, kParameterCount> ParameterVariables();
 void LoadParameters();
 void SaveParameters();
 
-// The full upper-case path of the name without its extension: the current
-// drive and directory are put in front of a relative name, and everything
-// from the last point of the file name on is dropped.
-platform::String79 PathWithoutExtension(std::string_view name);
-
 }  // namespace app

@@ -2,9 +2,9 @@
 #include "batch/map_picture.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
+#include "app/program_state.h"
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
 #include "model/equations.h"
@@ -20,19 +20,15 @@ namespace batch {
 int OrbitColourIndex(int orbit) { return (orbit - 1) % 10 + 1; }
 
 void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary) {
+    app::ResetProgramState(app::Keep::Settings);
     platform::ResetMachine();
     // The picture is always the 640 x 350 screen the layout is made for,
     // whatever graphics driver the environment asks the program for.
-    for (const char* name : {"GRAPHDRIVER", "GRAPHMODE"}) {
-        ::unsetenv(name);
-    }
-    graphics::graphicsStart = graphics::GraphicsStart{};
-    draw::worldDraw = draw::WorldDraw{};
+    graphics::graphicsStart.driverFromEnvironment = false;
     draw::SetWorldWindow(0, 639, 0, 349);
 
     // The screen of a map computed as a whole: the map view with the keys
     // of the run to file.
-    model::runFlags = model::RunFlags{};
     model::runFlags.view = model::ViewMode::PoincareMap;
     model::poincareSettings.saveToFile = true;
     poincare::MakeMapAxisLabels(window);

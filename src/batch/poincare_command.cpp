@@ -15,6 +15,7 @@
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "poincare/initial_conditions.h"
+#include "poincare/map_drawing.h"
 #include "platform/video/png_file.h"
 #include "views/layouts.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/console/keys.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -22,7 +23,6 @@ namespace dos = platform::dos;
 namespace scan = platform::console::scan;
 using platform::String79;
 
-constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
 constexpr size_t kMaxDirChars = platform::String79::capacity() - kNameChars;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -67,7 +67,7 @@ private:
     // or from the root or the current directory of a drive.
     std::string FolderOf(const std::string& part) const;
     // True when the key ended the dialog; chosen says how.
-    bool ListKey(uint8_t key, uint8_t shift, String79& result, bool& chosen);
+    bool ListKey(con::Key pressed, uint8_t shift, String79& result, bool& chosen);
 
     SelectorMemory& memory_;
     DialogScreen& screen_;
@@ -230,9 +230,10 @@ void FileDialog::QuickSearch(char c, bool amongDirectories) {
         const std::string_view name = table_.Name(i);
         if (!name.empty() && name[0] == c) {
             if (i > top_ + visible_ - 1) {
-                // Put i into the last column. The design wrote this as
-                // t - (t mod 7) + 1 with t = i - visible + 7, which leaves i
-                // one column short whenever i is a multiple of 7.
+                // Put i into the last column: the first entry of i's column
+                // is (i - 1) - (i - 1) mod 7 + 1. The shorter form
+                // t - (t mod 7) + 1 with t = i - visible + 7 leaves i one
+                // column short whenever i is a multiple of 7.
                 const int column = (i - 1) - (i - 1) % kRowsPerColumn + 1;
                 ShowPage(column - (visible_ - kRowsPerColumn));
             } else if (i < top_) {
@@ -266,9 +267,10 @@ bool FileDialog::NameEntry(String79& result) {
     EntryEnd end = EntryEnd::Escape;
     for (bool editing = true; editing;) {
         screen_.DrawNameEntry(prefix, name, cursor, insertMode);
-        const uint8_t key = con::ReadKey();
-        if (key == 0) {
-            switch (con::ReadKey()) {
+        const con::Key pressed = con::ReadFullKey();
+        const uint8_t key = pressed.code;
+        if (pressed.extended) {
+            switch (key) {
             case scan::kHome: cursor = 0; break;
             case scan::kEnd: cursor = int(name.size()); break;
             case scan::kLeft: cursor = std::max(0, cursor - 1); break;
@@ -279,10 +281,12 @@ bool FileDialog::NameEntry(String79& result) {
                 break;
             default: break;
             }
-        } else if (key == kEnter || key == kEscape || key == kTab) {
-            end = key == kEnter ? EntryEnd::Enter : key == kEscape ? EntryEnd::Escape : EntryEnd::Tab;
+        } else if (key == con::ctrl::kEnter || key == con::ctrl::kEscape || key == con::ctrl::kTab) {
+            end = key == con::ctrl::kEnter    ? EntryEnd::Enter
+                  : key == con::ctrl::kEscape ? EntryEnd::Escape
+                                              : EntryEnd::Tab;
             editing = false;
-        } else if (key == kBackspace) {
+        } else if (key == con::ctrl::kBackspace) {
             if (cursor > 0) name.erase(size_t(--cursor), 1);
         } else if (key > ' ' && key != 255) {
             const char c = Upper(char(key));
@@ -323,11 +327,12 @@ bool FileDialog::NameEntry(String79& result) {
     return false;
 }
 
-bool FileDialog::ListKey(uint8_t key, uint8_t shift, String79& result, bool& chosen) {
+bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool& chosen) {
     const bool ctrl = (shift & con::kCtrl) != 0;
     const int count = table_.count();
-    if (key == 0) {
-        switch (con::ReadKey()) {
+    const uint8_t key = pressed.code;
+    if (pressed.extended) {
+        switch (key) {
         case scan::kUp:
             if (pos_ > 0) {
                 --pos_;
@@ -384,7 +389,7 @@ bool FileDialog::ListKey(uint8_t key, uint8_t shift, String79& result, bool& cho
         return false;
     }
     const char c = Upper(char(key));
-    if (key == kEnter) {
+    if (key == con::ctrl::kEnter) {
         const int entry = top_ + pos_;
         if (entry > count) return false;
         if (table_.IsDirectory(entry)) {
@@ -395,8 +400,8 @@ bool FileDialog::ListKey(uint8_t key, uint8_t shift, String79& result, bool& cho
         chosen = true;
         return true;
     }
-    if (key == kEscape) return true;
-    if (key == kTab) {
+    if (key == con::ctrl::kEscape) return true;
+    if (key == con::ctrl::kTab) {
         chosen = NameEntry(result);
         return chosen;
     }
@@ -430,7 +435,7 @@ bool FileDialog::Run(String79& directory, String79& result) {
 
     bool chosen = false;
     for (bool open = true; open;) {
-        const uint8_t key = con::ReadKey();
+        const con::Key key = con::ReadFullKey();
         const uint8_t shift = con::KeyboardShiftState();
         open = !ListKey(key, shift, result, chosen);
         if (open) {

@@ -178,39 +178,38 @@ void InitFileSelectorGraphics() { graphicsMemory = SelectorMemory{}; }
 
 bool SelectFileGraphics(std::string_view title, platform::String79& directory, platform::String79& pattern,
                         platform::String79& result) {
-    graphics::GraphState state;
-    graphics::SaveGraphState(state);
-    result = "";
-    const WindowGeometry window = SizeWindow();
-    if (window.cols <= 0) {
-        graphics::RestoreGraphState(state);
-        return false;
-    }
-    const GraphColours colours = ChooseColours(graph::GetMaxColor());
-    graph::SetColor(0);
-    graph::SetFillStyle(graph::FillStyle::Solid, colours.background);
-    graph::SetTextStyle(graph::Font::Default, graph::TextDirection::Horizontal, 1);
-    graph::SetTextJustify(graph::HorizJustify::Left, graph::VertJustify::Bottom);
-    graph::SetLineStyle(graph::LineStyle::Solid, 0xFFFF, graph::LineThickness::Normal);
-    graph::SetWriteMode(graph::WriteMode::Copy);
-
-    const int right = window.left + window.width;
-    const int bottom = window.top + kHeight;
-    graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::Clip::On);
-    auto saved = heap::Block::Take(graph::ImageSize(window.left, window.top, right, bottom));
     bool chosen = false;
-    if (saved) {
-        graph::GetImage(window.left, window.top, right, bottom, std::span(saved->data(), saved->size()));
-        GraphScreen screen(window, colours);
-        screen.DrawFrame(title);
-        if (auto table = EntryTable::Reserve()) {
-            chosen = RunFileDialog(graphicsMemory, screen, *table, window.cols, directory, pattern, result);
+    {
+        const graphics::GraphStateSaver state;
+        result = "";
+        const WindowGeometry window = SizeWindow();
+        if (window.cols <= 0) {
+            return false;
         }
+        const GraphColours colours = ChooseColours(graph::GetMaxColor());
+        graph::SetColor(0);
+        graph::SetFillStyle(graph::FillStyle::Solid, colours.background);
+        graph::SetTextStyle(graph::Font::Default, graph::TextDirection::Horizontal, 1);
+        graph::SetTextJustify(graph::HorizJustify::Left, graph::VertJustify::Bottom);
+        graph::SetLineStyle(graph::LineStyle::Solid, 0xFFFF, graph::LineThickness::Normal);
+        graph::SetWriteMode(graph::WriteMode::Copy);
+
+        const int right = window.left + window.width;
+        const int bottom = window.top + kHeight;
         graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::Clip::On);
-        graph::PutImage(window.left, window.top, std::span<const uint8_t>(saved->data(), saved->size()),
-                        graph::PutOp::Copy);
+        auto saved = heap::Block::Take(graph::ImageSize(window.left, window.top, right, bottom));
+        if (saved) {
+            graph::GetImage(window.left, window.top, right, bottom, std::span(saved->data(), saved->size()));
+            GraphScreen screen(window, colours);
+            screen.DrawFrame(title);
+            if (auto table = EntryTable::Reserve()) {
+                chosen = RunFileDialog(graphicsMemory, screen, *table, window.cols, directory, pattern, result);
+            }
+            graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::Clip::On);
+            graph::PutImage(window.left, window.top, std::span<const uint8_t>(saved->data(), saved->size()),
+                            graph::PutOp::Copy);
+        }
     }
-    graphics::RestoreGraphState(state);
     // The dialog reads the keyboard only: a click made in it is dropped.
     input::DropMouseKeys();
     return chosen;

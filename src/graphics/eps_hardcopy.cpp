@@ -160,8 +160,7 @@ void WriteHeader(dos::TextFile& file, int w, int h, const Placement& p) {
 // written last while the next is read.
 void WriteImage(dos::TextFile& file, RunLengthEncoder& encoder, std::string& digits, int left, int top, int right,
                 int bottom) {
-    GraphState saved;
-    SaveGraphState(saved);
+    const GraphStateSaver saved;
     graph::SetColor(graph::GetMaxColor());
     graph::SetWriteMode(graph::WriteMode::Xor);
     for (int y = bottom; y >= top; --y) {
@@ -197,7 +196,6 @@ void WriteImage(dos::TextFile& file, RunLengthEncoder& encoder, std::string& dig
             break;
         }
     }
-    RestoreGraphState(saved);
 }
 
 }  // namespace

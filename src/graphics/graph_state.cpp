@@ -5,7 +5,7 @@ namespace graphics {
 namespace graph = platform::graph;
 namespace {
 
-// The old library had no query for the write mode, so it is found out on
+// The graphics library has no query for the write mode, so it is found out on
 // pixel (0, 0): a one-pixel line in colour 1 leaves 1 in copy mode; in XOR
 // mode it leaves something else, or 1 only when the pixel was 0, and then a
 // second line takes it back to 0.

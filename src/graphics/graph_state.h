@@ -63,4 +63,17 @@ void SaveGraphState(GraphState& state);
 // differs from the present one.
 void RestoreGraphState(const GraphState& state);
 
+// Saves the state when made and restores it when it goes out of scope, so
+// that no way out of a routine leaves the library changed.
+class GraphStateSaver {
+public:
+    GraphStateSaver() { SaveGraphState(saved_); }
+    ~GraphStateSaver() { RestoreGraphState(saved_); }
+    GraphStateSaver(const GraphStateSaver&) = delete;
+    GraphStateSaver& operator=(const GraphStateSaver&) = delete;
+
+private:
+    GraphState saved_;
+};
+
 }  // namespace graphics

@@ -58,8 +58,8 @@ void OpenGraphics() {
         AfterEntry();
         return;
     }
-    const std::string_view driverText = FirstCharacter("GRAPHDRIVER");
-    const std::string_view modeText = FirstCharacter("GRAPHMODE");
+    const std::string_view driverText = start.driverFromEnvironment ? FirstCharacter("GRAPHDRIVER") : "";
+    const std::string_view modeText = start.driverFromEnvironment ? FirstCharacter("GRAPHMODE") : "";
     if (!driverText.empty()) {
         start.graphDriver = int16_t(uint8_t(driverText[0]) - 48);
         if (start.graphDriver != 0) {
@@ -86,10 +86,10 @@ void OpenGraphics() {
     int driver = start.graphDriver;
     int mode = start.graphMode;
     graph::InitGraph(driver, mode, DriverPath().view());
-    const int code = graph::GraphResult();
-    if (code != 0) {
-        // The old program wrote the line to standard output, which was the
-        // text console.
+    const graph::GraphCode code = graph::GraphResult();
+    if (code != graph::GraphCode::Ok) {
+        // The message goes to the text console, where the user is when
+        // graphics cannot start.
         platform::console::WriteLine(graph::GraphErrorMsg(code));
         return;
     }

@@ -119,16 +119,12 @@ private:
 class ProgressLines {
 public:
     ProgressLines() {
-        SaveGraphState(saved_);
         graph::SetColor(graph::GetMaxColor());
         graph::SetWriteMode(graph::WriteMode::Xor);
     }
-    ~ProgressLines() { RestoreGraphState(saved_); }
-    ProgressLines(const ProgressLines&) = delete;
-    ProgressLines& operator=(const ProgressLines&) = delete;
 
 private:
-    GraphState saved_;
+    GraphStateSaver saved_;
 };
 
 // The column printed last gets a line while the next one is read; drawn

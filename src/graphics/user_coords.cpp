@@ -220,16 +220,15 @@ bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour) {
     UserToPixel(area.readoutX.x, area.readoutX.y, rxx, rxy);
     UserToPixel(area.readoutY.x, area.readoutY.y, ryx, ryy);
 
-    GraphState state;
-    SaveGraphState(state);
-    SetXorDrawing(colour);
-    graph::SetTextJustify(graph::HorizJustify::Left, graph::VertJustify::Bottom);
-    graph::SetTextStyle(graph::Font::Default, graph::TextDirection::Horizontal, 1);
-    int step = kCoarseStep;
-
-    const int width = graph::TextWidth("123456789");
-    const int height = graph::TextHeight("1");
     {
+        const GraphStateSaver state;
+        SetXorDrawing(colour);
+        graph::SetTextJustify(graph::HorizJustify::Left, graph::VertJustify::Bottom);
+        graph::SetTextStyle(graph::Font::Default, graph::TextDirection::Horizontal, 1);
+        int step = kCoarseStep;
+
+        const int width = graph::TextWidth("123456789");
+        const int height = graph::TextHeight("1");
         const Readout readoutX{rxx, rxy, SavedField(rxx, rxy, width, height)};
         const Readout readoutY{ryx, ryy, SavedField(ryx, ryy, width, height)};
         Cursor cursor{std::clamp(int(px), limits.minX, limits.maxX), std::clamp(int(py), limits.minY, limits.maxY)};
@@ -249,7 +248,6 @@ bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour) {
         px = int16_t(cursor.x);
         py = int16_t(cursor.y);
     }
-    RestoreGraphState(state);
 
     const bool accepted = Confirmed();
     if (accepted) {
@@ -268,41 +266,41 @@ bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour) {
 }
 
 bool PickRectangle(PixelRectangle& r, const PixelRectangle& limits) {
-    GraphState state;
-    SaveGraphState(state);
-    SetXorDrawing(graph::GetMaxColor());
-    int step = kCoarseStep;
-    bool topLeftMoves = true;
+    {
+        const GraphStateSaver state;
+        SetXorDrawing(graph::GetMaxColor());
+        int step = kCoarseStep;
+        bool topLeftMoves = true;
 
-    r.left = std::clamp(r.left, limits.left, int16_t(limits.right - 1));
-    r.top = std::clamp(r.top, limits.top, int16_t(limits.bottom - 1));
-    r.right = std::clamp(r.right, int16_t(limits.left + 1), limits.right);
-    r.bottom = std::clamp(r.bottom, int16_t(limits.top + 1), limits.bottom);
-    do {
-        Cursor corner;
-        if (topLeftMoves) {
-            if (r.left >= r.right) r.right = int16_t(r.left + 1);
-            if (r.top >= r.bottom) r.bottom = int16_t(r.top + 1);
-            corner = {r.left, r.top};
-            MoveCornerOnce(r, corner, step, Limits{limits.left, limits.top, limits.right - 1, limits.bottom - 1});
-            r.left = int16_t(corner.x);
-            r.top = int16_t(corner.y);
-        } else {
-            if (r.left >= r.right) r.left = int16_t(r.right - 1);
-            if (r.top >= r.bottom) r.top = int16_t(r.bottom - 1);
-            corner = {r.right, r.bottom};
-            MoveCornerOnce(r, corner, step, Limits{limits.left + 1, limits.top + 1, limits.right, limits.bottom});
-            r.right = int16_t(corner.x);
-            r.bottom = int16_t(corner.y);
-        }
-        if (TabPressed()) {
-            step = ToggledStep(step);
-        }
-        if (input::keyInput.lastKeyChar == ' ') {
-            topLeftMoves = !topLeftMoves;
-        }
-    } while (!Finished());
-    RestoreGraphState(state);
+        r.left = std::clamp(r.left, limits.left, int16_t(limits.right - 1));
+        r.top = std::clamp(r.top, limits.top, int16_t(limits.bottom - 1));
+        r.right = std::clamp(r.right, int16_t(limits.left + 1), limits.right);
+        r.bottom = std::clamp(r.bottom, int16_t(limits.top + 1), limits.bottom);
+        do {
+            Cursor corner;
+            if (topLeftMoves) {
+                if (r.left >= r.right) r.right = int16_t(r.left + 1);
+                if (r.top >= r.bottom) r.bottom = int16_t(r.top + 1);
+                corner = {r.left, r.top};
+                MoveCornerOnce(r, corner, step, Limits{limits.left, limits.top, limits.right - 1, limits.bottom - 1});
+                r.left = int16_t(corner.x);
+                r.top = int16_t(corner.y);
+            } else {
+                if (r.left >= r.right) r.left = int16_t(r.right - 1);
+                if (r.top >= r.bottom) r.top = int16_t(r.bottom - 1);
+                corner = {r.right, r.bottom};
+                MoveCornerOnce(r, corner, step, Limits{limits.left + 1, limits.top + 1, limits.right, limits.bottom});
+                r.right = int16_t(corner.x);
+                r.bottom = int16_t(corner.y);
+            }
+            if (TabPressed()) {
+                step = ToggledStep(step);
+            }
+            if (input::keyInput.lastKeyChar == ' ') {
+                topLeftMoves = !topLeftMoves;
+            }
+        } while (!Finished());
+    }
     return Confirmed();
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/backend/backend.h"
 #include "platform/console/console.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/video/notice.h"
@@ -76,10 +75,10 @@ bool KeyAvailable() {
 }
 
 uint8_t ReadKeyByte() {
-    // The old program polled in a tight loop; here an empty poll lets the
-    // host wait for an event instead of spinning a core.
+    // An empty poll lets the host wait for an event instead of spinning a
+    // core.
     while (!KeyAvailable()) {
-        platform::backend::Current().Idle();
+        platform::console::WaitForInput();
     }
     if (!keyInput.pendingKeys.empty()) {
         platform::video::ClearNoticeIfAny();  // a mouse key is a key too
@@ -91,12 +90,10 @@ uint8_t ReadKeyByte() {
 void ReadCommandKey() {
     KeyInput& k = keyInput;
     k.lastKeyCode = 0;
-    const uint8_t b = ReadKeyByte();
-    k.lastKeyChar = b;
-    if (b == 0) {
-        k.lastKeyCode = ReadKeyByte();
-        k.lastKeyChar = key::kCommandChar;
-    } else if (b == 27 || b == 13 || b == 8 || b == 9) {
+    const platform::console::Key read = platform::console::ReadKeyFrom(ReadKeyByte);
+    k.lastKeyChar = read.code;
+    const uint8_t b = read.code;
+    if (read.extended || b == key::kEscape || b == key::kEnter || b == key::kBackspace || b == key::kTab) {
         k.lastKeyCode = b;
         k.lastKeyChar = key::kCommandChar;
     }
@@ -124,7 +121,7 @@ void WaitKeyOrClick() {
         if (k.mousePresent && (mouse::ButtonPresses(0).presses > 0 || mouse::ButtonPresses(1).presses > 0)) {
             return;
         }
-        platform::backend::Current().Idle();
+        platform::console::WaitForInput();
     }
 }
 

@@ -7,16 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/console/keys.h"
+
 namespace input {
 
 // Key codes of the command keys as (lastKeyChar, lastKeyCode) reports them.
+// A control key's code is its character, an extended key's its scan code.
 namespace key {
-inline constexpr uint8_t kCommandChar = 27;  // lastKeyChar of every command key
-inline constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
-inline constexpr int16_t kF1 = 59, kF10 = 68;
-inline constexpr int16_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79;
-inline constexpr int16_t kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr int16_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlPgDn = 118, kCtrlPgUp = 132;
+using namespace platform::console::ctrl;
+inline constexpr uint8_t kCommandChar = kEscape;  // lastKeyChar of every command key
+using platform::console::scan::kCtrlLeft, platform::console::scan::kCtrlPgDn, platform::console::scan::kCtrlPgUp,
+    platform::console::scan::kCtrlRight, platform::console::scan::kDel, platform::console::scan::kDown,
+    platform::console::scan::kEnd, platform::console::scan::kF1, platform::console::scan::kF10,
+    platform::console::scan::kHome, platform::console::scan::kIns, platform::console::scan::kLeft,
+    platform::console::scan::kPgDn, platform::console::scan::kPgUp, platform::console::scan::kRight,
+    platform::console::scan::kUp;
 }  // namespace key
 
 // Key bytes the mouse has produced and not yet delivered, oldest first.

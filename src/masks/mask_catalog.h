@@ -26,6 +26,18 @@ inline constexpr int16_t kPlain = 0, kText = 1, kInteger = 3, kReal = 5, kCheck 
                          kCodedText = 13;
 }
 
+// The kind of a field, whichever of its two type numbers it has; None for
+// a number that is no type.
+enum class FieldType { None, Plain, Text, Integer, Real, Check, Button, Date, CodedText };
+
+inline FieldType FieldTypeOf(int type) {
+    if (type == fieldtype::kPlain) return FieldType::Plain;
+    if (type < fieldtype::kText || type > fieldtype::kCodedText + 1) return FieldType::None;
+    constexpr FieldType kinds[] = {FieldType::Text,  FieldType::Integer, FieldType::Real,     FieldType::Check,
+                                   FieldType::Button, FieldType::Date,   FieldType::CodedText};
+    return kinds[(type - 1) / 2];
+}
+
 inline constexpr int kMaxFieldNumber = 400;
 inline constexpr int kMaxMasks = 255;
 inline constexpr int kMaxFields = 255;
@@ -132,6 +144,9 @@ inline int16_t MaskFieldNo = 0;
 void ResetMaskModule();
 
 // Types with a value that the display pass shows and an editor edits.
-inline bool IsEditableType(int type) { return (type >= 1 && type <= 8) || (type >= 11 && type <= 14); }
+inline bool IsEditableType(int type) {
+    const FieldType kind = FieldTypeOf(type);
+    return kind != FieldType::None && kind != FieldType::Plain && kind != FieldType::Button;
+}
 
 }  // namespace masks

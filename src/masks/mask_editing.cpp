@@ -2,9 +2,9 @@
 // fresh, as on the old machine; a refused entry is reported on the bottom
 // line, and its old value comes back to be typed over or kept.
 //
-// The editors write in the console's colours, as the old module did through
-// the console, but straight into video memory at the field, so that a field
-// in the screen's last cell cannot make the console wrap and scroll.
+// The editors write in the console's colours, but straight into video
+// memory at the field rather than through the console, so that a field in
+// the screen's last cell cannot make the console wrap and scroll.
 #include "masks/mask_editing.h"
 
 #include <algorithm>
@@ -346,12 +346,10 @@ void DisplayField() {
     const int column = FieldColumn(*mask, *field);
     const int row = FieldRow(*mask, *field);
     const uint8_t attribute = FieldAttribute(*field);
-    const int type = field->type;
     std::string text;
     bool write = true;
-    switch (type) {
-    case 1:
-    case 2:
+    switch (FieldTypeOf(field->type)) {
+    case FieldType::Text:
         if (ShortStringRef* s = BoundText(*field)) {
             if (int(s->view().size()) > field->width) {
                 s->assign(s->view().substr(0, size_t(std::max<int>(field->width, 0))));
@@ -359,34 +357,29 @@ void DisplayField() {
             text = s->view();
         }
         break;
-    case 3:
-    case 4:
+    case FieldType::Integer:
         if (int16_t* v = Bound<int16_t>(*field)) {
             text = RightAligned(std::to_string(*v), field->width);
         }
         break;
-    case 5:
-    case 6:
+    case FieldType::Real:
         if (double* v = Bound<double>(*field)) {
             text = FormatReal(*v, field->width, field->decimals);
         }
         break;
-    case 7:
-    case 8: {
+    case FieldType::Check: {
         const bool* v = Bound<bool>(*field);
         SetAttributes(column, row, field->width, v != nullptr && *v ? 0x70 : attribute);
         write = false;
         break;
     }
-    case 11:
-    case 12:
+    case FieldType::Date:
         field->width = 8;
         if (MaskDate* v = Bound<MaskDate>(*field)) {
             text = FormatDate(v->day, v->month, v->year);
         }
         break;
-    case 13:
-    case 14:
+    case FieldType::CodedText:
         field->width = 20;
         if (CodedText* v = Bound<CodedText>(*field)) {
             text = v->text.str();
@@ -414,9 +407,8 @@ EditResult EditField() {
     const int column = FieldColumn(*mask, *field);
     const int row = FieldRow(*mask, *field);
     // A field without a variable of its kind is left alone.
-    switch (field->type) {
-    case 1:
-    case 2:
+    switch (FieldTypeOf(field->type)) {
+    case FieldType::Text:
         if (ShortStringRef* s = BoundText(*field)) {
             std::string text(s->view());
             int position = 0;
@@ -424,33 +416,28 @@ EditResult EditField() {
             s->assign(text);
         }
         break;
-    case 3:
-    case 4:
+    case FieldType::Integer:
         if (int16_t* v = Bound<int16_t>(*field)) {
             EditInteger(column, row, field->width, RoundToInt(field->minimum), RoundToInt(field->maximum), *v);
         }
         break;
-    case 5:
-    case 6:
+    case FieldType::Real:
         if (double* v = Bound<double>(*field)) {
             EditReal(column, row, field->width, field->decimals, field->minimum, field->maximum, *v);
         }
         break;
-    case 7:
-    case 8:
+    case FieldType::Check:
         if (bool* v = Bound<bool>(*field)) {
             *v = !*v;
             SetAttributes(column, row, field->width, *v ? 0x70 : FieldAttribute(*field));
         }
         break;
-    case 11:
-    case 12:
+    case FieldType::Date:
         if (MaskDate* v = Bound<MaskDate>(*field)) {
             EditDate(column, row, *v);
         }
         break;
-    case 13:
-    case 14:
+    case FieldType::CodedText:
         if (CodedText* v = Bound<CodedText>(*field)) {
             EditCodedText(column, row, *v);
         }

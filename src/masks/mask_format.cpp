@@ -15,9 +15,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number of digits before the point: 1 below 1, else that of the integer
-// part. The design takes ln|x| / ln 10, which in doubles gives 2.99... for
-// 1000 and so one digit too few; the count is corrected against powers of
-// ten so that a fixed-notation text never outgrows its field.
+// part. ln|x| / ln 10 alone gives 2.99... for 1000 in doubles and so one
+// digit too few; the count is corrected against powers of ten so that a
+// fixed-notation text never outgrows its field.
 int IntegerDigits(double a) {
     if (a < 1.0) {
         return 1;

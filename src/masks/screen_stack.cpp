@@ -54,8 +54,7 @@ private:
 // frame, the picture under it saved and put back after a key.
 void GraphicsErrorBox(std::string_view text) {
     namespace graph = platform::graph;
-    graphics::GraphState state;
-    graphics::SaveGraphState(state);
+    const graphics::GraphStateSaver state;
     graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), graph::Clip::On);
     auto saved = platform::heap::Block::Take(graph::ImageSize(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom));
     if (!saved) {
@@ -74,7 +73,6 @@ void GraphicsErrorBox(std::string_view text) {
     graph::OutTextXY(4 * 8, kBoxTop + 17, text.substr(0, kMessageRoom));
     input::ReadCommandKey();
     graph::PutImage(kBoxLeft, kBoxTop, std::span<const uint8_t>(saved->data(), saved->size()), graph::PutOp::Copy);
-    graphics::RestoreGraphState(state);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ double ExpOfMultipleOfLn2(int k) {
 
 // The step is recomputed from the exponent rather than halved or doubled in
 // place, so that it returns to exactly stepSize when the exponent does.
+// exp(k ln 2) is not exactly 2^k (it can differ in the last bit), and the
+// pinned runs depend on this form: the refinement step of the section
+// (poincare/section.cpp) is the exact std::ldexp on purpose, and neither
+// may be rewritten as the other.
 void ApplyStepExponent(AdaptiveStepControl& control) {
     control.adaptiveStep = ExpOfMultipleOfLn2(control.stepExponent) * integrationSettings.stepSize;
 }

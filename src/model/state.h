@@ -149,9 +149,17 @@ struct RunFlags {
     bool quitRequested = false;
 };
 
-// Height over width of the plot frame of the view layout (left 10, top 9,
-// right 450, bottom 325): the configuration view scales psi by it.
-constexpr double PlotFrameAspect() { return (325.0 - 9.0) / (450.0 - 10.0); }
+// The plot frame of the graphics views in screen pixels; the Poincaré map is
+// drawn into it too.
+struct PlotFrame {
+    static constexpr std::int16_t left = 10, top = 9, right = 450, bottom = 325;
+};
+
+// Height over width of the plot frame: the configuration view scales psi by
+// it.
+constexpr double PlotFrameAspect() {
+    return double(PlotFrame::bottom - PlotFrame::top) / double(PlotFrame::right - PlotFrame::left);
+}
 
 using SlotArray = NumberedArray<PendulumState, 4>;
 

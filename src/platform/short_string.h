@@ -1,7 +1,6 @@
-// A string of at most N code page 437 characters, as the old machine's
-// length-prefixed strings were: assigning a longer text cuts it at N, so
-// the limits the design gives (79, 20, 255 characters) hold everywhere
-// without checks at each site.
+// A string of at most N code page 437 characters, like a length-prefixed
+// string: assigning a longer text cuts it at N, so the program's limits
+// (79, 20, 255 characters) hold everywhere without checks at each site.
 #pragma once
 
 #include <algorithm>

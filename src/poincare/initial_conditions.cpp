@@ -8,18 +8,19 @@
 
 #include "draw/world_draw.h"
 #include "graphics/user_coords.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
 #include "model/trig.h"
+#include "platform/console/keys.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
-#include "views/run_loop.h"
 
 namespace poincare {
+namespace scan = platform::console::scan;
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr int16_t kTextColour = 0, kPromptColour = 4, kCrosshairColour = 15;
-constexpr uint8_t kF1 = 59, kF10 = 68;
 
 void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
 
@@ -61,9 +62,9 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);
     draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
-    draw::DrawText(2, 347, " Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
+    views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
 
-    graphics::SetUserFrame({MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, window.xMin,
+    graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, window.xMin,
                             window.yMax, window.xMax, window.yMin});
     // The read-outs go into the blank middle of the angle line and of the
     // second angular-velocity line.
@@ -82,10 +83,10 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         ic.phiDot0 = point.y;
         balance = BalanceAt(point.x, point.y);
         if (!balance.allowed() && !cancelled) {
-            Erase(2, 347, 58);
-            draw::DrawText(2, 347, " Initial Condition not allowed < Press any key >", kPromptColour);
-            views::WaitKeyAndFlush();
-            Erase(2, 347, 58);
+            views::EraseStatus(58);
+            views::ShowStatus(" Initial Condition not allowed < Press any key >", kPromptColour);
+            input::WaitKeyAndFlush();
+            views::EraseStatus(58);
         }
     } while (!balance.allowed() && !cancelled);
 
@@ -93,7 +94,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         state = StateAt(point.x, point.y, balance);
         model::initialConditions.psiDot0 = state.psiDot;
     }
-    Erase(2, 347, 50);
+    views::EraseStatus(50);
     for (const double y : kLabelRows) {
         Erase(kLabelX, y, views::kBoxTextCells);  // the inside of the legend box only
     }
@@ -104,34 +105,34 @@ void ChooseOrbitColour(int16_t& colour) {
         colour = int16_t(colour % 10 + 1);
         return;
     }
-    draw::DrawText(2, 347, " Select Color   < F1 - F10 >", kPromptColour);
-    Erase(420, 347, kColourKeyCells);
+    views::ShowStatus(" Select Color   < F1 - F10 >", kPromptColour);
+    views::EraseStatus(kColourKeyCells, 420);
     views::DrawColourKey();
     // There is no way out without a colour: every other key is ignored.
     for (;;) {
         uint8_t key = 0;
         bool extended = false;
-        views::ReadKeyExtended(key, extended);
-        if (extended && key >= kF1 && key <= kF10) {
-            colour = int16_t(key - kF1 + 1);
+        input::ReadKeyExtended(key, extended);
+        if (extended && key >= scan::kF1 && key <= scan::kF10) {
+            colour = int16_t(key - scan::kF1 + 1);
             break;
         }
     }
-    Erase(2, 347, 40);
-    Erase(420, 347, kColourKeyCells);
+    views::EraseStatus(40);
+    views::EraseStatus(kColourKeyCells, 420);
 }
 
 void CollectInitialConditions(const MapWindow& window, bool& quit) {
     mapRun.pickPosition = {0.0, 0.0};
     int16_t colour = 0;
     for (int i = 1; i <= OrbitCount() && !quit; ++i) {
-        draw::DrawText(453, 347, std::to_string(i) + ". Initial Condition", kTextColour);
+        views::ShowStatus(std::to_string(i) + ". Initial Condition", kTextColour, 453);
         ChooseInitialCondition(mapRun.orbitStarts[i], window, quit);
         ChooseOrbitColour(colour);
         mapRun.orbitStartColours[i] = uint8_t(colour);
         const model::PendulumState& start = mapRun.orbitStarts[i];
         PlotInFrame(start.phi * kDegrees, start.phiDot, window, OrbitColour(colour));
-        Erase(453, 347, kOrbitNumberCells);
+        views::EraseStatus(kOrbitNumberCells, 453);
     }
 }
 
@@ -148,7 +149,7 @@ double BoundaryVelocity(double phi) {
 }
 
 void DrawSectionBoundary(const MapWindow& window) {
-    const int n = MapFrame::right - MapFrame::left;
+    const int n = model::PlotFrame::right - model::PlotFrame::left;
     const double dx = (window.xMax - window.xMin) / n;
     for (int i = 0; i <= n; ++i) {
         const double phi = (window.xMin + i * dx) * std::numbers::pi / 180.0;
@@ -158,4 +159,5 @@ void DrawSectionBoundary(const MapWindow& window) {
     }
 }
 
-}  // namespace poincare
+}  // namespace poincare#include "platform/console/keys.h"
+

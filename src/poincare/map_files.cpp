@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "app/parameter_files.h"
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
+#include "input/console_keys.h"
 #include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
@@ -15,7 +15,6 @@
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
-#include "views/run_loop.h"
 
 namespace poincare {
 namespace {
@@ -44,15 +43,15 @@ struct MapFileNames {
 // appended to it in lower case. The names are built in full, so that a long
 // path can never cut both down to the same name.
 MapFileNames BaseName() {
-    model::fileName = app::PathWithoutExtension(model::fileName.view());
+    model::fileName = dos::PathWithoutExtension(model::fileName.view());
     const std::string base = model::fileName.str();
     return {base + ".pop", base + ".poi"};
 }
 
 void ReportOnStatusLine(const char* message) {
-    draw::DrawText(2, 347, message, 4);
-    views::WaitKeyAndFlush();
-    draw::DrawText(2, 347, views::Blocks(58), views::kBackground);
+    views::ShowStatus(message, 4);
+    input::WaitKeyAndFlush();
+    views::EraseStatus(58);
 }
 
 // The check of a picture file open with records of 512 bytes, read from
@@ -116,7 +115,7 @@ bool SaveMap(const MapWindow& window) {
     dos::Rewrite(picture, draw::kRegionBlockBytes);
     int error = dos::IoResult();
     if (error == 0) {
-        draw::SaveScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, picture);
+        draw::SaveScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, picture);
         error = dos::IoResult();
     }
     double check = 0.0;
@@ -200,7 +199,7 @@ bool LoadMap(MapWindow& window) {
         return false;
     }
     if (pictureError == 0) {
-        draw::LoadScreenRegion(MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom, names.picture);
+        draw::LoadScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, names.picture);
         pictureError = dos::IoResult();
     }
     if (pictureError != 0) {

@@ -7,10 +7,12 @@
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/dos/path.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_files.h"
@@ -23,13 +25,12 @@ namespace poincare {
 namespace {
 
 namespace con = platform::console;
+namespace ctrl = platform::console::ctrl;
 
-constexpr uint8_t kEscape = 27;
 constexpr int16_t kPromptColour = 4;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
-void EraseStatus(int blocks) { draw::DrawText(2, 347, views::Blocks(blocks), views::kBackground); }
-void Prompt(const char* text) { draw::DrawText(2, 347, text, kPromptColour); }
+void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
 
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
@@ -53,8 +54,8 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
             views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
             if (flags.singleStep) {
                 do {
-                    views::ReadKeyExtended(run.key, run.extended);
-                } while (!run.extended && !views::viewTexts.keySet[run.key] && run.key != kEscape &&
+                    input::ReadKeyExtended(run.key, run.extended);
+                } while (!run.extended && !views::viewTexts.keySet[run.key] && run.key != ctrl::kEscape &&
                          run.key != ' ');
                 run.keyPending = run.extended || run.key != ' ';
             } else {
@@ -89,10 +90,10 @@ void SaveComputedMap(const MapWindow& window) {
             saved = SaveMap(window);
             continue;
         }
-        EraseStatus(48);
+        views::EraseStatus(48);
         Prompt(" Map not saved. Discard it ?  < Y / any other key >");
-        const bool discard = IsYes(views::ReadUpperKey());
-        EraseStatus(52);
+        const bool discard = IsYes(input::ReadUpperKey());
+        views::EraseStatus(52);
         if (discard) {
             return;
         }
@@ -146,15 +147,15 @@ void RunPoincareInteractive() {
         if (run.keyPending) {
             run.keyPending = false;
         } else {
-            views::ReadKeyExtended(run.key, run.extended);
+            input::ReadKeyExtended(run.key, run.extended);
         }
-        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == kEscape)) {
+        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
             HandlePoincareKey(run, window);
         }
         if (run.extended) {
             views::HandleFunctionKey(run.key);
         }
-        if (run.key == kEscape && !run.extended) {
+        if (run.key == ctrl::kEscape && !run.extended) {
             break;
         }
         if (run.zoomRequested) {
@@ -236,11 +237,11 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         views::HardcopyMenu();
         views::DrawColourKey();
         break;
-    case kEscape:
-        EraseStatus(48);
+    case ctrl::kEscape:
+        views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        run.key = IsYes(views::ReadUpperKey()) ? kEscape : uint8_t('x');
-        EraseStatus(48);
+        run.key = IsYes(input::ReadUpperKey()) ? ctrl::kEscape : uint8_t('x');
+        views::EraseStatus(48);
         break;
     case 'c':
         views::DrawFrame();
@@ -260,17 +261,17 @@ void RunPoincareToFile() {
     std::fill(mapRun.orbitStartColours.begin(), mapRun.orbitStartColours.end(), uint8_t(0));
     PrepareMapScreen(window);
 
-    EraseStatus(48);
+    views::EraseStatus(48);
     Prompt(" Draw Boundary ?  < Y / any other key >");
-    uint8_t answer = views::ReadUpperKey();
+    uint8_t answer = input::ReadUpperKey();
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
-    EraseStatus(48);
-    if (answer == kEscape) {
+    views::EraseStatus(48);
+    if (answer == ctrl::kEscape) {
         HandleBatchKey(answer, run, window);
     }
-    run.quit = answer == kEscape;
+    run.quit = answer == ctrl::kEscape;
     CollectInitialConditions(window, run.quit);
 
     model::PoincareSettings& settings = model::poincareSettings;
@@ -308,7 +309,7 @@ void RunPoincareToFile() {
 }
 
 void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
-    if (!views::viewTexts.keySet[key] && key != kEscape) {
+    if (!views::viewTexts.keySet[key] && key != ctrl::kEscape) {
         return;
     }
     switch (key) {
@@ -332,21 +333,21 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         mapRun.orbit = 0;
         run.nextOrbit = true;
         break;
-    case kEscape: {
-        EraseStatus(48);
+    case ctrl::kEscape: {
+        views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        key = views::ReadUpperKey();
+        key = input::ReadUpperKey();
         // Here a second Escape confirms as well.
-        if (key == kEscape || IsYes(key)) {
-            key = kEscape;
+        if (key == ctrl::kEscape || IsYes(key)) {
+            key = ctrl::kEscape;
             run.quit = true;
             mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
             mapRun.orbit = int16_t(OrbitCount());
-            EraseStatus(48);
+            views::EraseStatus(48);
             Prompt("    PLEASE WAIT   ");
         } else {
             key = 'x';
-            EraseStatus(48);
+            views::EraseStatus(48);
         }
         break;
     }
@@ -362,15 +363,15 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     input::DropMouseKeys();  // a click made before the choice is not for it
     Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
     graphics::PixelRectangle picked{30, 30, 100, 100};
-    accepted = graphics::PickRectangle(picked, {MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom});
+    accepted = graphics::PickRectangle(picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});
     if (accepted) {
         rectangle = picked;
     }
-    EraseStatus(74);
+    views::EraseStatus(74);
 }
 
 void ZoomWindow(const graphics::PixelRectangle& rectangle, MapWindow& window) {
-    constexpr graphics::PixelRectangle frame{MapFrame::left, MapFrame::top, MapFrame::right, MapFrame::bottom};
+    constexpr graphics::PixelRectangle frame{model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom};
     if (rectangle == frame) {
         window = DefaultWindow();  // the way back to the full map
         return;

@@ -9,6 +9,7 @@
 
 #include "graphics/user_coords.h"
 #include "model/state.h"
+#include "poincare/map_drawing.h"
 #include "poincare/section.h"
 
 namespace poincare {

@@ -1,11 +1,9 @@
-// Crossing test, refinement and plotting of the surface of section.
+// Crossing test and refinement of the surface of section.
 #include "poincare/section.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "model/integrators.h"
-#include "views/layouts.h"
 
 namespace poincare {
 namespace {
@@ -16,20 +14,6 @@ constexpr double kSectionTolerance = 0.0001;
 constexpr int kMaxRefinements = 30;
 
 }  // namespace
-
-MapWindow DefaultWindow() {
-    const views::ViewScales& v = views::viewScales;
-    return {-v.angleRange, v.angleRange, -v.omegaRange, v.omegaRange};
-}
-
-int16_t OrbitColour(int index) {
-    const auto& colours = model::poincareSettings.orbitColours;
-    return index >= 1 && index <= colours.count ? colours[index] : kDefaultOrbitColour;
-}
-
-void PlotInFrame(double x, double y, const MapWindow& window, int16_t colour) {
-    views::PlotInFrame(x, y, views::PlotWindow{window.xMin, window.xMax, window.yMin, window.yMax}, colour);
-}
 
 // A bisection on the step width from the last state before the section: a
 // step that falls short becomes the new start, one that overshoots is tried
@@ -53,19 +37,11 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
     return b;
 }
 
+// The exact 2^k times the step. The integrator's own adaptive step is
+// exp(k ln 2) times it (model/integrators.cpp), which can differ in the last
+// bit; the pinned maps depend on both forms as they are.
 double RefinementStep(const model::AdaptiveStepControl& control) {
     return std::ldexp(model::integrationSettings.stepSize, control.stepExponent);
-}
-
-void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour) {
-    // The refined state is not wrapped again: its phi may lie slightly
-    // beyond +-pi and then falls outside a +-180 degree window.
-    PlotInFrame(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, window, colour);
-}
-
-void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
-                  const MapWindow& window) {
-    PlotSectionPoint(RefineCrossing(before, after, h), window, OrbitColour(model::poincareSettings.colourIndex));
 }
 
 }  // namespace poincare

@@ -1,7 +1,7 @@
 // The surface of section of the Poincaré maps: psi = 0 (the outer rod along
 // the downward vertical), crossed while the outer bob moves in the positive
-// x direction. Each crossing is drawn as one pixel at (phi in degrees,
-// dphi/dt in 1/s), so the map plane is the phase plane of the inner rod.
+// x direction. Each crossing is a point (phi in degrees, dphi/dt in 1/s) of
+// the map plane, the phase plane of the inner rod; map_drawing.h draws it.
 #pragma once
 
 #include <cstdint>
@@ -22,24 +22,6 @@ struct MapWindow {
 
     friend bool operator==(const MapWindow&, const MapWindow&) = default;
 };
-
-// The pixel rectangle the map is drawn into: the plot frame of the views.
-struct MapFrame {
-    static constexpr int16_t left = 10, top = 9, right = 450, bottom = 325;
-};
-
-// The whole energetically reachable part of the section, from the angle and
-// angular-velocity ranges that ComputeViewScales found for the map view.
-MapWindow DefaultWindow();
-
-// The colour of the orbit colour index: orbitColours[index] for 1 to 10.
-// Index 0, the default orbit of the interactive run before any orbit was
-// picked, is drawn in light grey, a colour no orbit and not the boundary has.
-inline constexpr int16_t kDefaultOrbitColour = 7;
-int16_t OrbitColour(int index);
-
-// Draws one map point unless it falls on the frame lines or outside.
-void PlotInFrame(double x, double y, const MapWindow& window, int16_t colour);
 
 // A crossing lies between the two states: psi changed sign (or one of them
 // is exactly 0), and the outer bob moves in +x at the state before.
@@ -72,12 +54,5 @@ inline std::optional<model::PendulumState> StepOrbit(const model::PendulumState&
     }
     return RefineCrossing(before, after, RefinementStep(control));
 }
-
-// Draws a refined crossing as the map point (phi in degrees, dphi/dt).
-void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour);
-
-// Refines the crossing and draws it in the colour of colourIndex.
-void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
-                  const MapWindow& window);
 
 }  // namespace poincare

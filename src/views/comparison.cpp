@@ -27,7 +27,7 @@ void DrawComparisonFrame() {
     draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), 0);
     // 24 pixels of half a strip times 100 %: the deviation that reaches the
     // edge of a strip, in percent.
-    draw::DrawText(200, 347, "max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0);
+    ShowStatus("max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
 }
 
 void ComparisonStep() {

@@ -14,7 +14,8 @@ namespace views {
 // The total energy of slot 1 at the run start: that of all four slots at t0.
 inline double referenceEnergy = 0.0;
 // Pixels per unit of relative energy deviation; 800 at every run start.
-inline double deviationScale = 800.0;
+inline constexpr double kStartDeviationScale = 800.0;
+inline double deviationScale = kStartDeviationScale;
 
 // Method names, strip lines, the reference energy and the "max. deviation"
 // read-out.

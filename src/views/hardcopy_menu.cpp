@@ -6,8 +6,10 @@
 
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
+#include "input/console_keys.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
@@ -19,25 +21,21 @@
 
 namespace views {
 namespace graph = platform::graph;
+namespace ctrl = platform::console::ctrl;
 namespace {
 
-constexpr uint8_t kEscape = 27;
-constexpr int kStatusX = 2;
-constexpr int kStatusY = 347;
 constexpr int16_t kPromptColour = 4;
 
-void EraseStatusLine() { draw::DrawText(kStatusX, kStatusY, Blocks(78), kBackground); }
+void EraseStatusLine() { EraseStatus(78); }
 
 // A menu key; any other key is dropped, an extended key with its scan code,
 // which would otherwise read as a letter (Right arrow is 77, "M").
 uint8_t ReadMenuKey() {
     for (;;) {
-        const uint8_t key = ReadUpperKey();
-        if (key == kEscape || key == 'E' || key == 'L' || key == 'M' || key == 'P') {
+        const platform::console::Key read = platform::console::ReadFullKey();
+        const uint8_t key = input::UpperKey(read.code);
+        if (!read.extended && (key == ctrl::kEscape || key == 'E' || key == 'L' || key == 'M' || key == 'P')) {
             return key;
-        }
-        if (key == 0 && platform::console::KeyPressed()) {
-            platform::console::ReadKey();
         }
     }
 }
@@ -52,7 +50,7 @@ void InvertRows(int y1, int y2, int x1, int x2) {
 
 void HardcopyMenu() {
     EraseStatusLine();
-    draw::DrawText(kStatusX, kStatusY, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
+    ShowStatus("   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
     const uint8_t key = ReadMenuKey();
     std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
@@ -73,13 +71,13 @@ void HardcopyMenu() {
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
-            draw::DrawText(kStatusX, kStatusY, "    Printer not ready. Please press any key", kPromptColour);
-            ReadUpperKey();
+            ShowStatus("    Printer not ready. Please press any key", kPromptColour);
+            input::ReadUpperKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
-            draw::DrawText(kStatusX, kStatusY, "    Printing goes on in the background. Please press any key",
+            ShowStatus("    Printing goes on in the background. Please press any key",
                            kPromptColour);
-            ReadUpperKey();
+            input::ReadUpperKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();
         }

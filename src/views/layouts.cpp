@@ -95,6 +95,10 @@ std::string FittedText(double value, int width, int digits, int cells) {
     return text;
 }
 
+void ShowStatus(std::string_view text, int16_t colour, double x) { draw::DrawText(x, kStatusLineY, text, colour); }
+
+void EraseStatus(int blocks, double x) { ShowStatus(Blocks(blocks), kBackground, x); }
+
 void NumberReadout::Show(double value, int width, int digits) {
     const std::string text = FittedText(value, width, digits, cells);
     const int erase = std::max(lastCells, int(text.size()));
@@ -364,7 +368,7 @@ void DrawColourKey() {
         return;
     }
     for (int i = 10; i >= 1; --i) {
-        draw::DrawText(20 * i + 400, 347, std::to_string(i), settings.orbitColours[i]);
+        ShowStatus(std::to_string(i), settings.orbitColours[i], 20 * i + 400);
     }
 }
 

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "model/state.h"
 #include "platform/short_string.h"
 
 namespace views {
 
 // The plot frame's outline; its inside is x 11 to 449, y 10 to 324.
-inline constexpr int kFrameLeft = 10, kFrameTop = 9, kFrameRight = 450, kFrameBottom = 325;
+inline constexpr int kFrameLeft = model::PlotFrame::left, kFrameTop = model::PlotFrame::top,
+                     kFrameRight = model::PlotFrame::right, kFrameBottom = model::PlotFrame::bottom;
 inline constexpr int16_t kBackground = 7;
 inline constexpr char kFullBlock = char(219);
 // Text cells from x 454 to 637, the inside edge of the right-hand boxes.
@@ -54,6 +56,14 @@ inline ViewTexts viewTexts;
 std::string FixedText(double value, int width, int digits);
 // A row of full blocks: overdrawn in the background colour it erases text.
 std::string Blocks(int count);
+
+// The status line at the foot of the graphics screen (y 347), from its left
+// end at x 2 unless another x is given: text in a colour, or count blocks
+// of the background colour that erase it.
+inline constexpr double kStatusLineY = 347.0;
+inline constexpr double kStatusLineStart = 2.0;
+void ShowStatus(std::string_view text, int16_t colour, double x = kStatusLineStart);
+void EraseStatus(int blocks, double x = kStatusLineStart);
 // FixedText, or, when that is wider than the cells a read-out has, the
 // E-format of the mask fields in exactly that many cells.
 std::string FittedText(double value, int width, int digits, int cells);

@@ -3,10 +3,12 @@
 
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
@@ -17,11 +19,10 @@ namespace views {
 namespace {
 
 namespace con = platform::console;
+namespace ctrl = platform::console::ctrl;
+namespace scan = platform::console::scan;
 using model::ViewMode;
 
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kFunctionPrefix = 0;
-constexpr uint8_t kF1 = 59, kF9 = 67, kF10 = 68;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
 bool InComparison() { return model::runFlags.view == ViewMode::AlgorithmComparison; }
@@ -140,8 +141,8 @@ bool Step() {
 // The adaptive method cannot meet a tolerance below the rounding error of
 // the energy: it shrinks its step until the time stands still.
 void ShowStalled() {
-    draw::DrawText(2, 347, Blocks(44), kBackground);
-    draw::DrawText(2, 347, "Tolerance too small for this energy", 4);
+    EraseStatus(44);
+    ShowStatus("Tolerance too small for this energy", 4);
 }
 
 }  // namespace
@@ -164,7 +165,7 @@ void PrepareRun() {
     model::ResetAdaptiveStepControl();
     referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
     ResetColumns();
-    deviationScale = 800.0;
+    deviationScale = kStartDeviationScale;
     flags.singleStep = false;
     flags.delayMs = 0;
 }
@@ -191,8 +192,8 @@ void RunSimulation() {
                 uint8_t key = 0;
                 do {
                     key = con::ReadKey();
-                } while (!viewTexts.keySet[key] && key != kEscape);
-                if (key != kFunctionPrefix && key != ' ') {
+                } while (!viewTexts.keySet[key] && key != ctrl::kEscape);
+                if (key != con::kExtendedPrefix && key != ' ') {
                     stop = true;
                 }
                 lastKey = key;
@@ -206,7 +207,7 @@ void RunSimulation() {
         if (viewTexts.keySet[lastKey]) {
             HandleRunKey(lastKey);
         }
-    } while (lastKey != kEscape);
+    } while (lastKey != ctrl::kEscape);
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -246,12 +247,12 @@ void HandleRunKey(uint8_t key) {
         ChangeScale(0.5);
         break;
     case ' ':
-        ReadUpperKey();
+        input::ReadUpperKey();
         break;
     case 'b':
         DrawBoundary();
         break;
-    case kFunctionPrefix:
+    case con::kExtendedPrefix:
         if (con::KeyPressed()) {
             HandleFunctionKey(con::ReadKey());
         }
@@ -267,36 +268,16 @@ void HandleRunKey(uint8_t key) {
 
 void HandleFunctionKey(uint8_t scanCode) {
     model::RunFlags& flags = model::runFlags;
-    if (scanCode == kF10) {
+    if (scanCode == scan::kF10) {
         flags.singleStep = !flags.singleStep;
-    } else if (scanCode >= kF1 && scanCode <= kF9) {
-        flags.delayMs = int16_t((scanCode - kF1) * 10);
+    } else if (scanCode >= scan::kF1 && scanCode <= scan::kF9) {
+        flags.delayMs = int16_t((scanCode - scan::kF1) * 10);
         flags.singleStep = false;
     }
     if (flags.singleStep) {
-        draw::DrawText(2, 347, "SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+        ShowStatus("SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
     } else {
-        draw::DrawText(2, 347, Blocks(44), kBackground);
-    }
-}
-
-uint8_t ReadUpperKey() {
-    const uint8_t key = con::ReadKey();
-    return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
-}
-
-void WaitKeyAndFlush() {
-    con::ReadKey();
-    while (con::KeyPressed()) {
-        con::ReadKey();
-    }
-}
-
-void ReadKeyExtended(uint8_t& key, bool& extended) {
-    key = con::ReadKey();
-    extended = key == 0;
-    if (extended && con::KeyPressed()) {
-        key = con::ReadKey();
+        EraseStatus(44);
     }
 }
 

@@ -1,9 +1,8 @@
 // The run loop of the simulation views 0 to 6 and of the two chaos views
 // (chaos_views.h): draw the trace point of the current state, advance the
 // state, commit it, until a key arrives; then execute the key as a command
-// and go on, until Escape returns to the text-mode menus. Also the delay and single-step control on the function
-// keys, and the three small key-reading routines the menus and the Poincaré
-// screens share.
+// and go on, until Escape returns to the text-mode menus. Also the delay and
+// single-step control on the function keys.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +21,5 @@ void HandleRunKey(uint8_t key);
 // mode; F10 toggles single-step mode. Other scan codes change nothing. The
 // status line then shows or erases the single-step message.
 void HandleFunctionKey(uint8_t scanCode);
-
-// Waits for a key and returns it, letters a to z in upper case.
-uint8_t ReadUpperKey();
-// Waits for a key, then discards every further key already available.
-void WaitKeyAndFlush();
-// Reads a key; for character 0 extended is true and, if a further key is
-// available, that key (the scan code) is returned instead.
-void ReadKeyExtended(uint8_t& key, bool& extended);
 
 }  // namespace views

@@ -193,7 +193,7 @@ TEST_F(InfoTextTest, FoundInTheProgramsFolderAndLeftWithTheRightButton) {
 // Records what the screen shows while the program pauses.
 class PauseRecorder final : public platform::backend::Backend {
 public:
-    void Poll() override {}
+    int Poll() override { return 1; }
     void Idle() override {
         ADD_FAILURE() << "waited for a key";
         std::abort();

@@ -157,25 +157,4 @@ TEST_F(ParameterFileTest, HostFaultsWhileSavingKeepTheOldFile) {
     }
 }
 
-TEST_F(ParameterFileTest, PathWithoutExtensionExpandsAndDropsTheExtension) {
-    std::filesystem::create_directories(cFolder + "/data");
-    dos::ChDir("C:\\DATA");
-    ASSERT_EQ(dos::IoResult(), 0);
-    struct Case {
-        const char* name;
-        const char* expected;
-    };
-    for (const Case& c : {
-             Case{"test", "C:\\DATA\\TEST"},
-             Case{"test.par", "C:\\DATA\\TEST"},
-             Case{"a.b.c", "C:\\DATA\\A.B"},
-             Case{"..\\my.dir\\file.par", "C:\\MY.DIR\\FILE"},
-             Case{"C:\\MY.DIR\\FILE", "C:\\MY.DIR\\FILE"},
-             Case{"\\my.dir\\sub.x\\", "C:\\MY.DIR\\SUB.X\\"},
-             Case{"z:poinc", "Z:\\POINC"},
-         }) {
-        EXPECT_EQ(app::PathWithoutExtension(c.name).view(), c.expected) << c.name;
-    }
-}
-
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include "app/program_state.h"
 #include "model/model_fixture.h"
 #include "platform/machine.h"
 
@@ -56,15 +57,16 @@ inline std::string FileBytes(const std::filesystem::path& path) {
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        app::ResetProgramState();
         platform::ResetMachine();
-        model_test::ResetModel();
+        model::SetDefaults();
         std::string pattern = (std::filesystem::temp_directory_path() / "pendulum-cli-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        model_test::ResetModel();
+        app::ResetProgramState();
         platform::ResetMachine();
     }
 

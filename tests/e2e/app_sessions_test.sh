@@ -15,7 +15,7 @@
 #   # same A B...     the text snapshots B... equal snapshot A
 #   # graphics A      snapshot A was taken in graphics mode (no text snapshot)
 # Every snapshot with a golden file in golden/app/SESSION/ must match it, as
-# text and as cells. UPDATE_GOLDEN=1 writes the golden files instead.
+# text and as cells. PENDULUM_UPDATE_GOLDEN=1 writes the golden files instead.
 #   app_sessions_test.sh PENDULUM DATA_FOLDER SNAPSHOT_TOOL [SESSION...]
 set -euo pipefail
 program=$(realpath "$1")
@@ -76,7 +76,7 @@ run_session() {
         esac
     done <"$script"
 
-    if [ "${UPDATE_GOLDEN:-0}" = 1 ]; then
+    if [ -n "${PENDULUM_UPDATE_GOLDEN+set}" ]; then
         rm -rf "$golden"
         mkdir -p "$golden"
         for name in "$snaps"/*.txt; do

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Shows each of the program's eight masks headless (over the masks it is
 # shown over in the program) and compares the text and cell snapshots with
-# the golden files. UPDATE_GOLDEN=1 writes the golden files instead.
+# the golden files. PENDULUM_UPDATE_GOLDEN=1 writes the golden files instead.
 #   mask_snapshots_test.sh MASK_FIXTURE DATA_FOLDER
 set -eu
 fixture=$1
@@ -18,7 +18,7 @@ while read -r name masks; do
         echo "FAIL: $name: the fixture failed"; cat "$work/$name.out"; status=1; continue
     fi
     for ext in txt cells; do
-        if [ "${UPDATE_GOLDEN:-0}" = 1 ]; then
+        if [ -n "${PENDULUM_UPDATE_GOLDEN+set}" ]; then
             mkdir -p "$golden"; cp "$work/$name.$ext" "$golden/$name.$ext"
         elif ! cmp -s "$work/$name.$ext" "$golden/$name.$ext"; then
             echo "FAIL: $name.$ext differs from the golden file"

@@ -10,7 +10,7 @@
 #
 #   same_numbers_test.sh PENDULUM SAME_NUMBERS [OTHER_SAME_NUMBERS ...]
 #
-# An OTHER_SAME_NUMBERS ending in .js runs under node. UPDATE_GOLDEN=1
+# An OTHER_SAME_NUMBERS ending in .js runs under node. PENDULUM_UPDATE_GOLDEN=1
 # writes the pinned checksum instead.
 set -euo pipefail
 golden=$(dirname "$(realpath "$0")")/golden/same_numbers.sha256
@@ -40,7 +40,7 @@ run() {
 }
 
 run "${builds[0]}" > native.txt || fail "${builds[0]} does not reproduce the CSV"
-if [ "${UPDATE_GOLDEN:-0}" = 1 ]; then
+if [ -n "${PENDULUM_UPDATE_GOLDEN+set}" ]; then
     sha256sum < native.txt | cut -d' ' -f1 > "$golden"
 fi
 [ "$(sha256sum < native.txt | cut -d' ' -f1)" = "$(cat "$golden")" ] ||

@@ -72,7 +72,7 @@ protected:
         filesel::InitFileSelectorText();
         int driver = graph::kVga, mode = graph::kVgaMed;
         graph::InitGraph(driver, mode, "");
-        ASSERT_EQ(graph::GraphResult(), graph::grOk);
+        ASSERT_EQ(graph::GraphResult(), graph::GraphCode::Ok);
         graph::SetFillStyle(graph::FillStyle::Solid, 7);
         graph::Bar(0, 0, 639, 349);  // the background of every view
     }

@@ -28,8 +28,8 @@ class KeyFeed final : public platform::backend::Backend {
 public:
     KeyFeed(std::vector<std::string> names, std::function<void(size_t)> onWait)
         : names_(std::move(names)), onWait_(std::move(onWait)) {}
-    void Poll() override {
-        if (platform::console::KeysWaiting() != 0) return;
+    int Poll() override {
+        if (platform::console::KeysWaiting() != 0) return 1;
         if (onWait_) onWait_(next_);
         platform::console::KeyPair key{27, platform::console::scan::kEscape, 0};
         if (next_ < names_.size()) {
@@ -39,6 +39,7 @@ public:
             ADD_FAILURE() << "the program waits for a key after the last one";
         }
         platform::console::PushKey(key);
+        return 1;
     }
     void Idle() override { Poll(); }
     void Delay(int) override {}

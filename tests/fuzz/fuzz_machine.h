@@ -30,10 +30,11 @@ public:
     // loops that run on their own until a key arrives.
     explicit EscapeHost(long escapeAfterPolls) : pollsLeft_(escapeAfterPolls) {}
 
-    void Poll() override {
+    int Poll() override {
         if (pollsLeft_ > 0 && --pollsLeft_ == 0) {
             Escape();
         }
+        return 1;
     }
     void Idle() override {
         if (++escapes_ > kMaxEscapes) {

@@ -125,7 +125,7 @@ TEST_F(GraphicsStartTest, FailedStartWritesTheMessageLineAndIsTriedAgain) {
     graphics::OpenGraphics();
     EXPECT_FALSE(graphics::graphicsStart.graphicsOpen);
     EXPECT_EQ(platform::video::CurrentMode(), platform::video::ScreenMode::Text);
-    EXPECT_TRUE(platform::backend::TextScreenShows(graph::GraphErrorMsg(graph::grNotDetected)));
+    EXPECT_TRUE(platform::backend::TextScreenShows(graph::GraphErrorMsg(graph::GraphCode::NotDetected)));
 
     setenv("GRAPHDRIVER", "9", 1);
     graphics::OpenGraphics();

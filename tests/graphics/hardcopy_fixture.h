@@ -31,7 +31,7 @@ protected:
 
     static void StartGraphics(int driver, int mode) {
         platform::graph::InitGraph(driver, mode, "");
-        ASSERT_EQ(platform::graph::GraphResult(), platform::graph::grOk);
+        ASSERT_EQ(platform::graph::GraphResult(), platform::graph::GraphCode::Ok);
     }
 
     // The spool files, by name.

@@ -31,11 +31,12 @@ const std::vector<std::string> kMasks = {
 class MessageReader final : public platform::backend::Backend {
 public:
     explicit MessageReader(std::string& row12) : row12_(row12) {}
-    void Poll() override {
+    int Poll() override {
         if (platform::console::KeysWaiting() == 0) {
             row12_ = MaskTest::ScreenText(12, 1, 80);
             platform::console::PushKey(platform::console::KeyForCharacter(27));
         }
+        return 1;
     }
     void Idle() override {}
     void Delay(int) override {}
@@ -119,11 +120,12 @@ TEST_F(MaskBindingTest, TheButtonUnderTheCursorIsInverse) {
     // The key wait shows button 0 (row 6, columns 32 to 37) inverse.
     struct Peek final : platform::backend::Backend {
         uint8_t seen = 0;
-        void Poll() override {
+        int Poll() override {
             if (platform::console::KeysWaiting() == 0) {
                 seen = MaskTest::ScreenAttribute(6, 32);
                 platform::console::PushKey(platform::console::KeyForCharacter(27));
             }
+            return 1;
         }
         void Idle() override {}
         void Delay(int) override {}

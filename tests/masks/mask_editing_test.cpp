@@ -110,20 +110,21 @@ TEST_F(MaskEditingTest, RealEntriesOutsideTheLimitsAreRejected) {
 class Typist final : public platform::backend::Backend {
 public:
     Typist(std::vector<std::string> keys, int fieldRow) : keys_(std::move(keys)), fieldRow_(fieldRow) {}
-    void Poll() override {
+    int Poll() override {
         if (platform::console::KeysWaiting() != 0) {
-            return;
+            return 1;
         }
         if (next_ >= keys_.size()) {
             ADD_FAILURE() << "the keys ran out";
             platform::console::PushKey(platform::console::KeyForCharacter(27));
-            return;
+            return 1;
         }
         seen.push_back({MaskTest::ScreenText(25, 1, 40), MaskTest::ScreenText(fieldRow_, 2, 10)});
         platform::console::KeyPair key;
         if (platform::backend::script::KeyFromName(keys_[next_++], key)) {
             platform::console::PushKey(key);
         }
+        return 1;
     }
     void Idle() override {}
     void Delay(int) override {}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/console_keys.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -210,24 +211,24 @@ TEST(KeyHelpersTest, ReadUpperWaitAndFlushReadExtended) {
     for (const char c : std::string("a1z")) {
         con::PushKey(con::KeyForCharacter(uint8_t(c)));
     }
-    EXPECT_EQ(views::ReadUpperKey(), 'A');
-    EXPECT_EQ(views::ReadUpperKey(), '1');
-    EXPECT_EQ(views::ReadUpperKey(), 'Z');
+    EXPECT_EQ(input::ReadUpperKey(), 'A');
+    EXPECT_EQ(input::ReadUpperKey(), '1');
+    EXPECT_EQ(input::ReadUpperKey(), 'Z');
 
     for (const char c : std::string("xyz")) {
         con::PushKey(con::KeyForCharacter(uint8_t(c)));
     }
-    views::WaitKeyAndFlush();
+    input::WaitKeyAndFlush();
     EXPECT_FALSE(con::KeyPressed());
 
     uint8_t key = 0;
     bool extended = false;
     con::PushKey(con::ExtendedKey(con::scan::kF1));
     con::PushKey(con::KeyForCharacter('q'));
-    views::ReadKeyExtended(key, extended);
+    input::ReadKeyExtended(key, extended);
     EXPECT_EQ(key, 59);
     EXPECT_TRUE(extended);
-    views::ReadKeyExtended(key, extended);
+    input::ReadKeyExtended(key, extended);
     EXPECT_EQ(key, 'q');
     EXPECT_FALSE(extended);
     platform::ResetMachine();

@@ -5,14 +5,13 @@
 #include <cstdlib>
 
 #include "platform/clock/clock.h"
-#include "platform/console/poll.h"
 
 namespace platform::backend {
 namespace {
 
 class NoHost final : public Backend {
 public:
-    void Poll() override {}
+    int Poll() override { return 1; }
     void Idle() override {
         // Nothing can ever arrive: waiting would hang the process.
         std::fputs("pendulum: waiting for a key with no input source\n", stderr);
@@ -34,8 +33,6 @@ Backend& Current() { return *Slot(); }
 
 void Install(std::unique_ptr<Backend> backend) {
     Slot() = std::move(backend);
-    console::detail::pollInterval = 1;
-    console::detail::pollCountdown = 1;
 }
 
 void Uninstall() { Install(std::make_unique<NoHost>()); }

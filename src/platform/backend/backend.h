@@ -11,9 +11,10 @@ namespace platform::backend {
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Called every console::detail::pollInterval key polls: pump host events,
-    // pace the polls, present the screen. It may change pollInterval.
-    virtual void Poll() = 0;
+    // Called at the slow path of a key poll: pump host events, pace the
+    // polls, present the screen. Returns how many key polls pass before the
+    // next call (1 or more).
+    virtual int Poll() = 0;
     // The program has nothing to do until input arrives.
     virtual void Idle() = 0;
     virtual void Delay(int milliseconds) = 0;

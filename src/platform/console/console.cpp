@@ -164,6 +164,8 @@ void InsLine() { ScrollDown(ScreenY(), State().window.bottom); }
 
 void DelLine() { ScrollUp(ScreenY(), State().window.bottom); }
 
+void WaitForInput() { backend::Current().Idle(); }
+
 uint8_t ReadKey() {
     // Asking for a key ends a print job.
     printer::EndJobIfAny();
@@ -173,7 +175,7 @@ uint8_t ReadKey() {
         return code;
     }
     while (!KeyPressed()) {
-        backend::Current().Idle();
+        WaitForInput();
     }
     const KeyPair key = *PopKey();
     // A notice stays until the next key.
@@ -183,6 +185,8 @@ uint8_t ReadKey() {
     }
     return key.character;
 }
+
+Key ReadFullKey() { return ReadKeyFrom(ReadKey); }
 
 void Delay(int milliseconds) {
     if (milliseconds > 0) {
@@ -195,6 +199,7 @@ void Bell() { backend::Current().Bell(); }
 void ResetConsole() {
     State() = ConsoleState{};
     detail::pendingScanCode = -1;
+    detail::pollCountdown = 1;
 }
 
 }  // namespace platform::console
@@ -203,8 +208,7 @@ namespace platform::console::detail {
 
 void SlowPoll() {
     printer::EndJobIfAny();
-    backend::Current().Poll();
-    pollCountdown = pollInterval;
+    pollCountdown = backend::Current().Poll();
 }
 
 }  // namespace platform::console::detail

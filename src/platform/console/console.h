@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console/keys.h"
 #include "platform/console/poll.h"
 
 namespace platform::console {
@@ -43,8 +44,13 @@ void DelLine(); // removes the cursor's row; the rows below move up
 
 // True when a key can be read without waiting.
 inline bool KeyPressed() { return detail::KeyPressed(); }
+// Lets the host wait until input may have arrived, instead of a poll that
+// spins a core; for loops that wait on more than the keyboard.
+void WaitForInput();
 // Waits for a key; an extended key gives 0 first and its scan code next.
 uint8_t ReadKey();
+// Waits for a key and reads both bytes of an extended key.
+Key ReadFullKey();
 
 void Delay(int milliseconds);
 void Bell();

@@ -35,10 +35,10 @@ constexpr uint8_t kRowStart[] = {2, 16, 30, 44};
 
 KeyPair KeyForCharacter(uint8_t character) {
     switch (character) {
-        case 8: return {8, scan::kBackspace, 0};
-        case 9: return {9, scan::kTab, 0};
-        case 13: return {13, scan::kEnter, 0};
-        case 27: return {27, scan::kEscape, 0};
+        case ctrl::kBackspace: return {ctrl::kBackspace, scan::kBackspace, 0};
+        case ctrl::kTab: return {ctrl::kTab, scan::kTab, 0};
+        case ctrl::kEnter: return {ctrl::kEnter, scan::kEnter, 0};
+        case ctrl::kEscape: return {ctrl::kEscape, scan::kEscape, 0};
         case ' ': return {' ', scan::kSpace, 0};
         case '\\': return {'\\', 43, 0};
         case '|': return {'|', 43, kLeftShift};

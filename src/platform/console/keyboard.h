@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/console/keys.h"
+
 namespace platform::console {
 
 // Shift state bits as BIOS keyboard function 02h reports them.
@@ -15,16 +17,6 @@ inline constexpr uint8_t kRightShift = 0x01;
 inline constexpr uint8_t kLeftShift = 0x02;
 inline constexpr uint8_t kCtrl = 0x04;
 inline constexpr uint8_t kAlt = 0x08;
-
-// Scan codes of the keys that the program tells apart.
-namespace scan {
-inline constexpr uint8_t kEscape = 1, kBackspace = 14, kTab = 15, kEnter = 28, kSpace = 57;
-inline constexpr uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
-inline constexpr uint8_t kShiftF1 = 84, kShiftF11 = 135;
-inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79;
-inline constexpr uint8_t kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlPgDn = 118, kCtrlPgUp = 132;
-}  // namespace scan
 
 struct KeyPair {
     uint8_t character = 0;

@@ -1,7 +1,8 @@
 // The hot path of the key-available poll. The simulation views poll once per
 // step, so a poll must cost a few nanoseconds: it counts down and only every
 // so often calls the backend, which pumps host events, paces the polls and
-// presents the screen. The backend sets how many polls pass between calls.
+// presents the screen. The backend says how many polls pass until the next
+// call.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 namespace platform::console::detail {
 
 inline int pollCountdown = 1;
-inline int pollInterval = 1;
 inline size_t keyCount = 0;
 // A half-read extended key: ReadKey has given its 0, the scan code follows.
 inline int pendingScanCode = -1;

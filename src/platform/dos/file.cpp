@@ -119,13 +119,6 @@ void Seek(File& file, int64_t record) {
     if (const int error = detail::SeekHandle(file.handle, record * file.recordSize, position)) SetIoResult(error);
 }
 
-int64_t FilePos(File& file) {
-    if (!Usable(file)) return 0;
-    int64_t position = 0;
-    if (const int error = detail::PositionOfHandle(file.handle, position)) SetIoResult(error);
-    return position / file.recordSize;
-}
-
 int64_t FileSize(File& file) {
     if (!Usable(file)) return 0;
     int64_t bytes = 0;
@@ -139,16 +132,6 @@ bool Eof(File& file) {
     if (const int error = detail::PositionOfHandle(file.handle, position)) SetIoResult(error);
     if (const int error = detail::SizeOfHandle(file.handle, bytes)) SetIoResult(error);
     return position >= bytes;
-}
-
-void Truncate(File& file) {
-    if (!Usable(file)) return;
-    int64_t position = 0;
-    if (const int error = detail::PositionOfHandle(file.handle, position)) {
-        SetIoResult(error);
-        return;
-    }
-    if (const int error = detail::TruncateHandle(file.handle, position)) SetIoResult(error);
 }
 
 void Erase(File& file) {

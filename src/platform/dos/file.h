@@ -42,11 +42,8 @@ void BlockWrite(File& file, const void* buffer, uint32_t count, uint32_t* record
 
 // The position and size in records.
 void Seek(File& file, int64_t record);
-int64_t FilePos(File& file);
 int64_t FileSize(File& file);
 bool Eof(File& file);
-// Cuts the file at the current position.
-void Truncate(File& file);
 // Deletes the (closed) file.
 void Erase(File& file);
 

@@ -302,19 +302,6 @@ int SizeOfHandle(int handle, int64_t& bytes) {
     return 0;
 }
 
-int TruncateHandle(int handle, int64_t bytes) {
-    OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
-    if (open->isDevice) return 0;
-    if (!open->writable) return kAccessDenied;
-    open->written = true;
-    if (::ftruncate(open->fd, off_t(bytes)) != 0) {
-        open->failed = true;
-        return kDiskWriteError;
-    }
-    return 0;
-}
-
 void ResetHandles() { Table().DropAll(); }
 
 }  // namespace platform::dos::detail

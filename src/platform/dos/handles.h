@@ -47,7 +47,6 @@ int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done);
 int SeekHandle(int handle, int64_t offset, int64_t& position);  // from the start
 int PositionOfHandle(int handle, int64_t& position);
 int SizeOfHandle(int handle, int64_t& bytes);
-int TruncateHandle(int handle, int64_t bytes);
 
 // Whether a DOS name is the printer device (LPT1, PRN, either case, with
 // any directory, extension or a trailing colon).

@@ -8,8 +8,6 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/dos/io_result.h"
-
 namespace platform::dos {
 namespace {
 
@@ -41,28 +39,6 @@ int Injected(HostCall call) {
 void InjectHostFault(HostCall call, int errorNumber, int after) { Faults()[size_t(call)] = {errorNumber, after}; }
 
 void ClearHostFaults() { Faults() = {}; }
-
-int DosErrorFor(HostCall call, int errorNumber) {
-    switch (errorNumber) {
-        case 0: return kIoOk;
-        case ENOENT: return call == HostCall::Open ? kFileNotFound : kPathNotFound;
-        case ENOTDIR: return kPathNotFound;
-        case EMFILE:
-        case ENFILE: return kTooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-        case ETXTBSY: return kAccessDenied;
-        default: break;
-    }
-    switch (call) {
-        case HostCall::Read: return kDiskReadError;
-        case HostCall::Open: return kAccessDenied;
-        default: return kDiskWriteError;
-    }
-}
 
 namespace detail {
 
@@ -132,4 +108,19 @@ bool HostWritable(const std::string& hostPath) {
 }
 
 }  // namespace detail
+
+int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
+    int fd = -1;
+    if (const int opened = detail::HostOpen(hostPath, O_WRONLY | O_CREAT | O_EXCL, 0666, fd)) {
+        return opened;
+    }
+    size_t written = 0;
+    int error = detail::HostWrite(fd, bytes, size, written);
+    const int closed = detail::HostClose(fd);
+    if (error == 0 && written != size) error = EIO;
+    if (error == 0) error = closed;
+    if (error != 0) ::unlink(hostPath.c_str());
+    return error;
+}
+
 }  // namespace platform::dos

@@ -16,9 +16,6 @@ enum class HostCall { Open, Read, Write, Close, Rename };
 void InjectHostFault(HostCall call, int errorNumber, int after = 0);
 void ClearHostFaults();
 
-// The DOS error code for a host error number in the given kind of call.
-int DosErrorFor(HostCall call, int errorNumber);
-
 namespace detail {
 
 // Each returns the host error number (0 for success).
@@ -33,4 +30,11 @@ int HostRename(const std::string& from, const std::string& to);
 bool HostWritable(const std::string& hostPath);
 
 }  // namespace detail
+
+// The printer's spool writer: the bytes as a new file at the host path,
+// made only when no file of that name exists. Returns 0, EEXIST when the
+// name is taken, or the host error number; a file that could not be written
+// whole is removed.
+int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size);
+
 }  // namespace platform::dos

@@ -1,7 +1,7 @@
 // The run-time I/O result.
 #include "platform/dos/io_result.h"
 
-#include "platform/dos/runtime.h"
+#include <cerrno>
 
 namespace platform::dos {
 
@@ -17,9 +17,25 @@ void SetIoResult(int code) {
     }
 }
 
-void CheckIoResult() {
-    if (const int code = IoResult(); code != 0) {
-        RunError(code);
+int DosErrorFor(HostCall call, int errorNumber) {
+    switch (errorNumber) {
+        case 0: return kIoOk;
+        case ENOENT: return call == HostCall::Open ? kFileNotFound : kPathNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY: return kAccessDenied;
+        default: break;
+    }
+    switch (call) {
+        case HostCall::Read: return kDiskReadError;
+        case HostCall::Open: return kAccessDenied;
+        default: return kDiskWriteError;
     }
 }
 

@@ -1,9 +1,10 @@
 // The run-time I/O result: every file, directory and device operation that
 // faces the program leaves a DOS error code here (0 for success), and the
 // program reads it with IoResult(), which also clears it. While a code is
-// pending, further file operations do nothing, as with the old run-time
-// system, so a sequence of operations stops at its first failure.
+// pending, further file operations do nothing, so a sequence of operations stops at its first failure.
 #pragma once
+
+#include "platform/dos/host_io.h"
 
 namespace platform::dos {
 
@@ -21,11 +22,9 @@ enum IoError : int {
     kNoMoreFiles = 18,
     kDiskReadError = 100,
     kDiskWriteError = 101,
-    kFileNotAssigned = 102,
     kFileNotOpen = 103,
     kFileNotOpenForInput = 104,
     kFileNotOpenForOutput = 105,
-    kInvalidNumericFormat = 106,
     kDriveNotReady = 152,
     kDeviceWriteFault = 160,
 };
@@ -35,9 +34,8 @@ int IoResult();
 // Leaves a code for the program (0 clears it). A new code does not replace
 // one that is still pending.
 void SetIoResult(int code);
-// Ends the process with "Runtime error N" when a code is pending: what the
-// old run-time system did after an I/O operation with checking switched on.
-void CheckIoResult();
+// The DOS error code for a host error number in the given kind of call.
+int DosErrorFor(HostCall call, int errorNumber);
 
 namespace detail {
 inline int ioResult = 0;

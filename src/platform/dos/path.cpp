@@ -149,4 +149,9 @@ void RmDir(std::string_view path) {
     }
 }
 
+String79 PathWithoutExtension(std::string_view name) {
+    const PathParts parts = FSplit(FExpand(name));
+    return parts.dir + parts.name;
+}
+
 }  // namespace platform::dos

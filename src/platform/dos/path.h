@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/short_string.h"
+
 namespace platform::dos {
 
 // The current drive's letter, 'C' after start.
@@ -37,5 +39,10 @@ struct PathParts {
     std::string ext;   // from the last "." after dir, with the point
 };
 PathParts FSplit(std::string_view path);
+
+// The full upper-case path of the name without its extension: the current
+// drive and directory are put in front of a relative name, and everything
+// from the last point of the file name on is dropped.
+String79 PathWithoutExtension(std::string_view name);
 
 }  // namespace platform::dos

@@ -1,10 +1,6 @@
 // Text files over DOS handles: buffered lines with CR LF ends.
 #include "platform/dos/text_file.h"
 
-#include <cctype>
-#include <charconv>
-
-#include "platform/decimal.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/io_result.h"
 
@@ -75,7 +71,6 @@ int Peek(TextFile& file) {
 void Take(TextFile& file) { ++file.bufferPos; }
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
 
 // Passes over a line end: CR LF, a lone CR or a lone LF.
 void TakeLineEnd(TextFile& file) {
@@ -86,21 +81,6 @@ void TakeLineEnd(TextFile& file) {
     } else if (c == '\n') {
         Take(file);
     }
-}
-
-void SkipBlanks(TextFile& file) {
-    while (!detail::IoPending() && IsBlank(Peek(file))) Take(file);
-}
-
-// A number's characters, after blanks and line ends.
-std::string NumberToken(TextFile& file) {
-    SkipBlanks(file);
-    std::string token;
-    for (int c = Peek(file); c != kEnd && !IsBlank(c); c = Peek(file)) {
-        token += char(c);
-        Take(file);
-    }
-    return token;
 }
 
 }  // namespace
@@ -117,41 +97,6 @@ void SetTextBuf(TextFile& file, size_t bytes) { file.bufferSize = bytes > 0 ? by
 void Reset(TextFile& file) { Open(file, detail::OpenIntent::Read, FileMode::Input); }
 
 void Rewrite(TextFile& file) { Open(file, detail::OpenIntent::Create, FileMode::Output); }
-
-void Append(TextFile& file) {
-    Open(file, detail::OpenIntent::ReadWrite, FileMode::Output);
-    if (file.mode != FileMode::Output) return;
-    const detail::OpenHandle* open = detail::FindHandle(file.handle);
-    if (open->isDevice) return;
-    if (!open->writable) {
-        SetIoResult(kAccessDenied);
-        Close(file);
-        return;
-    }
-    // The text goes on at the first Ctrl-Z of the last 128 bytes, which is
-    // where the old end-of-file mark would stand.
-    int64_t size = 0;
-    int64_t position = 0;
-    int error = detail::SizeOfHandle(file.handle, size);
-    const int64_t tailStart = size > 128 ? size - 128 : 0;
-    uint8_t tail[128];
-    size_t done = 0;
-    if (error == 0) error = detail::SeekHandle(file.handle, tailStart, position);
-    if (error == 0) error = detail::ReadHandle(file.handle, tail, size_t(size - tailStart), done);
-    int64_t end = size;
-    for (size_t i = 0; i < done; ++i) {
-        if (tail[i] == kCtrlZ) {
-            end = tailStart + int64_t(i);
-            break;
-        }
-    }
-    if (error == 0 && end < size) error = detail::TruncateHandle(file.handle, end);
-    if (error == 0) error = detail::SeekHandle(file.handle, end, position);
-    if (error != 0) {
-        SetIoResult(error);
-        Close(file);
-    }
-}
 
 void Flush(TextFile& file) {
     if (!Usable(file, FileMode::Output) || file.bufferPos == 0) return;
@@ -212,70 +157,9 @@ std::string ReadLine(TextFile& file) {
     return line;
 }
 
-void SkipLine(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return;
-    for (int c = Peek(file); c != kEnd && !IsLineEnd(c); c = Peek(file)) Take(file);
-    TakeLineEnd(file);
-}
-
-char ReadChar(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return char(kCtrlZ);
-    const int c = Peek(file);
-    if (c == kEnd) return char(kCtrlZ);
-    Take(file);
-    return char(c);
-}
-
-long ReadInteger(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return 0;
-    const std::string token = NumberToken(file);
-    if (token.empty()) return 0;
-    const char* first = token.data();
-    if (*first == '+') ++first;
-    long value = 0;
-    auto [end, error] = std::from_chars(first, token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size()) {
-        SetIoResult(kInvalidNumericFormat);
-        return 0;
-    }
-    return value;
-}
-
-double ReadReal(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return 0.0;
-    const std::string token = NumberToken(file);
-    if (token.empty()) return 0.0;
-    const char* first = token.data();
-    const char* last = token.data() + token.size();
-    const bool negative = *first == '-';
-    if (*first == '+' || *first == '-') ++first;
-    // Digits, a point or nothing else first: no "inf" or "nan".
-    const std::optional<double> value =
-        first < last && (std::isdigit(static_cast<unsigned char>(*first)) || *first == '.')
-            ? ParseDecimal(std::string_view(first, size_t(last - first)))
-            : std::nullopt;
-    if (!value) {
-        SetIoResult(kInvalidNumericFormat);
-        return 0.0;
-    }
-    return negative ? -*value : *value;
-}
-
 bool Eof(TextFile& file) {
     if (file.mode == FileMode::Output) return true;
     if (!Usable(file, FileMode::Input)) return true;
-    return Peek(file) == kEnd;
-}
-
-bool Eoln(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return true;
-    const int c = Peek(file);
-    return c == kEnd || IsLineEnd(c);
-}
-
-bool SeekEof(TextFile& file) {
-    if (!Usable(file, FileMode::Input)) return true;
-    SkipBlanks(file);
     return Peek(file) == kEnd;
 }
 

@@ -1,8 +1,9 @@
 // Text files: lines ended by CR LF, read and written through a buffer of a
 // chosen size (128 bytes unless SetTextBuf says otherwise). Reading accepts
-// CR LF, a lone CR or a lone LF as a line end and stops at Ctrl-Z, the old
-// end-of-file mark. The names LPT1 and PRN open the printer device. Every
-// operation leaves the run-time I/O result (io_result.h).
+// CR LF, a lone CR or a lone LF as a line end and stops at Ctrl-Z, the
+// end-of-file mark of DOS text files. The names LPT1 and PRN open the
+// printer device. Every operation leaves the run-time I/O result
+// (io_result.h).
 #pragma once
 
 #include <cstddef>
@@ -32,12 +33,10 @@ struct TextFile {
 };
 
 void Assign(TextFile& file, std::string_view name);
-// The buffer size for the next open (the old call passed its own buffer).
+// The buffer size for the next open.
 void SetTextBuf(TextFile& file, size_t bytes);
 void Reset(TextFile& file);
 void Rewrite(TextFile& file);
-// Opens an existing file for writing at its end (before a final Ctrl-Z).
-void Append(TextFile& file);
 void Close(TextFile& file);
 // Writes the buffered output to the file or device.
 void Flush(TextFile& file);
@@ -47,19 +46,7 @@ void WriteLine(TextFile& file, std::string_view text = {});
 
 // The rest of the line, without its end; the line end is passed over.
 std::string ReadLine(TextFile& file);
-// Passes over the rest of the line and its end.
-void SkipLine(TextFile& file);
-// The next character; a CR at a line end, Ctrl-Z at the end of the file.
-char ReadChar(TextFile& file);
-// A number after blanks, tabs and line ends; ends at a blank, tab, line end
-// or the end of the file. Anything else leaves 106. At the end of the file
-// the value is 0.
-long ReadInteger(TextFile& file);
-double ReadReal(TextFile& file);
 
 bool Eof(TextFile& file);
-bool Eoln(TextFile& file);
-// Eof after passing over blanks, tabs and line ends.
-bool SeekEof(TextFile& file);
 
 }  // namespace platform::dos

@@ -28,11 +28,11 @@ DeviceState& Device() { return device; }
 
 bool Ready() {
     if (device.initialised) return true;
-    device.result = grNoInitGraph;
+    device.result = GraphCode::NotInitialised;
     return false;
 }
 
-void Fail(int code) { device.result = code; }
+void Fail(GraphCode code) { device.result = code; }
 
 void ApplyDefaults(DeviceState& state) {
     state.viewport = ViewPort{0, 0, state.width - 1, state.height - 1, Clip::On};

@@ -41,7 +41,7 @@ struct DeviceState {
     int mode = 0;
     std::string driverPath;
     uint8_t crtMode = 3;  // BIOS text mode in force before InitGraph
-    int result = grOk;
+    GraphCode result = GraphCode::Ok;
     int width = 640;
     int height = 350;
     ViewPort viewport;
@@ -62,9 +62,9 @@ struct DeviceState {
 DeviceState& Device();
 
 // True when the library is initialised; otherwise the result becomes
-// grNoInitGraph and the caller does nothing.
+// GraphCode::NotInitialised and the caller does nothing.
 bool Ready();
-void Fail(int code);
+void Fail(GraphCode code);
 
 // Every setting back to its default for the current mode's screen size.
 void ApplyDefaults(DeviceState& device);

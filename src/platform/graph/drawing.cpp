@@ -181,20 +181,6 @@ void Line(int x1, int y1, int x2, int y2) {
     DrawLine(device, ox + x1, oy + y1, ox + x2, oy + y2);
 }
 
-void LineTo(int x, int y) {
-    if (!Ready()) return;
-    DeviceState& device = Device();
-    Line(device.x, device.y, x, y);
-    device.x = x;
-    device.y = y;
-}
-
-void LineRel(int dx, int dy) {
-    if (!Ready()) return;
-    const DeviceState& device = Device();
-    LineTo(device.x + dx, device.y + dy);
-}
-
 void Rectangle(int x1, int y1, int x2, int y2) {
     if (!Ready()) return;
     const DeviceState& device = Device();

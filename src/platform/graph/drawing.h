@@ -11,8 +11,6 @@ int GetPixel(int x, int y);
 // Both end points are drawn, and the same pixels whichever end comes first;
 // the line style's pattern starts at the first point.
 void Line(int x1, int y1, int x2, int y2);
-void LineTo(int x, int y);
-void LineRel(int dx, int dy);
 // Every pixel of the outline is drawn once, so an XOR rectangle drawn twice
 // leaves nothing.
 void Rectangle(int x1, int y1, int x2, int y2);

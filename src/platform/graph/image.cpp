@@ -65,7 +65,7 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
     const long long width = std::llabs((long long)x2 - x1) + 1;
     const long long height = std::llabs((long long)y2 - y1) + 1;
     if (width > 0x10000 || height > 0x10000 || image.size() < ImageSize(x1, y1, x2, y2)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     const video::Framebuffer& fb = video::Graphics();
@@ -106,13 +106,13 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
 void PutImage(int x, int y, std::span<const uint8_t> image, PutOp op) {
     if (!Ready()) return;
     if (image.size() < kHeaderBytes || int(op) < 0 || int(op) > int(PutOp::Not)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     const long long width = (image[0] | (image[1] << 8)) + 1;
     const long long height = (image[2] | (image[3] << 8)) + 1;
     if (image.size() < kHeaderBytes + DataBytes(width, height)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     const Canvas& canvas = DrawingCanvas(Device());

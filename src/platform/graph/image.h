@@ -15,10 +15,10 @@ enum class PutOp { Copy = 0, Xor = 1, Or = 2, And = 3, Not = 4 };
 // 4 + 4 * ceil(w / 8) * h + 2 bytes.
 size_t ImageSize(int x1, int y1, int x2, int y2);
 // Pixels off the screen read as colour 0; the trailing bytes are written as
-// zero. A buffer smaller than ImageSize is left alone and gives grError.
+// zero. A buffer smaller than ImageSize is left alone and gives GraphCode::Error.
 void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image);
 // The top left corner at (x, y), clipped like every drawing. An image whose
-// rows do not fit in the buffer is not drawn and gives grError.
+// rows do not fit in the buffer is not drawn and gives GraphCode::Error.
 void PutImage(int x, int y, std::span<const uint8_t> image, PutOp op);
 
 }  // namespace platform::graph

@@ -50,17 +50,17 @@ void GetModeRange(int driver, int& loMode, int& hiMode) {
 void InitGraph(int& driver, int& mode, std::string_view driverPath) {
     DeviceState& device = Device();
     if (driver == kDetect) DetectGraph(driver, mode);
-    int code = grOk;
+    GraphCode code = GraphCode::Ok;
     if (AbsentAdapter(driver)) {
-        code = grNotDetected;
+        code = GraphCode::NotDetected;
     } else if (HighestMode(driver) < 0) {
-        code = grInvalidDriver;
+        code = GraphCode::InvalidDriver;
     } else if (!ValidMode(driver, mode)) {
-        code = grInvalidMode;
+        code = GraphCode::InvalidMode;
     }
-    if (code != grOk) {
+    if (code != GraphCode::Ok) {
         device.result = code;
-        driver = code;
+        driver = int(code);
         return;
     }
     if (!device.initialised) device.crtMode = console::VideoMode();
@@ -68,36 +68,26 @@ void InitGraph(int& driver, int& mode, std::string_view driverPath) {
     device.driver = driver;
     device.driverPath = std::string(driverPath);
     EnterMode(device, mode);
-    device.result = grOk;
+    device.result = GraphCode::Ok;
 }
 
-int GraphResult() {
+GraphCode GraphResult() {
     DeviceState& device = Device();
-    const int code = device.result;
-    device.result = grOk;
+    const GraphCode code = device.result;
+    device.result = GraphCode::Ok;
     return code;
 }
 
-std::string GraphErrorMsg(int code) {
+std::string GraphErrorMsg(GraphCode code) {
     switch (code) {
-        case grOk: return "No error";
-        case grNoInitGraph: return "Graphics not initialised (use InitGraph)";
-        case grNotDetected: return "Graphics hardware not detected";
-        case grFileNotFound: return "Device driver file not found";
-        case grInvalidDriver: return "Invalid device driver";
-        case grNoLoadMem: return "Not enough memory to load driver";
-        case grNoScanMem: return "Out of memory in scan fill";
-        case grNoFloodMem: return "Out of memory in flood fill";
-        case grFontNotFound: return "Font file not found";
-        case grNoFontMem: return "Not enough memory to load font";
-        case grInvalidMode: return "Invalid graphics mode for selected driver";
-        case grError: return "Graphics error";
-        case grIoError: return "Graphics I/O error";
-        case grInvalidFont: return "Invalid font file";
-        case grInvalidFontNum: return "Invalid font number";
-        case grInvalidDeviceNum: return "Invalid device number";
-        case grInvalidVersion: return "Invalid version number";
-        default: return "Graphics error #" + std::to_string(code);
+        case GraphCode::Ok: return "No error";
+        case GraphCode::NotInitialised: return "Graphics not initialised (use InitGraph)";
+        case GraphCode::NotDetected: return "Graphics hardware not detected";
+        case GraphCode::InvalidDriver: return "Invalid device driver";
+        case GraphCode::FontNotFound: return "Font file not found";
+        case GraphCode::InvalidMode: return "Invalid graphics mode for selected driver";
+        case GraphCode::Error: return "Graphics error";
+        default: return "Graphics error #" + std::to_string(int(code));
     }
 }
 
@@ -105,7 +95,7 @@ void SetGraphMode(int mode) {
     if (!Ready()) return;
     DeviceState& device = Device();
     if (!ValidMode(device.driver, mode)) {
-        Fail(grInvalidMode);
+        Fail(GraphCode::InvalidMode);
         return;
     }
     EnterMode(device, mode);

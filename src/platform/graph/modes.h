@@ -8,25 +8,16 @@
 
 namespace platform::graph {
 
-// Result codes, with their classic numbers.
-enum GraphCode : int {
-    grOk = 0,
-    grNoInitGraph = -1,
-    grNotDetected = -2,
-    grFileNotFound = -3,
-    grInvalidDriver = -4,
-    grNoLoadMem = -5,
-    grNoScanMem = -6,
-    grNoFloodMem = -7,
-    grFontNotFound = -8,
-    grNoFontMem = -9,
-    grInvalidMode = -10,
-    grError = -11,
-    grIoError = -12,
-    grInvalidFont = -13,
-    grInvalidFontNum = -14,
-    grInvalidDeviceNum = -15,
-    grInvalidVersion = -18,
+// Result codes of the library. The numbers are fixed: a failed InitGraph
+// hands its code back as the driver number.
+enum class GraphCode : int {
+    Ok = 0,
+    NotInitialised = -1,
+    NotDetected = -2,
+    InvalidDriver = -4,
+    FontNotFound = -8,
+    InvalidMode = -10,
+    Error = -11,
 };
 
 // Driver numbers. Only the EGA and the VGA are fitted; the other classic
@@ -49,9 +40,9 @@ inline constexpr int kVgaHi = 2;
 void InitGraph(int& driver, int& mode, std::string_view driverPath);
 
 // The result of the last operation that reported one; reading it resets it
-// to grOk.
-int GraphResult();
-std::string GraphErrorMsg(int code);
+// to GraphCode::Ok.
+GraphCode GraphResult();
+std::string GraphErrorMsg(GraphCode code);
 
 void DetectGraph(int& driver, int& mode);
 // Lowest and highest mode of a driver; -1 and -1 for an unknown driver.

@@ -26,7 +26,7 @@ int GetBkColor() { return Device().bkColour; }
 void SetPalette(int index, int colour) {
     if (!Ready()) return;
     if (index < 0 || index > 15 || colour < 0 || colour > 63) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     video::Graphics().palette[size_t(index)] = uint8_t(colour);
@@ -36,7 +36,7 @@ void SetAllPalette(const Palette& palette) {
     if (!Ready()) return;
     for (int8_t colour : palette.colours) {
         if (colour > 63) {
-            Fail(grError);
+            Fail(GraphCode::Error);
             return;
         }
     }
@@ -61,7 +61,7 @@ void GetAspectRatio(int& xAsp, int& yAsp) {
 void SetAspectRatio(int xAsp, int yAsp) {
     if (!Ready()) return;
     if (xAsp <= 0 || yAsp <= 0) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     Device().xAsp = xAsp;
@@ -73,7 +73,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, Clip clip) {
     DeviceState& device = Device();
     if (x1 < 0 || y1 < 0 || x2 >= device.width || y2 >= device.height || x1 > x2 || y1 > y2 ||
         (clip != Clip::On && clip != Clip::Off)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     device.viewport = ViewPort{x1, y1, x2, y2, clip};
@@ -90,19 +90,13 @@ void MoveTo(int x, int y) {
     Device().y = y;
 }
 
-void MoveRel(int dx, int dy) {
-    if (!Ready()) return;
-    Device().x += dx;
-    Device().y += dy;
-}
-
 int GetX() { return Device().x; }
 int GetY() { return Device().y; }
 
 void SetWriteMode(WriteMode mode) {
     if (!Ready()) return;
     if (mode != WriteMode::Copy && mode != WriteMode::Xor) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     Device().writeMode = mode;
@@ -114,7 +108,7 @@ void SetLineStyle(LineStyle style, uint16_t pattern, LineThickness thickness) {
     if (!Ready()) return;
     if (int(style) < 0 || int(style) > int(LineStyle::UserBit) ||
         (thickness != LineThickness::Normal && thickness != LineThickness::Thick)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     Device().line = LineSettings{style, pattern, thickness};
@@ -125,7 +119,7 @@ LineSettings GetLineSettings() { return Device().line; }
 void SetFillStyle(FillStyle pattern, int colour) {
     if (!Ready()) return;
     if (int(pattern) < 0 || int(pattern) > int(FillStyle::User)) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     Device().fill = FillSettings{pattern, ColourNumber(colour)};

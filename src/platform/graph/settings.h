@@ -91,7 +91,6 @@ void SetViewPort(int x1, int y1, int x2, int y2, Clip clip);
 ViewPort GetViewSettings();
 
 void MoveTo(int x, int y);
-void MoveRel(int dx, int dy);
 int GetX();
 int GetY();
 

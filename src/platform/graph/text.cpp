@@ -12,11 +12,11 @@ namespace platform::graph {
 void SetTextStyle(Font font, TextDirection direction, int charSize) {
     if (!Ready()) return;
     if (font != Font::Default) {
-        Fail(grFontNotFound);
+        Fail(GraphCode::FontNotFound);
         return;
     }
     if (direction != TextDirection::Horizontal && direction != TextDirection::Vertical) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     TextSettings& text = Device().text;
@@ -28,7 +28,7 @@ void SetTextStyle(Font font, TextDirection direction, int charSize) {
 void SetTextJustify(HorizJustify horiz, VertJustify vert) {
     if (!Ready()) return;
     if (int(horiz) < 0 || int(horiz) > 2 || int(vert) < 0 || int(vert) > 2) {
-        Fail(grError);
+        Fail(GraphCode::Error);
         return;
     }
     Device().text.horiz = horiz;

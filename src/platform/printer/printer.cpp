@@ -1,7 +1,6 @@
 // The printer device and its jobs.
 #include "platform/printer/printer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,18 +119,12 @@ void SaveToSpool(const std::vector<uint8_t>& job) {
     const clock::DateTime now = clock::Now();
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const std::string path = state.spoolFolder + "/" + JobFileName(now, state.nextNumber++, extension);
-        int fd = -1;
-        const int opened = dos::detail::HostOpen(path, O_WRONLY | O_CREAT | O_EXCL, 0666, fd);
-        if (opened == EEXIST) continue;
-        if (opened != 0) break;
-        size_t written = 0;
-        const int wrote = dos::detail::HostWrite(fd, job.data(), job.size(), written);
-        const int closed = dos::detail::HostClose(fd);
-        if (wrote == 0 && written == job.size() && closed == 0) {
+        const int error = dos::HostWriteNewFile(path, job.data(), job.size());
+        if (error == EEXIST) continue;
+        if (error == 0) {
             state.lastSpoolFile = path;
             return;
         }
-        ::unlink(path.c_str());
         break;
     }
     std::fprintf(stderr, "pendulum: the print job could not be saved in %s\n", state.spoolFolder.c_str());

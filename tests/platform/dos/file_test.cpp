@@ -119,8 +119,6 @@ TEST_F(FileTest, WritingAFileOnTheReadOnlyDriveIsRefused) {
     ASSERT_EQ(IoResult(), 0);
     BlockWrite(file, "X", 1);
     EXPECT_EQ(IoResult(), kAccessDenied);
-    Truncate(file);
-    EXPECT_EQ(IoResult(), kAccessDenied);
     Close(file);
     Erase(file);
     EXPECT_EQ(IoResult(), kAccessDenied);
@@ -271,17 +269,13 @@ TEST_F(FileTest, SavesReplaceOnlyRegularFiles) {
     EXPECT_TRUE(fs::exists(cFolder + "/.~pendulum-1-1"));
 }
 
-TEST_F(FileTest, UntypedBlocksSeekSizeAndTruncate) {
+TEST_F(FileTest, UntypedBlocksSeekAndSize) {
     File file;
     Assign(file, "IMAGE.POI");
     Rewrite(file, 512);
     std::vector<char> blocks(3 * 512, 'a');
     BlockWrite(file, blocks.data(), 3);
     EXPECT_EQ(FileSize(file), 3);
-    Seek(file, 1);
-    EXPECT_EQ(FilePos(file), 1);
-    Truncate(file);
-    EXPECT_EQ(FileSize(file), 1);
     Close(file);
     ASSERT_EQ(IoResult(), 0);
 

@@ -147,7 +147,7 @@ TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
     class CountingHost final : public platform::backend::Backend {
     public:
         explicit CountingHost(int& pumps) : pumps_(pumps) {}
-        void Poll() override {}
+        int Poll() override { return 1; }
         void Idle() override {}
         void Delay(int) override {}
         void Bell() override {}

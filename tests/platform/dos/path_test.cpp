@@ -106,6 +106,27 @@ TEST_F(PathTest, MakingAndRemovingDirectories) {
     EXPECT_FALSE(std::filesystem::exists(cFolder + "/NEW"));
 }
 
+TEST_F(PathTest, PathWithoutExtensionExpandsAndDropsTheExtension) {
+    std::filesystem::create_directories(cFolder + "/data");
+    ChDir("C:\\DATA");
+    ASSERT_EQ(IoResult(), 0);
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"test", "C:\\DATA\\TEST"},
+             Case{"test.par", "C:\\DATA\\TEST"},
+             Case{"a.b.c", "C:\\DATA\\A.B"},
+             Case{"..\\my.dir\\file.par", "C:\\MY.DIR\\FILE"},
+             Case{"C:\\MY.DIR\\FILE", "C:\\MY.DIR\\FILE"},
+             Case{"\\my.dir\\sub.x\\", "C:\\MY.DIR\\SUB.X\\"},
+             Case{"z:poinc", "Z:\\POINC"},
+         }) {
+        EXPECT_EQ(PathWithoutExtension(c.name).view(), c.expected) << c.name;
+    }
+}
+
 TEST_F(PathTest, APathNeverLeavesItsDrive) {
     const std::string outside = cFolder + "/../outside";
     PutFile(outside + "/secret.txt", "secret");

@@ -1,4 +1,4 @@
-// Text files: line ends, Ctrl-Z, numbers, buffer sizes, append.
+// Text files: line ends, Ctrl-Z, buffer sizes.
 #include "platform/dos/text_file.h"
 
 #include <cerrno>
@@ -35,58 +35,6 @@ TEST_F(TextFileTest, LineEndsAndTheEndOfFileMark) {
         EXPECT_EQ(IoResult(), 0);
         EXPECT_EQ(lines, c.lines) << c.content;
     }
-}
-
-TEST_F(TextFileTest, NumbersAndCharacters) {
-    PutFile(cFolder + "/M.POY", "zetitel\r\n3 0 -2  80\t25 17 1 trailing\r\n_1 2.5e1 -0.125\r\n");
-    TextFile text;
-    Assign(text, "M.POY");
-    SetTextBuf(text, 16384);
-    Reset(text);
-    EXPECT_EQ(ReadLine(text), "zetitel");
-    std::vector<long> numbers;
-    for (int i = 0; i < 6; ++i) numbers.push_back(ReadInteger(text));
-    EXPECT_EQ(numbers, (std::vector<long>{3, 0, -2, 80, 25, 17}));
-    EXPECT_EQ(ReadInteger(text), 1);
-    SkipLine(text);  // the rest of the line is ignored
-    EXPECT_EQ(ReadChar(text), '_');
-    EXPECT_EQ(ReadInteger(text), 1);
-    EXPECT_EQ(ReadReal(text), 25.0);
-    EXPECT_EQ(ReadReal(text), -0.125);
-    EXPECT_FALSE(Eof(text));
-    EXPECT_TRUE(Eoln(text));
-    EXPECT_TRUE(SeekEof(text));
-    EXPECT_EQ(ReadInteger(text), 0);  // at the end of the file
-    EXPECT_EQ(ReadChar(text), '\x1A');
-    EXPECT_EQ(IoResult(), 0);
-    Close(text);
-
-    for (const char* bad : {"12x", "1.5", "inf", "--3"}) {
-        PutFile(cFolder + "/BAD.POY", bad);
-        Reset(text);
-        (void)ReadInteger(text);
-        EXPECT_EQ(IoResult(), kInvalidNumericFormat) << bad;
-        Close(text);
-    }
-    PutFile(cFolder + "/BAD.POY", "nan");
-    Reset(text);
-    (void)ReadReal(text);
-    EXPECT_EQ(IoResult(), kInvalidNumericFormat);
-    Close(text);
-}
-
-TEST_F(TextFileTest, AppendGoesOnAtTheEndOfFileMark) {
-    PutFile(cFolder + "/LOG.TXT", "one\r\n\x1A");
-    TextFile text;
-    Assign(text, "LOG.TXT");
-    Append(text);
-    WriteLine(text, "two");
-    Close(text);
-    EXPECT_EQ(IoResult(), 0);
-    EXPECT_EQ(FileText(cFolder + "/LOG.TXT"), "one\r\ntwo\r\n");
-    Assign(text, "NONE.TXT");
-    Append(text);
-    EXPECT_EQ(IoResult(), kFileNotFound);
 }
 
 TEST_F(TextFileTest, AFailedFlushOnCloseKeepsTheOldFile) {

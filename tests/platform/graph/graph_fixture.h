@@ -27,7 +27,7 @@ protected:
         int driver = platform::graph::kEga;
         int mode = platform::graph::kEgaHi;
         platform::graph::InitGraph(driver, mode, "");
-        ASSERT_EQ(platform::graph::GraphResult(), platform::graph::grOk);
+        ASSERT_EQ(platform::graph::GraphResult(), platform::graph::GraphCode::Ok);
     }
 
     static int Pixel(int x, int y) {

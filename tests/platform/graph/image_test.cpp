@@ -106,7 +106,7 @@ TEST_F(ImageTest, PutIsClippedToTheViewport) {
 TEST_F(ImageTest, ShortBuffersAreRefusedAndLeftAlone) {
     std::vector<uint8_t> small(graph::ImageSize(0, 0, 15, 15) - 1, 0xAA);
     graph::GetImage(0, 0, 15, 15, small);
-    EXPECT_EQ(graph::GraphResult(), graph::grError);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Error);
     EXPECT_EQ(small, std::vector<uint8_t>(small.size(), 0xAA));
 
     graph::Bar(0, 0, 15, 15);
@@ -114,12 +114,12 @@ TEST_F(ImageTest, ShortBuffersAreRefusedAndLeftAlone) {
     graph::ClearDevice();
     auto shortened = [&](size_t missing) { return std::span<const uint8_t>(image.data(), image.size() - missing); };
     graph::PutImage(0, 0, shortened(3), graph::PutOp::Copy);  // a row byte short
-    EXPECT_EQ(graph::GraphResult(), graph::grError);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Error);
     graph::PutImage(0, 0, std::span<const uint8_t>(image.data(), 3), graph::PutOp::Copy);
-    EXPECT_EQ(graph::GraphResult(), graph::grError);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Error);
     EXPECT_EQ(Count(0), 640 * 350);
     graph::PutImage(0, 0, shortened(2), graph::PutOp::Copy);  // the trailing bytes are not needed
-    EXPECT_EQ(graph::GraphResult(), graph::grOk);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Ok);
     EXPECT_EQ(Count(15), 256);
 }
 

@@ -31,7 +31,7 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
         int driver = c.driver;
         int mode = c.mode;
         graph::InitGraph(driver, mode, "C:\\DRIVERS");
-        EXPECT_EQ(graph::GraphResult(), graph::grOk);
+        EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Ok);
         EXPECT_EQ(driver, c.wantDriver);
         EXPECT_EQ(mode, c.wantMode);
         EXPECT_EQ(graph::GetGraphMode(), c.wantMode);
@@ -46,13 +46,14 @@ TEST_F(ModesTest, DriversAndModesGiveTheirScreens) {
 
 TEST_F(ModesTest, BadDriverOrModeLeavesTheLibraryUninitialised) {
     struct Case {
-        int driver, mode, code;
+        int driver, mode;
+        graph::GraphCode code;
     };
     const Case cases[] = {
-        {graph::kEga, 2, graph::grInvalidMode},  {graph::kVga, 3, graph::grInvalidMode},
-        {graph::kVga, -1, graph::grInvalidMode}, {1, 0, graph::grNotDetected},
-        {7, 0, graph::grNotDetected},            {15, 0, graph::grInvalidDriver},
-        {-3, 0, graph::grInvalidDriver},
+        {graph::kEga, 2, graph::GraphCode::InvalidMode},  {graph::kVga, 3, graph::GraphCode::InvalidMode},
+        {graph::kVga, -1, graph::GraphCode::InvalidMode}, {1, 0, graph::GraphCode::NotDetected},
+        {7, 0, graph::GraphCode::NotDetected},            {15, 0, graph::GraphCode::InvalidDriver},
+        {-3, 0, graph::GraphCode::InvalidDriver},
     };
     for (const Case& c : cases) {
         platform::ResetMachine();
@@ -60,10 +61,10 @@ TEST_F(ModesTest, BadDriverOrModeLeavesTheLibraryUninitialised) {
         int mode = c.mode;
         graph::InitGraph(driver, mode, "");
         EXPECT_EQ(graph::GraphResult(), c.code) << c.driver << " " << c.mode;
-        EXPECT_EQ(driver, c.code);
+        EXPECT_EQ(driver, int(c.code));  // the code comes back as the driver
         EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Text);
         graph::PutPixel(1, 1, 4);
-        EXPECT_EQ(graph::GraphResult(), graph::grNoInitGraph);
+        EXPECT_EQ(graph::GraphResult(), graph::GraphCode::NotInitialised);
         EXPECT_EQ(video::Graphics().pixels[641], 0);
     }
 }
@@ -73,8 +74,8 @@ TEST_F(ModesTest, ResultIsKeptUntilReadThenCleared) {
     int mode = 5;
     graph::InitGraph(driver, mode, "");
     graph::SetColor(3);  // fails as well, still not initialised
-    EXPECT_EQ(graph::GraphResult(), graph::grNoInitGraph);
-    EXPECT_EQ(graph::GraphResult(), graph::grOk);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::NotInitialised);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Ok);
 }
 
 TEST_F(ModesTest, ModeRanges) {
@@ -92,17 +93,15 @@ TEST_F(ModesTest, ModeRanges) {
 
 TEST_F(ModesTest, EveryCodeHasItsOwnMessage) {
     std::set<std::string> texts;
-    const int codes[] = {
-        graph::grOk,           graph::grNoInitGraph,   graph::grNotDetected,    graph::grFileNotFound,
-        graph::grInvalidDriver, graph::grNoLoadMem,     graph::grNoScanMem,      graph::grNoFloodMem,
-        graph::grFontNotFound,  graph::grNoFontMem,     graph::grInvalidMode,    graph::grError,
-        graph::grIoError,       graph::grInvalidFont,   graph::grInvalidFontNum, graph::grInvalidDeviceNum,
-        graph::grInvalidVersion,
+    using graph::GraphCode;
+    const GraphCode codes[] = {
+        GraphCode::Ok,           GraphCode::NotInitialised, GraphCode::NotDetected, GraphCode::InvalidDriver,
+        GraphCode::FontNotFound, GraphCode::InvalidMode,    GraphCode::Error,
     };
-    for (int code : codes) texts.insert(graph::GraphErrorMsg(code));
+    for (GraphCode code : codes) texts.insert(graph::GraphErrorMsg(code));
     EXPECT_EQ(texts.size(), std::size(codes));
-    EXPECT_EQ(graph::GraphErrorMsg(graph::grInvalidMode), "Invalid graphics mode for selected driver");
-    EXPECT_EQ(graph::GraphErrorMsg(-99), "Graphics error #-99");
+    EXPECT_EQ(graph::GraphErrorMsg(graph::GraphCode::InvalidMode), "Invalid graphics mode for selected driver");
+    EXPECT_EQ(graph::GraphErrorMsg(graph::GraphCode(-99)), "Graphics error #-99");
 }
 
 TEST_F(GraphTest, SettingAModeClearsTheScreenAndRestoresDefaults) {
@@ -119,7 +118,7 @@ TEST_F(GraphTest, SettingAModeClearsTheScreenAndRestoresDefaults) {
     graph::Bar(0, 0, 20, 20);
 
     graph::SetGraphMode(graph::kEgaLo);
-    EXPECT_EQ(graph::GraphResult(), graph::grOk);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::Ok);
     EXPECT_EQ(graph::GetMaxY(), 199);
     EXPECT_EQ(Count(0), 640 * 200);
     EXPECT_EQ(graph::GetColor(), 15);
@@ -141,7 +140,7 @@ TEST_F(GraphTest, SettingAModeClearsTheScreenAndRestoresDefaults) {
     EXPECT_EQ(graph::GetY(), 0);
 
     graph::SetGraphMode(2);  // the EGA has no 640 x 480
-    EXPECT_EQ(graph::GraphResult(), graph::grInvalidMode);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::InvalidMode);
     EXPECT_EQ(graph::GetGraphMode(), graph::kEgaLo);
 }
 
@@ -166,7 +165,7 @@ TEST_F(ModesTest, TextModeAndBackKeepTheAdapter) {
     EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Text);
     EXPECT_EQ(platform::console::VideoMode(), 7);
     graph::SetGraphMode(graph::kVgaMed);
-    EXPECT_EQ(graph::GraphResult(), graph::grNoInitGraph);
+    EXPECT_EQ(graph::GraphResult(), graph::GraphCode::NotInitialised);
     EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Text);
 }
 

@@ -80,11 +80,12 @@ HeadlessBackend::HeadlessBackend(std::vector<script::Command> commands, std::str
       snapDir_(std::move(snapDir)),
       maxTicks_(maxTicks) {}
 
-void HeadlessBackend::Poll() {
+int HeadlessBackend::Poll() {
     // The scan code of a half-read extended key is still in the buffer.
     if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) {
         Tick();
     }
+    return 1;
 }
 
 void HeadlessBackend::Delay(int milliseconds) { clock::Advance(milliseconds); }

@@ -30,7 +30,7 @@ public:
     static LoadResult FromText(const std::string& text, const std::string& scriptName, const std::string& snapDir,
                                std::optional<long> maxTicks);
 
-    void Poll() override;
+    int Poll() override;
     void Idle() override {}
     void Delay(int milliseconds) override;
     void Bell() override { ++bells_; }

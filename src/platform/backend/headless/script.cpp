@@ -9,6 +9,7 @@
 namespace platform::backend::script {
 namespace {
 
+namespace ctrl = console::ctrl;
 namespace scan = console::scan;
 using console::KeyPair;
 
@@ -18,8 +19,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {13, scan::kEnter, 0}},       {"Esc", {27, scan::kEscape, 0}},
-    {"Tab", {9, scan::kTab, 0}},            {"Backspace", {8, scan::kBackspace, 0}},
+    {"Enter", {ctrl::kEnter, scan::kEnter, 0}},
+    {"Esc", {ctrl::kEscape, scan::kEscape, 0}},
+    {"Tab", {ctrl::kTab, scan::kTab, 0}},
+    {"Backspace", {ctrl::kBackspace, scan::kBackspace, 0}},
     {"Space", {' ', scan::kSpace, 0}},      {"Up", {0, scan::kUp, 0}},
     {"Down", {0, scan::kDown, 0}},          {"Left", {0, scan::kLeft, 0}},
     {"Right", {0, scan::kRight, 0}},        {"Home", {0, scan::kHome, 0}},

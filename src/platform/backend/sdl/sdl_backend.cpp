@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "platform/backend/host_keys.h"
+#include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
-#include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/fonts/fonts.h"
 #include "platform/mouse/mouse_device.h"
@@ -35,7 +35,6 @@ constexpr auto kPumpPeriod = 1ms;
 constexpr auto kPresentPeriod = std::chrono::microseconds(16667);
 constexpr auto kCursorBlink = 267ms;    // half a period of the cursor blink
 constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
-constexpr int kMaxPollInterval = 1 << 20;
 
 // SIGTERM and SIGINT end the program at its next look at the host (a poll,
 // a wait, a long piece of work), through its orderly end. Should that not
@@ -259,12 +258,12 @@ void SdlBackend::Shutdown() {
     windowOpen = false;
 }
 
-void SdlBackend::Poll() {
+int SdlBackend::Poll() {
     EndIfSignalled();
     Clock::time_point now = Clock::now();
     if (speed_ > 0) {
         // Capped: every poll is paced to its slot in time.
-        console::detail::pollInterval = 1;
+        pollInterval_ = 1;
         const auto period = std::chrono::nanoseconds(1'000'000'000 / speed_);
         nextPoll_ += period;
         if (nextPoll_ < now - 20ms) {
@@ -276,13 +275,8 @@ void SdlBackend::Poll() {
         }
     } else {
         // No cap: come back here about once a millisecond.
-        const auto elapsed = now - lastSlowPoll_;
-        int& interval = console::detail::pollInterval;
-        if (elapsed < 500us && interval < kMaxPollInterval) {
-            interval *= 2;
-        } else if (elapsed > 2ms && interval > 1) {
-            interval /= 2;
-        }
+        pollInterval_ =
+            UncappedPollInterval(pollInterval_, std::chrono::duration<double, std::milli>(now - lastSlowPoll_).count());
     }
     lastSlowPoll_ = now;
     if (now - lastPump_ >= kPumpPeriod) {
@@ -293,6 +287,7 @@ void SdlBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
+    return pollInterval_;
 }
 
 void SdlBackend::Pump() {
@@ -435,10 +430,7 @@ void SdlBackend::Present(Clock::time_point now) {
     lastPresent_ = now;
     const auto since = now - start_;
     video::Render(picture_, video::BlinkPhase{(since / kCursorBlink) % 2 == 0, (since / kAttributeBlink) % 2 == 0});
-    if (shownValid_ && picture_.width == shown_.width && picture_.height == shown_.height &&
-        picture_.pixels == shown_.pixels &&
-        std::equal(picture_.palette.begin(), picture_.palette.end(), shown_.palette.begin(),
-                   [](const video::Rgb& a, const video::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; })) {
+    if (shownValid_ && SamePicture(picture_, shown_)) {
         return;
     }
     ToArgb(picture_);
@@ -470,13 +462,12 @@ void SdlBackend::ShowArgb(int width, int height) {
 void SdlBackend::ToggleSpeed() {
     std::swap(speed_, otherSpeed_);
     nextPoll_ = Clock::now();
-    console::detail::pollInterval = 1;
+    pollInterval_ = 1;
     UpdateTitle();
 }
 
 void SdlBackend::UpdateTitle() {
-    const std::string speed = speed_ == 0 ? "max" : std::to_string(speed_);
-    SDL_SetWindowTitle(window_, ("Double Pendulum - speed " + speed + " (F11 toggles)").c_str());
+    SDL_SetWindowTitle(window_, WindowTitle(speed_).c_str());
 }
 
 void SdlBackend::Screenshot() {

@@ -25,7 +25,7 @@ public:
     static std::unique_ptr<SdlBackend> Open(int scale, long speed, std::string& error);
     ~SdlBackend() override;
 
-    void Poll() override;
+    int Poll() override;
     void Idle() override;
     void Delay(int milliseconds) override;
     void Pump() override;
@@ -63,6 +63,7 @@ private:
     long otherSpeed_ = 0;     // the speed F11 switches to
     Clock::time_point start_ = Clock::now();
     Clock::time_point nextPoll_ = Clock::now();
+    int pollInterval_ = 1;  // key polls until the next Poll
     Clock::time_point lastPump_ = Clock::now();
     Clock::time_point lastSlowPoll_ = Clock::now();
     Clock::time_point lastPresent_{};

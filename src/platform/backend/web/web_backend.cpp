@@ -12,9 +12,10 @@
 #include <string>
 
 #include "platform/backend/host_keys.h"
+#include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
+#include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
-#include "platform/console/poll.h"
 #include "platform/mouse/mouse_device.h"
 
 extern "C" {
@@ -41,33 +42,12 @@ constexpr double kAttributeBlinkMs = 533;  // half a period of blinking characte
 constexpr double kRunAheadMs = 8;
 // An uncapped run gives the browser a turn this often.
 constexpr double kYieldPeriodMs = kPresentPeriodMs;
-constexpr int kMaxPollInterval = 1 << 20;
 
 // The queue's event kinds, as web_backend.js writes them.
 enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, kExposed = 6 };
 
 HostModifiers ModifiersOf(int bits) {
     return HostModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
-}
-
-std::string Utf8Of(char32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += char(0xE0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x110000) {
-        text += char(0xF0 | (code >> 18));
-        text += char(0x80 | ((code >> 12) & 0x3F));
-        text += char(0x80 | ((code >> 6) & 0x3F));
-        text += char(0x80 | (code & 0x3F));
-    }
-    return text;
 }
 
 void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
@@ -79,12 +59,6 @@ void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
         rgba[4 * i + 2] = c.b;
         rgba[4 * i + 3] = 255;
     }
-}
-
-bool SamePicture(const video::Picture& a, const video::Picture& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
-           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
-                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
 }
 
 }  // namespace
@@ -103,11 +77,11 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
 
 void WebBackend::Shutdown() { pendulum_web_shutdown(); }
 
-void WebBackend::Poll() {
+int WebBackend::Poll() {
     double now = emscripten_get_now();
     // The page shows how many key polls (simulation steps in a view) pass
     // each second.
-    polls_ += console::detail::pollInterval;
+    polls_ += pollInterval_;
     if (now - rateStart_ >= 1000) {
         pendulum_web_set_rate(double(polls_) * 1000 / (now - rateStart_));
         polls_ = 0;
@@ -115,7 +89,7 @@ void WebBackend::Poll() {
     }
     if (speed_ > 0) {
         // Capped: the polls keep to their schedule, in short bursts between sleeps.
-        console::detail::pollInterval = 1;
+        pollInterval_ = 1;
         nextPoll_ += 1000.0 / double(speed_);
         if (nextPoll_ < now - 20) {
             nextPoll_ = now;  // fell behind (a long step): do not burst to catch up
@@ -127,13 +101,7 @@ void WebBackend::Poll() {
     } else {
         // No cap: come back here about once a millisecond, and let the
         // browser have its turn once a frame.
-        const double elapsed = now - lastSlowPoll_;
-        int& interval = console::detail::pollInterval;
-        if (elapsed < 0.5 && interval < kMaxPollInterval) {
-            interval *= 2;
-        } else if (elapsed > 2 && interval > 1) {
-            interval /= 2;
-        }
+        pollInterval_ = UncappedPollInterval(pollInterval_, now - lastSlowPoll_);
         if (now - lastYield_ >= kYieldPeriodMs) {
             PresentIfDue(now);
             Sleep(0, Wake::AtTime);
@@ -146,6 +114,7 @@ void WebBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
+    return pollInterval_;
 }
 
 void WebBackend::Idle() {
@@ -199,7 +168,7 @@ void WebBackend::HandleEvent(const int* event) {
             break;
         }
         case kText:
-            PushTypedText(Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
+            PushTypedText(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
             break;
         case kModifiers:
             console::SetShiftState(ShiftStateOf(modifiers));
@@ -256,13 +225,12 @@ void WebBackend::Present(double now) {
 void WebBackend::ToggleSpeed() {
     std::swap(speed_, otherSpeed_);
     nextPoll_ = emscripten_get_now();
-    console::detail::pollInterval = 1;
+    pollInterval_ = 1;
     UpdateTitle();
 }
 
 void WebBackend::UpdateTitle() {
-    const std::string speed = speed_ == 0 ? "max" : std::to_string(speed_);
-    pendulum_web_set_title(("Double Pendulum - speed " + speed + " (F11 toggles)").c_str());
+    pendulum_web_set_title(WindowTitle(speed_).c_str());
 }
 
 void WebBackend::Bell() { pendulum_web_bell(); }

@@ -17,7 +17,7 @@ public:
     // speed: key polls per second, 0 for no cap.
     static std::unique_ptr<WebBackend> Open(long speed);
 
-    void Poll() override;
+    int Poll() override;
     void Idle() override;
     void Delay(int milliseconds) override;
     void Bell() override;
@@ -44,6 +44,7 @@ private:
     long otherSpeed_ = 0;   // the speed F11 switches to
     double start_ = 0;      // milliseconds of the page's clock
     double nextPoll_ = 0;
+    int pollInterval_ = 1;  // key polls until the next Poll
     double lastPump_ = 0;
     double lastSlowPoll_ = 0;
     double lastPresent_ = -1e9;
