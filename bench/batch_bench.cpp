@@ -21,8 +21,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "batch/orbit_batch.h"
@@ -107,8 +107,7 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
                p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot * model::Cos(s.phi - s.psi);
     };
     const auto potential = [&](const PendulumState& s) {
-        return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(s.phi)) +
-               p.m2 * p.g * p.l2 * (1.0 - model::Cos(s.psi));
+        return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - model::Cos(s.psi));
     };
     const auto wrap = [](double angle) {
         if (angle >= pi) angle = angle - 2.0 * pi;

@@ -72,8 +72,8 @@ void RunLoopOfView0AtMaxSpeed(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         views::RunSimulation();
         const double seconds = Seconds(start);
-        const double steps = (model::slotState[1].t - model::initialConditions.t0) /
-                             model::integrationSettings.stepSize;
+        const double steps =
+            (model::slotState[1].t - model::initialConditions.t0) / model::integrationSettings.stepSize;
         loopRate = steps / seconds;
         bareRate = BareStepsPerSecond(long(steps));
     }

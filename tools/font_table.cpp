@@ -19,7 +19,7 @@ namespace {
 struct PsfFont {
     int height = 0;
     int glyphCount = 0;
-    std::vector<uint8_t> glyphs;          // glyphCount * height bytes
+    std::vector<uint8_t> glyphs;           // glyphCount * height bytes
     std::map<char32_t, int> unicodeIndex;  // code point -> glyph
 };
 

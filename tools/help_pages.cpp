@@ -29,9 +29,9 @@ extern char** environ;
 namespace {
 
 struct Option {
-    std::string label;                 // "--m1 KG, --m2 KG"
-    std::vector<std::string> names;    // "--m1", "--m2"
-    std::string argument;              // "KG"; empty for a switch
+    std::string label;               // "--m1 KG, --m2 KG"
+    std::vector<std::string> names;  // "--m1", "--m2"
+    std::string argument;            // "KG"; empty for a switch
     std::string text;
 };
 
@@ -248,14 +248,16 @@ std::string Upper(std::string text) {
     return text;
 }
 
-void WriteManPage(std::ostream& out, const std::string& program, const std::string& version,
-                  const std::string& summary, const std::string& description, const std::string& dataFolder,
-                  const Help& main, const std::vector<Subcommand>& subcommands, const std::vector<Help>& helps) {
+void WriteManPage(std::ostream& out, const std::string& program, const std::string& version, const std::string& summary,
+                  const std::string& description, const std::string& dataFolder, const Help& main,
+                  const std::vector<Subcommand>& subcommands, const std::vector<Help>& helps) {
     out << ".\\\" The manual page of " << program << ", generated from its help texts.\n"
-        << ".TH " << Upper(program) << " 1 \"\" \"" << program << " " << version << "\" \"User Commands\"\n"
+        << ".TH " << Upper(program) << " 1 \"\" \"" << program << " " << version
+        << "\" \"User Commands\"\n"
         // Left-aligned: long lists of names would otherwise stretch lines.
         << ".ad l\n"
-        << ".SH NAME\n" << program << " \\- " << Roff(summary) << "\n"
+        << ".SH NAME\n"
+        << program << " \\- " << Roff(summary) << "\n"
         << ".SH SYNOPSIS\n";
     // The program's own usage, then each subcommand's in full.
     std::vector<std::string> synopses;

@@ -105,26 +105,27 @@ std::string Number(double value) {
 }
 
 std::string Svg() {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
     for (const Square& square : kSquares) {
         // An outline is drawn centred on its line, as in the PNG files.
         const double inset = square.inset + square.lineWidth / 2;
         svg += "  <rect x=\"" + Number(inset) + "\" y=\"" + Number(inset) + "\" width=\"" +
-               Number(kCanvas - 2 * inset) + "\" height=\"" + Number(kCanvas - 2 * inset) +
-               "\" rx=\"" + Number(kCorner - inset) + "\" " +
+               Number(kCanvas - 2 * inset) + "\" height=\"" + Number(kCanvas - 2 * inset) + "\" rx=\"" +
+               Number(kCorner - inset) + "\" " +
                (square.lineWidth == 0 ? "fill=\"" + Hex(square.colour) + "\""
                                       : "fill=\"none\" stroke=\"" + Hex(square.colour) + "\" stroke-width=\"" +
                                             Number(square.lineWidth) + "\"") +
                "/>\n";
     }
     for (const Segment& s : kSegments) {
-        svg += "  <line x1=\"" + Number(s.x0) + "\" y1=\"" + Number(s.y0) + "\" x2=\"" +
-               Number(s.x1) + "\" y2=\"" + Number(s.y1) + "\" stroke=\"" + Hex(s.colour) +
-               "\" stroke-width=\"" + Number(s.width) + "\" stroke-linecap=\"round\"/>\n";
+        svg += "  <line x1=\"" + Number(s.x0) + "\" y1=\"" + Number(s.y0) + "\" x2=\"" + Number(s.x1) + "\" y2=\"" +
+               Number(s.y1) + "\" stroke=\"" + Hex(s.colour) + "\" stroke-width=\"" + Number(s.width) +
+               "\" stroke-linecap=\"round\"/>\n";
     }
     for (const Disc& d : kDiscs) {
-        svg += "  <circle cx=\"" + Number(d.x) + "\" cy=\"" + Number(d.y) + "\" r=\"" +
-               Number(d.radius) + "\" fill=\"" + Hex(d.colour) + "\"/>\n";
+        svg += "  <circle cx=\"" + Number(d.x) + "\" cy=\"" + Number(d.y) + "\" r=\"" + Number(d.radius) +
+               "\" fill=\"" + Hex(d.colour) + "\"/>\n";
     }
     return svg + "</svg>\n";
 }

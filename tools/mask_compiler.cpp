@@ -71,9 +71,9 @@ struct MaskSource {
 
 int TypeNumber(const std::string& word) {
     static const std::map<std::string, int> names = {
-        {"plain", 0},  {"text", 1},   {"text-notify", 2},    {"integer", 3}, {"integer-notify", 4},
-        {"real", 5},   {"real-notify", 6}, {"check", 7},     {"check-notify", 8}, {"button", 9},
-        {"date", 11},  {"date-notify", 12}, {"coded", 13},   {"coded-notify", 14}};
+        {"plain", 0}, {"text", 1},         {"text-notify", 2}, {"integer", 3},      {"integer-notify", 4},
+        {"real", 5},  {"real-notify", 6},  {"check", 7},       {"check-notify", 8}, {"button", 9},
+        {"date", 11}, {"date-notify", 12}, {"coded", 13},      {"coded-notify", 14}};
     if (auto it = names.find(word); it != names.end()) {
         return it->second;
     }
@@ -186,22 +186,33 @@ private:
         }
         std::string word;
         while (words >> word) {
-            if (word == "width") Ints(words, {&f.width});
-            else if (word == "decimals") Ints(words, {&f.decimals});
-            else if (word == "min") words >> f.minimum;
-            else if (word == "max") words >> f.maximum;
-            else if (word == "colour") Ints(words, {&f.foreground, &f.background});
+            if (word == "width")
+                Ints(words, {&f.width});
+            else if (word == "decimals")
+                Ints(words, {&f.decimals});
+            else if (word == "min")
+                words >> f.minimum;
+            else if (word == "max")
+                words >> f.maximum;
+            else if (word == "colour")
+                Ints(words, {&f.foreground, &f.background});
             else if (word == "fill") {
                 std::string c;
                 words >> c;
                 if (c.size() != 1) Fail(file_, line_, "fill takes one character");
                 f.fill = c[0];
-            } else if (word == "right") Ints(words, {&f.right});
-            else if (word == "left") Ints(words, {&f.left});
-            else if (word == "up") Ints(words, {&f.up});
-            else if (word == "down") Ints(words, {&f.down});
-            else if (word == "enter") Ints(words, {&f.enter});
-            else Fail(file_, line_, "unknown field setting \"" + word + "\"");
+            } else if (word == "right")
+                Ints(words, {&f.right});
+            else if (word == "left")
+                Ints(words, {&f.left});
+            else if (word == "up")
+                Ints(words, {&f.up});
+            else if (word == "down")
+                Ints(words, {&f.down});
+            else if (word == "enter")
+                Ints(words, {&f.enter});
+            else
+                Fail(file_, line_, "unknown field setting \"" + word + "\"");
         }
         for (const std::string& real : {f.minimum, f.maximum}) {
             char* end = nullptr;
@@ -314,16 +325,16 @@ int main(int argc, char** argv) {
 
         definitions += m.name + "\r\n";
         definitions += std::to_string(m.fields.size()) + " " + std::to_string(m.originColumn) + " " +
-                       std::to_string(m.originRow) + " " + std::to_string(width) + " " + std::to_string(height) +
-                       " " + std::to_string(record) + " " + std::to_string(m.resident) + "\r\n";
+                       std::to_string(m.originRow) + " " + std::to_string(width) + " " + std::to_string(height) + " " +
+                       std::to_string(record) + " " + std::to_string(m.resident) + "\r\n";
         for (const Field& f : m.fields) {
             auto neighbour = [&](int n) { return std::to_string(n < 0 ? f.number : n); };
             definitions += std::string(1, f.fill) + " " + std::to_string(f.number) + " " + neighbour(f.right) + " " +
                            neighbour(f.left) + " " + neighbour(f.up) + " " + neighbour(f.down) + " " +
                            neighbour(f.enter) + " " + std::to_string(f.column) + " " + std::to_string(f.row) + " " +
-                           std::to_string(f.width) + " " + std::to_string(f.decimals) + " " +
-                           std::to_string(f.type) + " " + f.minimum + " " + f.maximum + " " +
-                           std::to_string(f.foreground) + " " + std::to_string(f.background) + "\r\n";
+                           std::to_string(f.width) + " " + std::to_string(f.decimals) + " " + std::to_string(f.type) +
+                           " " + f.minimum + " " + f.maximum + " " + std::to_string(f.foreground) + " " +
+                           std::to_string(f.background) + "\r\n";
         }
     }
     std::ofstream poy(argv[1], std::ios::binary);

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
                 rows.push_back({double(orbit + 1), double(index++), c->t, c->phi * 180.0 / std::numbers::pi, c->phiDot,
                                 c->psi * 180.0 / std::numbers::pi, c->psiDot,
                                 model::KineticEnergy(*c) + model::PotentialEnergy(*c)});
-                std::printf("%g,%g,%a,%a,%a,%a,%a,%a\n", rows.back()[0], rows.back()[1], rows.back()[2],
-                            rows.back()[3], rows.back()[4], rows.back()[5], rows.back()[6], rows.back()[7]);
+                std::printf("%g,%g,%a,%a,%a,%a,%a,%a\n", rows.back()[0], rows.back()[1], rows.back()[2], rows.back()[3],
+                            rows.back()[4], rows.back()[5], rows.back()[6], rows.back()[7]);
             }
             model::CommitState(state, next);
         }

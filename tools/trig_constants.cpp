@@ -30,31 +30,79 @@ constexpr mpfr_prec_t kPrecision = 320;
 // A number of kPrecision bits with the arithmetic the Remez exchange needs.
 class Big {
 public:
-    Big() { mpfr_init2(value_, kPrecision); mpfr_set_zero(value_, 1); }
-    Big(double d) { mpfr_init2(value_, kPrecision); mpfr_set_d(value_, d, MPFR_RNDN); }
-    Big(const Big& other) { mpfr_init2(value_, kPrecision); mpfr_set(value_, other.value_, MPFR_RNDN); }
-    Big& operator=(const Big& other) { mpfr_set(value_, other.value_, MPFR_RNDN); return *this; }
+    Big() {
+        mpfr_init2(value_, kPrecision);
+        mpfr_set_zero(value_, 1);
+    }
+    Big(double d) {
+        mpfr_init2(value_, kPrecision);
+        mpfr_set_d(value_, d, MPFR_RNDN);
+    }
+    Big(const Big& other) {
+        mpfr_init2(value_, kPrecision);
+        mpfr_set(value_, other.value_, MPFR_RNDN);
+    }
+    Big& operator=(const Big& other) {
+        mpfr_set(value_, other.value_, MPFR_RNDN);
+        return *this;
+    }
     ~Big() { mpfr_clear(value_); }
 
     mpfr_ptr get() { return value_; }
     mpfr_srcptr get() const { return value_; }
     double ToDouble() const { return mpfr_get_d(value_, MPFR_RNDN); }
 
-    friend Big operator+(const Big& a, const Big& b) { Big r; mpfr_add(r.value_, a.value_, b.value_, MPFR_RNDN); return r; }
-    friend Big operator-(const Big& a, const Big& b) { Big r; mpfr_sub(r.value_, a.value_, b.value_, MPFR_RNDN); return r; }
-    friend Big operator*(const Big& a, const Big& b) { Big r; mpfr_mul(r.value_, a.value_, b.value_, MPFR_RNDN); return r; }
-    friend Big operator/(const Big& a, const Big& b) { Big r; mpfr_div(r.value_, a.value_, b.value_, MPFR_RNDN); return r; }
+    friend Big operator+(const Big& a, const Big& b) {
+        Big r;
+        mpfr_add(r.value_, a.value_, b.value_, MPFR_RNDN);
+        return r;
+    }
+    friend Big operator-(const Big& a, const Big& b) {
+        Big r;
+        mpfr_sub(r.value_, a.value_, b.value_, MPFR_RNDN);
+        return r;
+    }
+    friend Big operator*(const Big& a, const Big& b) {
+        Big r;
+        mpfr_mul(r.value_, a.value_, b.value_, MPFR_RNDN);
+        return r;
+    }
+    friend Big operator/(const Big& a, const Big& b) {
+        Big r;
+        mpfr_div(r.value_, a.value_, b.value_, MPFR_RNDN);
+        return r;
+    }
     friend bool operator<(const Big& a, const Big& b) { return mpfr_less_p(a.value_, b.value_) != 0; }
 
 private:
     mpfr_t value_;
 };
 
-Big Abs(const Big& a) { Big r; mpfr_abs(r.get(), a.get(), MPFR_RNDN); return r; }
-Big Sqrt(const Big& a) { Big r; mpfr_sqrt(r.get(), a.get(), MPFR_RNDN); return r; }
-Big SinOf(const Big& a) { Big r; mpfr_sin(r.get(), a.get(), MPFR_RNDN); return r; }
-Big CosOf(const Big& a) { Big r; mpfr_cos(r.get(), a.get(), MPFR_RNDN); return r; }
-Big Pi() { Big r; mpfr_const_pi(r.get(), MPFR_RNDN); return r; }
+Big Abs(const Big& a) {
+    Big r;
+    mpfr_abs(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+Big Sqrt(const Big& a) {
+    Big r;
+    mpfr_sqrt(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+Big SinOf(const Big& a) {
+    Big r;
+    mpfr_sin(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+Big CosOf(const Big& a) {
+    Big r;
+    mpfr_cos(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+Big Pi() {
+    Big r;
+    mpfr_const_pi(r.get(), MPFR_RNDN);
+    return r;
+}
 
 // x rounded to a number of the given bits.
 Big RoundToBits(const Big& x, mpfr_prec_t bits) {
@@ -228,8 +276,16 @@ int main() {
 
     const Big zMax = Big(0.786) * Big(0.786);
     PrintCoefficients(
-        "Sin", [](const Big& z) { const Big r = Sqrt(z); return (SinOf(r) - r) / (z * r); },
-        [](const Big& z) { const Big r = Sqrt(z); return z * r / SinOf(r); }, zMax);
+        "Sin",
+        [](const Big& z) {
+            const Big r = Sqrt(z);
+            return (SinOf(r) - r) / (z * r);
+        },
+        [](const Big& z) {
+            const Big r = Sqrt(z);
+            return z * r / SinOf(r);
+        },
+        zMax);
     PrintCoefficients(
         "Cos", [](const Big& z) { return (CosOf(Sqrt(z)) - Big(1.0) + z / Big(2.0)) / (z * z); },
         [](const Big& z) { return z * z / CosOf(Sqrt(z)); }, zMax);

@@ -58,8 +58,8 @@ bool StartAllowed(const DialogVariables& v) {
     if (!v.saveFlag) {
         return true;
     }
-    const platform::String79 name = platform::dos::PathWithoutExtension(v.nameText.empty() ? model::defaultFileName
-                                                                             : v.nameText.view());
+    const platform::String79 name =
+        platform::dos::PathWithoutExtension(v.nameText.empty() ? model::defaultFileName : v.nameText.view());
     if (platform::dos::FSplit(name.view()).name.empty()) {
         masks::ShowErrorBox("Invalid file name: " + name.str());
         return false;
@@ -211,7 +211,8 @@ bool PoincareSettingsMask() {
             break;
         case poincare::kSave:
             v.fileFlag = v.saveFlag;
-            v.nameText = v.saveFlag ? platform::dos::PathWithoutExtension(model::fileName.view()) : platform::String79();
+            v.nameText =
+                v.saveFlag ? platform::dos::PathWithoutExtension(model::fileName.view()) : platform::String79();
             break;
         case poincare::kChooseFile:
             v.fileFlag = v.saveFlag;

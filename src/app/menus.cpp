@@ -24,8 +24,7 @@ using model::ViewMode;
 
 // Fields of the main menu and the explanations menu.
 namespace mainmenu {
-inline constexpr int kExplanations = 0, kParameters = 1, kLoad = 2, kSave = 3, kDisplay = 4, kMethod = 5,
-                     kLeave = 6;
+inline constexpr int kExplanations = 0, kParameters = 1, kLoad = 2, kSave = 3, kDisplay = 4, kMethod = 5, kLeave = 6;
 }
 namespace explanations {
 inline constexpr int16_t kGeometry = 0, kInformation = 1, kBack = 2;
@@ -78,14 +77,29 @@ void MainLoop() {
 
 void MainMenuAction(int fieldNo) {
     switch (fieldNo) {
-    case mainmenu::kExplanations: ExplanationsMenu(); break;
-    case mainmenu::kParameters: EditParameters(); break;
-    case mainmenu::kLoad: LoadParameters(); break;
-    case mainmenu::kSave: SaveParameters(); break;
-    case mainmenu::kDisplay: DisplayLoop(); break;
-    case mainmenu::kMethod: ChooseMethod(); break;
-    case mainmenu::kLeave: LeaveQuestion(); break;
-    default: break;
+    case mainmenu::kExplanations:
+        ExplanationsMenu();
+        break;
+    case mainmenu::kParameters:
+        EditParameters();
+        break;
+    case mainmenu::kLoad:
+        LoadParameters();
+        break;
+    case mainmenu::kSave:
+        SaveParameters();
+        break;
+    case mainmenu::kDisplay:
+        DisplayLoop();
+        break;
+    case mainmenu::kMethod:
+        ChooseMethod();
+        break;
+    case mainmenu::kLeave:
+        LeaveQuestion();
+        break;
+    default:
+        break;
     }
 }
 
@@ -118,8 +132,7 @@ void ExplanationsMenu() {
         if (step.escaped || (step.activated && step.fieldNo == explanations::kBack)) {
             return;
         }
-        if (step.activated &&
-            (step.fieldNo == explanations::kGeometry || step.fieldNo == explanations::kInformation)) {
+        if (step.activated && (step.fieldNo == explanations::kGeometry || step.fieldNo == explanations::kInformation)) {
             if (step.fieldNo == explanations::kGeometry) {
                 ShowGeometry();
             } else {

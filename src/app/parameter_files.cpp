@@ -1,8 +1,8 @@
 // Parameter files and their load and save commands.
 #include "app/parameter_files.h"
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "filesel/file_selector_text.h"
 #include "masks/file_error_box.h"

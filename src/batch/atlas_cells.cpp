@@ -108,8 +108,8 @@ void ComputeRow(const CellMeasure& measure, const Grid& grid, int row, int lanes
         ComputeCellsOn2Lanes(measure, starts, values);
     } else {
         for (size_t i = 0; i < starts.size(); ++i) {
-            values[i] = measure.measure == Measure::Flip ? FlipTime(measure, starts[i])
-                                                         : LyapunovExponent(measure, starts[i]);
+            values[i] =
+                measure.measure == Measure::Flip ? FlipTime(measure, starts[i]) : LyapunovExponent(measure, starts[i]);
         }
     }
 }

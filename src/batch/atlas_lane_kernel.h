@@ -47,8 +47,7 @@ struct Pair {
     Pair(Raw a, Raw b) : first(a), second(b) {}
     // A number in every lane.
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
+    requires std::is_arithmetic_v<T> Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
 
     friend auto operator+(Pair a, Pair b) { return Of(a.first + b.first, a.second + b.second); }
     friend auto operator-(Pair a, Pair b) { return Of(a.first - b.first, a.second - b.second); }
@@ -177,7 +176,7 @@ struct LaneRate {
 // the model's equations term by term.
 template <typename V>
 [[gnu::always_inline]] inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
-                         const model::MotionCoefficients& c) {
+                                                const model::MotionCoefficients& c) {
     LaneRate<V> rate;
     const V phi = s.phi + stageStep * k.phiDot;
     const V psi = s.psi + stageStep * k.psiDot;
@@ -278,8 +277,7 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
 // The Lyapunov measure, a cell a lane and its neighbour motion beside it;
 // the renormalisations are the scalar path's own, lane by lane.
 template <typename V>
-void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts,
-                   std::span<double> values) {
+void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
     constexpr int lanes = V::count;
     const model::MotionCoefficients c = model::motionCoefficients;
     for (size_t first = 0; first < starts.size(); first += lanes) {

@@ -78,8 +78,8 @@ struct Scale {
     double high = 1.0;
 
     double Position(double value) const {
-        const double p = measure == Measure::Flip ? std::log(value / low) / std::log(high / low)
-                                                  : (value - low) / (high - low);
+        const double p =
+            measure == Measure::Flip ? std::log(value / low) / std::log(high / low) : (value - low) / (high - low);
         return std::clamp(p, 0.0, 1.0);
     }
     double ValueAt(double position) const {

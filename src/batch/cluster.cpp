@@ -71,8 +71,8 @@ void Cluster::Gather(std::span<const double> mine, int width, int height, std::v
         offset += counts[size_t(r)];
     }
     std::vector<double> received(rank_ == 0 ? size_t(offset) : 0);
-    MPI_Gatherv(mine.data(), int(mine.size()), MPI_DOUBLE, received.data(), counts.data(), offsets.data(),
-                MPI_DOUBLE, 0, MPI_COMM_WORLD);
+    MPI_Gatherv(mine.data(), int(mine.size()), MPI_DOUBLE, received.data(), counts.data(), offsets.data(), MPI_DOUBLE,
+                0, MPI_COMM_WORLD);
     all.clear();
     if (rank_ != 0) {
         return;

@@ -24,7 +24,7 @@ void OnInterrupt(int signalNumber) {
 }  // namespace
 
 void InstallInterruptCleanup() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGINT, SIGTERM}) {

@@ -58,8 +58,8 @@ Rgb ScreenColour(int16_t colour) {
 
 }  // namespace
 
-Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
-                           Boundary boundary, int width, int height) {
+Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
+                           int width, int height) {
     Canvas canvas(width, height, Rgb{});
     auto plot = [&](double phiDeg, double phiDot, Rgb colour) {
         const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
@@ -87,8 +87,8 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
     return canvas;
 }
 
-bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
-                     const std::vector<OrbitResult>& orbits, Boundary boundary) {
+bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
+                     Boundary boundary) {
     DrawMapPicture(window, orbits, boundary);
     platform::video::Picture picture;
     platform::video::Render(picture, platform::video::BlinkPhase{});

@@ -27,8 +27,8 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
 
 // The map alone on black: each crossing one pixel in its orbit's colour,
 // the window filling the whole picture, the boundary if asked for.
-Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
-                           Boundary boundary, int width, int height);
+Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
+                           int width, int height);
 
 [[nodiscard]] bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
                                    const std::vector<OrbitResult>& orbits, Boundary boundary);

@@ -60,7 +60,8 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     // Steps of the fixed-step methods; milliseconds of the motion for the
     // adaptive one, whose number of steps is not known ahead.
     auto done = [&](long steps) { return adaptive ? long(time() * 1000.0) : steps; };
-    ProgressBar progress(adaptive ? "ms of motion" : "steps", adaptive ? long(std::ceil(duration * 1000.0)) : fixedSteps,
+    ProgressBar progress(adaptive ? "ms of motion" : "steps",
+                         adaptive ? long(std::ceil(duration * 1000.0)) : fixedSteps,
                          options.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
     row(0);
     long lastRow = 0;

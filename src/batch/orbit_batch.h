@@ -18,7 +18,7 @@ namespace batch {
 class ProgressBar;
 
 struct OrbitLimits {
-    int points = 50;             // crossings to find per orbit
+    int points = 50;                   // crossings to find per orbit
     long maxStepsBetween = 1'000'000;  // steps without a crossing after which the orbit is given up
 };
 

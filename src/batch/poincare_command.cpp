@@ -14,9 +14,9 @@
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
+#include "platform/video/png_file.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_drawing.h"
-#include "platform/video/png_file.h"
 #include "views/layouts.h"
 
 namespace batch {

@@ -69,7 +69,6 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     }
 }
 
-
 RunRecord MakeRecord(const std::vector<std::string>& words, const TrajectoryOptions& o) {
     RunRecord record("trajectory", words);
     record.Add("method", MethodWord(*o.method));
@@ -135,8 +134,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     const RunRecord record = MakeRecord(words, o);
     CsvFile csv;
     if (!csv.Open(o.run.csvPath,
-                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2",
-                   "etotal"},
+                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
                   o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;

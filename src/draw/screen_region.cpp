@@ -129,9 +129,8 @@ void SaveScreenRegion(double x1, double y1, double x2, double y2, dos::File& fil
     const Rectangle r = ScreenRectangle(x1, y1, x2, y2);
     // A file that cannot be created or written leaves its error pending, and
     // the further writes do nothing; the screen is read all the same.
-    RunPacker packer([&file](std::span<const uint8_t, kRegionBlockBytes> block) {
-        dos::BlockWrite(file, block.data(), 1);
-    });
+    RunPacker packer(
+        [&file](std::span<const uint8_t, kRegionBlockBytes> block) { dos::BlockWrite(file, block.data(), 1); });
     std::vector<uint8_t> row(graph::ImageSize(r.left, r.top, r.right, r.top));
     for (int y = r.top; y <= r.bottom; ++y) {
         graph::GetImage(r.left, y, r.right, y, row);

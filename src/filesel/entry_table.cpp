@@ -40,8 +40,7 @@ std::optional<EntryTable> EntryTable::Reserve() {
     return EntryTable(std::move(*block));
 }
 
-EntryTable::EntryTable(heap::Block block)
-    : block_(std::move(block)), capacity_(int(block_.size() / kEntryBytes)) {
+EntryTable::EntryTable(heap::Block block) : block_(std::move(block)), capacity_(int(block_.size() / kEntryBytes)) {
     std::memset(block_.data(), 0, block_.size());  // every entry empty
 }
 

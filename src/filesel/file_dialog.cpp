@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console/keys.h"
+#include "masks/screen_stack.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
-#include "masks/screen_stack.h"
+#include "platform/console/keys.h"
 #include "platform/dos/find.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
@@ -271,15 +271,26 @@ bool FileDialog::NameEntry(String79& result) {
         const uint8_t key = pressed.code;
         if (pressed.extended) {
             switch (key) {
-            case scan::kHome: cursor = 0; break;
-            case scan::kEnd: cursor = int(name.size()); break;
-            case scan::kLeft: cursor = std::max(0, cursor - 1); break;
-            case scan::kRight: cursor = std::min(int(name.size()), cursor + 1); break;
-            case scan::kIns: insertMode = !insertMode; break;
+            case scan::kHome:
+                cursor = 0;
+                break;
+            case scan::kEnd:
+                cursor = int(name.size());
+                break;
+            case scan::kLeft:
+                cursor = std::max(0, cursor - 1);
+                break;
+            case scan::kRight:
+                cursor = std::min(int(name.size()), cursor + 1);
+                break;
+            case scan::kIns:
+                insertMode = !insertMode;
+                break;
             case scan::kDel:
                 if (cursor < int(name.size())) name.erase(size_t(cursor), 1);
                 break;
-            default: break;
+            default:
+                break;
             }
         } else if (key == con::ctrl::kEnter || key == con::ctrl::kEscape || key == con::ctrl::kTab) {
             end = key == con::ctrl::kEnter    ? EntryEnd::Enter
@@ -365,9 +376,15 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
                 pos_ = last_;
             }
             break;
-        case scan::kHome: pos_ = 0; break;
-        case scan::kEnd: pos_ = last_; break;
-        case scan::kPgUp: ShowPage(std::max(top_ - visible_, 1)); break;
+        case scan::kHome:
+            pos_ = 0;
+            break;
+        case scan::kEnd:
+            pos_ = last_;
+            break;
+        case scan::kPgUp:
+            ShowPage(std::max(top_ - visible_, 1));
+            break;
         case scan::kPgDn:
             if (top_ + visible_ <= count) ShowPage(top_ + visible_);
             break;
@@ -379,7 +396,8 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
             if (EntriesFollow()) ShowPage((count + 6) / kRowsPerColumn * kRowsPerColumn - visible_ + 1);
             pos_ = last_;
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -451,8 +469,8 @@ bool FileDialog::Run(String79& directory, String79& result) {
 
 }  // namespace
 
-bool RunFileDialog(SelectorMemory& memory, DialogScreen& screen, EntryTable& table, int cols,
-                   String79& directory, String79& pattern, String79& result) {
+bool RunFileDialog(SelectorMemory& memory, DialogScreen& screen, EntryTable& table, int cols, String79& directory,
+                   String79& pattern, String79& result) {
     FileDialog dialog(memory, screen, table, cols, pattern);
     return dialog.Run(directory, result);
 }

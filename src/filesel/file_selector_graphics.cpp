@@ -81,9 +81,7 @@ public:
         if (window_.cols > 1) TextOnBar(4, kFieldBaseline, kLabel, 1, colours_.text, colours_.background);
     }
 
-    int PathFieldWidth() const override {
-        return window_.cols > 1 ? 14 * window_.cols - int(kLabel.size()) + 2 : 16;
-    }
+    int PathFieldWidth() const override { return window_.cols > 1 ? 14 * window_.cols - int(kLabel.size()) + 2 : 16; }
 
     void DrawSlot(int slot, std::string_view name, SlotLook look, bool underCursor) override {
         const bool dir = look == SlotLook::Directory;
@@ -137,8 +135,7 @@ public:
         const int x = nameX + 8 * cursor;
         if (insertMode) {
             const char under = cursor < int(name.size()) ? name[size_t(cursor)] : ' ';
-            TextOnBar(x, kFieldBaseline, std::string(1, under), 0, colours_.fileUnderCursor,
-                      colours_.cursorBackground);
+            TextOnBar(x, kFieldBaseline, std::string(1, under), 0, colours_.fileUnderCursor, colours_.cursorBackground);
         } else {
             graph::SetColor(colours_.text);
             graph::Line(x - 1, kFieldBaseline, x + 7, kFieldBaseline);

@@ -107,8 +107,7 @@ public:
     }
 
     void DrawHelp(HelpText help) override {
-        Put(1, 13, kFrame,
-            kDoubleUpRight + std::string(size_t(width_ - 2), kDoubleHorizontal) + kDoubleUpLeft);
+        Put(1, 13, kFrame, kDoubleUpRight + std::string(size_t(width_ - 2), kDoubleHorizontal) + kDoubleUpLeft);
         const std::string_view text = help == HelpText::List ? kListHelp : kEntryHelp;
         if (int(text.size()) > width_ - 2) return;
         Put((width_ - int(text.size()) - 2) / 2 + 1, 13, kHelp, " " + std::string(text) + " ");
@@ -164,9 +163,7 @@ public:
 private:
     SavedCells(heap::Block block, int left, int top, int width)
         : block_(std::move(block)), left_(left), top_(top), width_(width) {}
-    uint8_t* Cell(int row) const {
-        return video::TextMemory() + 2 * ((top_ + row) * video::kTextColumns + left_);
-    }
+    uint8_t* Cell(int row) const { return video::TextMemory() + 2 * ((top_ + row) * video::kTextColumns + left_); }
 
     heap::Block block_;
     int left_, top_, width_;

@@ -62,14 +62,8 @@ constexpr std::string_view kProlog[] = {
 };
 
 constexpr std::string_view kTrailer[] = {
-    "",
-    "oldstate restore    % restore original state",
-    "",
-    "showpage",
-    "",
-    "%%Trailer",
-    "",
-    "end    % pop dictionary from dict stack",
+    "", "oldstate restore    % restore original state", "", "showpage", "", "%%Trailer",
+    "", "end    % pop dictionary from dict stack",
 };
 
 std::string Num(long value) { return std::to_string(value); }

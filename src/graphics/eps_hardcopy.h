@@ -37,7 +37,7 @@ private:
     std::span<uint8_t> pending_;
     std::string& digits_;
     size_t count_ = 0;
-    bool repeating_ = false;  // the pending block repeats pending_[0]
+    bool repeating_ = false;   // the pending block repeats pending_[0]
     uint32_t raw_ = 0;         // bytes fed in
     uint32_t compressed_ = 0;  // header and data bytes written
 };

@@ -10,10 +10,10 @@
 namespace graphics {
 
 struct GraphicsStart {
-    bool graphicsOpen = false;  // the library is initialised and not closed since
-    int16_t graphDriver = 0;    // 0 = detect
-    int16_t graphMode = 0;      // chosen at the first successful start
-    bool forceVgaMed = true;    // with the VGA driver (9) the mode is forced to 1, 640 x 350
+    bool graphicsOpen = false;          // the library is initialised and not closed since
+    int16_t graphDriver = 0;            // 0 = detect
+    int16_t graphMode = 0;              // chosen at the first successful start
+    bool forceVgaMed = true;            // with the VGA driver (9) the mode is forced to 1, 640 x 350
     bool driverFromEnvironment = true;  // GRAPHDRIVER and GRAPHMODE count; else detection alone
 };
 

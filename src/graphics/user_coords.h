@@ -24,7 +24,7 @@ enum class ReadoutFormat { Integer, User };
 
 struct UserCoordinates {
     UserFrame userWindow;
-    draw::AffineMap userMap{};  // user coordinates onto pixels
+    draw::AffineMap userMap{};                                                     // user coordinates onto pixels
     draw::AffineMap deviceNorm{{0.0, 1.0 / 639.0, 0.0}, {0.0, 0.0, 1.0 / 349.0}};  // pixels onto 0..1
     draw::AffineMap deviceScale{{0.0, 639.0, 0.0}, {0.0, 0.0, 349.0}};             // 0..1 onto pixels
     draw::AffineMap pixelMap{};  // deviceScale after deviceNorm after userMap: the map used

@@ -156,36 +156,36 @@ private:
     void HandleKey(int16_t code) {
         int count = 0;
         switch (code) {
-            case key::kHome:
-                ShowPage();
-                break;
-            case key::kEnd:
-                for (int i = lastLine_; i >= lastTop_; --i) {
-                    ShowLine(i, i - lastTop_ + 1);
-                }
-                topShown_ = lastTop_;
-                bottomShown_ = lastLine_;
-                break;
-            case key::kUp:
+        case key::kHome:
+            ShowPage();
+            break;
+        case key::kEnd:
+            for (int i = lastLine_; i >= lastTop_; --i) {
+                ShowLine(i, i - lastTop_ + 1);
+            }
+            topShown_ = lastTop_;
+            bottomShown_ = lastLine_;
+            break;
+        case key::kUp:
+            LineUp();
+            break;
+        case key::kDown:
+            LineDown();
+            break;
+        case key::kPgUp:
+            while (topShown_ > firstLine_ && count <= h_) {
                 LineUp();
-                break;
-            case key::kDown:
+                ++count;
+            }
+            break;
+        case key::kPgDn:
+            while (bottomShown_ < lastLine_ && count <= h_) {
                 LineDown();
-                break;
-            case key::kPgUp:
-                while (topShown_ > firstLine_ && count <= h_) {
-                    LineUp();
-                    ++count;
-                }
-                break;
-            case key::kPgDn:
-                while (bottomShown_ < lastLine_ && count <= h_) {
-                    LineDown();
-                    ++count;
-                }
-                break;
-            default:
-                break;
+                ++count;
+            }
+            break;
+        default:
+            break;
         }
     }
 
@@ -260,8 +260,7 @@ void ViewTextFile(uint16_t firstLine, uint16_t lastLine, uint8_t x1, uint8_t y1,
     con::GotoXY(x1, y1);
     LoadedText loaded;
     if (const auto refusal = Load(fileName, loaded)) {
-        ViewerMessage(*refusal == Refusal::NotFound ? viewerMessages.notFoundMessage
-                                                    : viewerMessages.tooLargeMessage);
+        ViewerMessage(*refusal == Refusal::NotFound ? viewerMessages.notFoundMessage : viewerMessages.tooLargeMessage);
         return;
     }
 

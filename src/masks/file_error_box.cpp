@@ -24,16 +24,26 @@ bool FolderExists(std::string_view path) {
 
 std::string FileErrorReason(std::string_view path, int ioCode) {
     switch (ioCode) {
-    case dos::kFileNotFound: return "File not found";
-    case dos::kPathNotFound: return FolderExists(path) ? "Invalid file name" : "Path not found";
-    case dos::kTooManyOpenFiles: return "Too many open files";
-    case dos::kAccessDenied: return "Access denied";
-    case dos::kInvalidDrive: return "Invalid drive";
-    case dos::kDiskReadError: return "File too short";
-    case dos::kDiskWriteError: return "Disk full";
-    case dos::kDriveNotReady: return "Drive not ready";
-    case dos::kDeviceWriteFault: return "Device write fault";
-    default: return "DOS error " + std::to_string(ioCode);
+    case dos::kFileNotFound:
+        return "File not found";
+    case dos::kPathNotFound:
+        return FolderExists(path) ? "Invalid file name" : "Path not found";
+    case dos::kTooManyOpenFiles:
+        return "Too many open files";
+    case dos::kAccessDenied:
+        return "Access denied";
+    case dos::kInvalidDrive:
+        return "Invalid drive";
+    case dos::kDiskReadError:
+        return "File too short";
+    case dos::kDiskWriteError:
+        return "Disk full";
+    case dos::kDriveNotReady:
+        return "Drive not ready";
+    case dos::kDeviceWriteFault:
+        return "Device write fault";
+    default:
+        return "DOS error " + std::to_string(ioCode);
     }
 }
 

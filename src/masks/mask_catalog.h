@@ -33,8 +33,8 @@ enum class FieldType { None, Plain, Text, Integer, Real, Check, Button, Date, Co
 inline FieldType FieldTypeOf(int type) {
     if (type == fieldtype::kPlain) return FieldType::Plain;
     if (type < fieldtype::kText || type > fieldtype::kCodedText + 1) return FieldType::None;
-    constexpr FieldType kinds[] = {FieldType::Text,  FieldType::Integer, FieldType::Real,     FieldType::Check,
-                                   FieldType::Button, FieldType::Date,   FieldType::CodedText};
+    constexpr FieldType kinds[] = {FieldType::Text,   FieldType::Integer, FieldType::Real,     FieldType::Check,
+                                   FieldType::Button, FieldType::Date,    FieldType::CodedText};
     return kinds[(type - 1) / 2];
 }
 
@@ -82,7 +82,7 @@ struct MaskField {
 
 struct Mask {
     ShortString<20> name;
-    Mask* next = nullptr;  // ring of masks in file order
+    Mask* next = nullptr;      // ring of masks in file order
     uint8_t originColumn = 0;  // the top-left cell is at column originColumn + 1
     uint8_t originRow = 0;     // and row originRow + 1
     uint8_t width = 0;
@@ -90,10 +90,10 @@ struct Mask {
     uint8_t fieldCount = 0;
     MaskField* currentField = nullptr;  // where the next run starts
     bool resident = false;
-    uint16_t imageRecord = 0;  // first 128-byte record of the image file
-    std::optional<platform::heap::Block> image;  // cells of a resident mask
+    uint16_t imageRecord = 0;                        // first 128-byte record of the image file
+    std::optional<platform::heap::Block> image;      // cells of a resident mask
     std::vector<std::unique_ptr<MaskField>> fields;  // owns the field records
-    int sourceLine = 0;  // the name line in the definition file
+    int sourceLine = 0;                              // the name line in the definition file
 };
 
 // Records of the image file that a width x height image occupies.
@@ -110,7 +110,7 @@ struct ScreenFrame {
     bool displayPass = false;
     Mask* mask = nullptr;
     MaskField* field = nullptr;
-    uint16_t size = 0;  // bytes of the frame
+    uint16_t size = 0;            // bytes of the frame
     platform::heap::Block block;  // the 4000 bytes of the screen
 };
 

@@ -197,13 +197,12 @@ private:
             }
             Items items(text.substr(1));
             std::array<long, 6> numbers{};  // the field's own and its five neighbours
-            static constexpr const char* kNumberNames[6] = {"field number",   "right neighbour", "left neighbour",
-                                                            "up neighbour",   "down neighbour",  "enter neighbour"};
+            static constexpr const char* kNumberNames[6] = {"field number", "right neighbour", "left neighbour",
+                                                            "up neighbour", "down neighbour",  "enter neighbour"};
             for (size_t i = 0; i < numbers.size(); ++i) {
                 if (auto e = Integer(items, kNumberNames[i], 0, kMaxFieldNumber, numbers[i])) return e;
             }
-            long fieldColumn = 0, fieldRow = 0, fieldWidth = 0, decimals = 0, type = 0, foreground = 0,
-                 background = 0;
+            long fieldColumn = 0, fieldRow = 0, fieldWidth = 0, decimals = 0, type = 0, foreground = 0, background = 0;
             double minimum = 0.0, maximum = 0.0;
             if (auto e = Integer(items, "column", -32768, 32767, fieldColumn)) return e;
             if (auto e = Integer(items, "row", -32768, 32767, fieldRow)) return e;

@@ -24,10 +24,10 @@ struct LoadError {
 };
 
 // Run-time error codes of rejected files.
-inline constexpr int kErrorReadPastEnd = 100;   // the file ends inside a block or an image
-inline constexpr int kErrorBadNumber = 106;     // a malformed number
-inline constexpr int kErrorInvalidData = 13;    // a field defined twice or a neighbour never defined
-inline constexpr int kErrorOutOfRange = 201;    // a value outside the data model
+inline constexpr int kErrorReadPastEnd = 100;  // the file ends inside a block or an image
+inline constexpr int kErrorBadNumber = 106;    // a malformed number
+inline constexpr int kErrorInvalidData = 13;   // a field defined twice or a neighbour never defined
+inline constexpr int kErrorOutOfRange = 201;   // a value outside the data model
 
 // Builds the masks of the lines into catalog (which must be empty). On a
 // monochrome adapter the field colours are adapted as they are read. Writes

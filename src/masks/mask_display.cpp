@@ -42,9 +42,15 @@ void SetCursorShape(CursorShape shape) {
     EnsureModuleStarted();
     const bool mono = maskModule.monochrome;
     switch (shape) {
-    case CursorShape::Hidden: con::SetCursorShape(con::kCursorHidden); break;
-    case CursorShape::Normal: con::SetCursorShape(mono ? 0x0C0D : 0x0607); break;
-    case CursorShape::Block: con::SetCursorShape(mono ? 0x000C : 0x0007); break;
+    case CursorShape::Hidden:
+        con::SetCursorShape(con::kCursorHidden);
+        break;
+    case CursorShape::Normal:
+        con::SetCursorShape(mono ? 0x0C0D : 0x0607);
+        break;
+    case CursorShape::Block:
+        con::SetCursorShape(mono ? 0x000C : 0x0007);
+        break;
     }
 }
 

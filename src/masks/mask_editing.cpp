@@ -60,10 +60,14 @@ bool EndsEdit(int16_t code, int position, int length) {
     case key::kPgUp:
     case key::kPgDn:
     case key::kCtrlPgUp:
-    case key::kCtrlPgDn: return true;
-    case key::kLeft: return position == 0;
-    case key::kRight: return position == length;
-    default: return false;
+    case key::kCtrlPgDn:
+        return true;
+    case key::kLeft:
+        return position == 0;
+    case key::kRight:
+        return position == length;
+    default:
+        return false;
     }
 }
 
@@ -137,8 +141,8 @@ bool RefuseEntry(const NumberField& field, const std::string& oldText, std::stri
 // reason and can be typed again. The accepted value, or nullopt when the old
 // value stays.
 template <typename Parse>
-std::optional<double> EnterNumber(const NumberField& field, const std::string& oldText, Parse parse,
-                                  double minimum, double maximum, const std::string& limits) {
+std::optional<double> EnterNumber(const NumberField& field, const std::string& oldText, Parse parse, double minimum,
+                                  double maximum, const std::string& limits) {
     std::string text;
     for (;;) {
         int position = 0;
@@ -222,10 +226,18 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
                     ConsoleWrite(column, row, text + fillText);
                 }
                 break;
-            case key::kLeft: --position; break;
-            case key::kRight: ++position; break;
-            case key::kHome: position = 0; break;
-            case key::kEnd: position = length; break;
+            case key::kLeft:
+                --position;
+                break;
+            case key::kRight:
+                ++position;
+                break;
+            case key::kHome:
+                position = 0;
+                break;
+            case key::kEnd:
+                position = length;
+                break;
             case key::kCtrlRight:
                 ++position;
                 while (position < length && IsWordChar(uint8_t(text[size_t(position - 1)]))) {
@@ -238,14 +250,17 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
                     --position;
                 }
                 break;
-            case key::kIns: insertMode = !insertMode; break;
+            case key::kIns:
+                insertMode = !insertMode;
+                break;
             case key::kDel:
                 if (position < length) {
                     text.erase(size_t(position), 1);
                     ConsoleWrite(column, row, text + fillText);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         position = std::clamp(position, 0, int(text.size()));
@@ -385,7 +400,9 @@ void DisplayField() {
             text = v->text.str();
         }
         break;
-    default: write = false; break;
+    default:
+        write = false;
+        break;
     }
     if (write) {
         WriteText(column, row, text, attribute);
@@ -442,7 +459,8 @@ EditResult EditField() {
             EditCodedText(column, row, *v);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     const int16_t code = input::keyInput.lastKeyCode;
     const bool plainEnd = code == 0 || code == key::kTab || code == key::kEnter || code == key::kUp ||

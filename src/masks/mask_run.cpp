@@ -27,12 +27,23 @@ MaskField* Neighbour(MaskField* field) {
     }
     MaskField* next = nullptr;
     switch (k.lastKeyCode) {
-    case key::kUp: next = field->up; break;
-    case key::kDown: next = field->down; break;
-    case key::kRight: next = field->right; break;
-    case key::kLeft: next = field->left; break;
-    case key::kEnter: next = field->enterNext; break;
-    default: break;
+    case key::kUp:
+        next = field->up;
+        break;
+    case key::kDown:
+        next = field->down;
+        break;
+    case key::kRight:
+        next = field->right;
+        break;
+    case key::kLeft:
+        next = field->left;
+        break;
+    case key::kEnter:
+        next = field->enterNext;
+        break;
+    default:
+        break;
     }
     return next != nullptr ? next : field;
 }

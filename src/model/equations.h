@@ -41,8 +41,8 @@ struct AccelerationTerms {
     double det = 0.0;
 };
 
-[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(const MotionCoefficients& c, double phi, double psi,
-                                                                         double phiDot, double psiDot) {
+[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(const MotionCoefficients& c, double phi,
+                                                                         double psi, double phiDot, double psiDot) {
     const double d = phi - psi;
     double sd = 0.0;
     double cd = 0.0;
@@ -64,7 +64,7 @@ struct AngularAccelerations {
 // phi'' = (cd B - a2 A) / det and psi'' = (cd A - a1 B) / det, Cramer's rule
 // on the system above.
 [[gnu::always_inline]] inline AngularAccelerations Accelerations(const MotionCoefficients& c, double phi, double psi,
-                                                                  double phiDot, double psiDot) {
+                                                                 double phiDot, double psiDot) {
     const AccelerationTerms terms = ComputeAccelerationTerms(c, phi, psi, phiDot, psiDot);
     AngularAccelerations result;
     result.phiDDot = (terms.cd * terms.termB - c.a2 * terms.termA) / terms.det;

@@ -14,13 +14,10 @@ namespace {
 // From tools/trig_constants.cpp: word 0 is the integer part of 2/pi (zero),
 // word j the binary digits of weights 2^(63 - 64 j) down to 2^(-64 j).
 constexpr std::uint64_t kTwoOverPiWords[] = {
-    0x0000000000000000, 0xa2f9836e4e441529, 0xfc2757d1f534ddc0,
-    0xdb6295993c439041, 0xfe5163abdebbc561, 0xb7246e3a424dd2e0,
-    0x06492eea09d1921c, 0xfe1deb1cb129a73e, 0xe88235f52ebb4484,
-    0xe99c7026b45f7e41, 0x3991d639835339f4, 0x9c845f8bbdf9283b,
-    0x1ff897ffde05980f, 0xef2f118b5a0a6d1f, 0x6d367ecf27cb09b7,
-    0x4f463f669e5fea2d, 0x7527bac7ebe5f17b, 0x3d0739f78a5292ea,
-    0x6bfb5fb11f8d5d08, 0x56033046fc7b6bab,
+    0x0000000000000000, 0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041, 0xfe5163abdebbc561,
+    0xb7246e3a424dd2e0, 0x06492eea09d1921c, 0xfe1deb1cb129a73e, 0xe88235f52ebb4484, 0xe99c7026b45f7e41,
+    0x3991d639835339f4, 0x9c845f8bbdf9283b, 0x1ff897ffde05980f, 0xef2f118b5a0a6d1f, 0x6d367ecf27cb09b7,
+    0x4f463f669e5fea2d, 0x7527bac7ebe5f17b, 0x3d0739f78a5292ea, 0x6bfb5fb11f8d5d08, 0x56033046fc7b6bab,
 };
 // pi/2 = kHalfPiHigh + kHalfPiLow to 107 bits.
 constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
@@ -105,8 +102,9 @@ Reduction ReduceLarge(double a) {
         scale -= 64;
     }
     if (top != 0) {
-        const int lead = static_cast<std::uint64_t>(top >> 64) != 0 ? std::countl_zero(static_cast<std::uint64_t>(top >> 64))
-                                                                    : 64 + std::countl_zero(static_cast<std::uint64_t>(top));
+        const int lead = static_cast<std::uint64_t>(top >> 64) != 0
+                             ? std::countl_zero(static_cast<std::uint64_t>(top >> 64))
+                             : 64 + std::countl_zero(static_cast<std::uint64_t>(top));
         if (lead > 0) top <<= lead;
         if (lead > 0 && lead < 64) top |= r0 >> (64 - lead);
         scale -= lead;

@@ -74,7 +74,7 @@ template <class V>
 struct Reduced {
     V hi;  // r = hi + lo, |r| <= pi/4 (up to rounding), |lo| about ulp(hi) at most
     V lo;
-    V k;   // the integer k of r = a - k pi/2
+    V k;  // the integer k of r = a - k pi/2
 };
 
 template <class V>

@@ -130,8 +130,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             options.clock = clock::ParseDateTime(text);
             if (!options.clock) return "--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)";
         } else if (word == "--drive") {
-            if (!value(text) || text.size() < 3 || text[1] != '=' ||
-                !std::isalpha(static_cast<unsigned char>(text[0])))
+            if (!value(text) || text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
                 return "--drive needs a drive letter and a folder, as in --drive D=/home/me/data";
             options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
         } else if (word == "--printer") {

@@ -26,7 +26,7 @@ struct MachineOptions {
     std::vector<std::pair<char, std::string>> drives;  // --drive X=FOLDER
     std::string printer;                               // empty: the spool folder hardcopy/ in C:
     bool noMouse = false;
-    std::vector<std::string> arguments;                 // words that are not options
+    std::vector<std::string> arguments;  // words that are not options
 };
 
 MachineOptions& Options();

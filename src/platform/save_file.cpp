@@ -67,7 +67,7 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
         target.standardOutput = true;
         return target;
     }
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) {
             target.error = EISDIR;
@@ -81,7 +81,7 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
     // file, whose folder gets the temporary.
     std::string at = path;
     for (int depth = 0;; ++depth) {
-        struct stat link{};
+        struct stat link {};
         if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
         if (depth == kMaxLinks) {
             target.error = ELOOP;
@@ -109,8 +109,7 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
 
 std::string TemporaryNameIn(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
-    return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-           std::to_string(++counter);
+    return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 void SweepStaleTemporaries(const std::string& folder) {
@@ -181,7 +180,7 @@ bool SaveFile::Open(const std::string& path) {
     }
     const std::string folder = FolderOf(target_.path);
     SweepStaleTemporaries(folder);
-    struct stat info{};
+    struct stat info {};
     const bool exists = ::stat(target_.path.c_str(), &info) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary_ = TemporaryNameIn(folder);

@@ -42,7 +42,7 @@ public:
     static constexpr size_t kCapacity = N;
 
     ShortString() = default;
-    ShortString(std::string_view text) { assign(text); }  // NOLINT: implicit, as a string literal assigns
+    ShortString(std::string_view text) { assign(text); }    // NOLINT: implicit, as a string literal assigns
     ShortString(const char* text) { assign(text); }         // NOLINT
     ShortString(const std::string& text) { assign(text); }  // NOLINT
 

@@ -64,8 +64,8 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
     views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
 
-    graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, window.xMin,
-                            window.yMax, window.xMax, window.yMin});
+    graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
+                            model::PlotFrame::bottom, window.xMin, window.yMax, window.xMax, window.yMin});
     // The read-outs go into the blank middle of the angle line and of the
     // second angular-velocity line.
     graphics::PickArea area{{window.xMin, window.yMax}, {window.xMax, window.yMin}, {}, {}};
@@ -159,5 +159,4 @@ void DrawSectionBoundary(const MapWindow& window) {
     }
 }
 
-}  // namespace poincare#include "platform/console/keys.h"
-
+}  // namespace poincare

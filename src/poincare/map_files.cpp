@@ -31,8 +31,8 @@ constexpr int kReservedIndex = 6;
 // The variables in file order; the inner pendulum comes first.
 std::array<double*, kMapValueCount> MapVariables(MapWindow& window) {
     model::PendulumParams& p = model::pendulumParams;
-    return {&p.m1, &p.l1, &p.m2, &p.l2, &p.g, &model::poincareSettings.energy, &reservedValue,
-            &window.xMin, &window.xMax, &window.yMin, &window.yMax};
+    return {&p.m1,          &p.l1,        &p.m2,        &p.l2,        &p.g,        &model::poincareSettings.energy,
+            &reservedValue, &window.xMin, &window.xMax, &window.yMin, &window.yMax};
 }
 
 struct MapFileNames {
@@ -115,7 +115,8 @@ bool SaveMap(const MapWindow& window) {
     dos::Rewrite(picture, draw::kRegionBlockBytes);
     int error = dos::IoResult();
     if (error == 0) {
-        draw::SaveScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, picture);
+        draw::SaveScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
+                               model::PlotFrame::bottom, picture);
         error = dos::IoResult();
     }
     double check = 0.0;
@@ -199,7 +200,8 @@ bool LoadMap(MapWindow& window) {
         return false;
     }
     if (pictureError == 0) {
-        draw::LoadScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom, names.picture);
+        draw::LoadScreenRegion(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
+                               model::PlotFrame::bottom, names.picture);
         pictureError = dos::IoResult();
     }
     if (pictureError != 0) {

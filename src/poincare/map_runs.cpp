@@ -213,8 +213,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case 's':
         // After a failed save the selector comes again for another name.
-        while (ChooseMapFile(kSaveTitle) && !SaveMap(window)) {
-        }
+        while (ChooseMapFile(kSaveTitle) && !SaveMap(window)) {}
         model::ComputeMotionCoefficients();
         break;
     case 'l':
@@ -363,7 +362,8 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     input::DropMouseKeys();  // a click made before the choice is not for it
     Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
     graphics::PixelRectangle picked{30, 30, 100, 100};
-    accepted = graphics::PickRectangle(picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});
+    accepted = graphics::PickRectangle(
+        picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});
     if (accepted) {
         rectangle = picked;
     }
@@ -371,7 +371,8 @@ void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
 }
 
 void ZoomWindow(const graphics::PixelRectangle& rectangle, MapWindow& window) {
-    constexpr graphics::PixelRectangle frame{model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom};
+    constexpr graphics::PixelRectangle frame{model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
+                                             model::PlotFrame::bottom};
     if (rectangle == frame) {
         window = DefaultWindow();  // the way back to the full map
         return;

@@ -17,12 +17,12 @@ namespace poincare {
 inline constexpr int kMaxOrbits = 50;
 
 struct MapRun {
-    MapWindow window;  // the part of the map plane shown
+    MapWindow window;                                                    // the part of the map plane shown
     model::NumberedArray<model::PendulumState, kMaxOrbits> orbitStarts;  // of a run to file
-    model::NumberedArray<uint8_t, kMaxOrbits> orbitStartColours;          // colour index 1..10 of each
-    graphics::UserPoint pickPosition;  // where the crosshair starts at the next pick
-    int16_t orbit = 0;                 // orbit being computed in a run to file
-    int16_t pointCount = 0;            // crossings drawn for it
+    model::NumberedArray<uint8_t, kMaxOrbits> orbitStartColours;         // colour index 1..10 of each
+    graphics::UserPoint pickPosition;                                    // where the crosshair starts at the next pick
+    int16_t orbit = 0;                                                   // orbit being computed in a run to file
+    int16_t pointCount = 0;                                              // crossings drawn for it
 };
 
 inline MapRun mapRun;
@@ -35,11 +35,11 @@ void MakeMapAxisLabels(const MapWindow& window);
 
 // The flags of the interactive run.
 struct InteractiveRun {
-    bool running = true;        // the integration runs between keys
+    bool running = true;  // the integration runs between keys
     bool zoomRequested = false;
-    bool keyPending = false;    // a key read in single-step mode is still to be handled
+    bool keyPending = false;  // a key read in single-step mode is still to be handled
     uint8_t key = 0;
-    bool extended = false;      // key holds the scan code of an extended key
+    bool extended = false;  // key holds the scan code of an extended key
     graphics::PixelRectangle zoomRectangle;
 };
 

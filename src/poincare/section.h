@@ -29,7 +29,8 @@ inline bool IsSectionCrossing(const model::PendulumState& before, const model::P
     const model::PendulumParams& p = model::pendulumParams;
     // The horizontal velocity of the outer bob at psi = 0,
     // l1 cos(phi) dphi/dt + l2 dpsi/dt, divided by l2.
-    return before.psi * after.psi <= 0.0 && (p.l1 / p.l2) * before.phiDot * model::Cos(before.phi) + before.psiDot > 0.0;
+    return before.psi * after.psi <= 0.0 &&
+           (p.l1 / p.l2) * before.phiDot * model::Cos(before.phi) + before.psiDot > 0.0;
 }
 
 // The state on the section that the refinement of a crossing finds, with h

@@ -74,8 +74,8 @@ void PlotSeparation(const model::LyapunovRun& run) {
         return;
     }
     const double top = kChartTop + 1, bottom = kChartBottom - 1;
-    const double y = std::clamp(top + (kChartTopValue - value) / (kChartTopValue - b.bottomValue) * (bottom - top),
-                                top, bottom);
+    const double y =
+        std::clamp(top + (kChartTopValue - value) / (kChartTopValue - b.bottomValue) * (bottom - top), top, bottom);
     const draw::Pixel point{kChartLeft + 1 + column, int(std::lround(y))};
     if (b.hasPoint && !wrapped) {
         draw::DrawLine(b.lastPoint.x, b.lastPoint.y, point.x, point.y, 4);
@@ -128,8 +128,10 @@ void DrawButterflyFrame() {
     draw::DrawText(476, 140, "t: 0.1 s per pixel", 0);
 
     draw::DrawText(453, 180, " Lyapunov exp. [1/s]", 0);
-    draw::DrawText(453, 214, " N=" + std::to_string(butterflyRun.count) + " spread" +
-                                 ScientificText(model::butterflySettings.spread, 10), 0);
+    draw::DrawText(
+        453, 214,
+        " N=" + std::to_string(butterflyRun.count) + " spread" + ScientificText(model::butterflySettings.spread, 10),
+        0);
     ShowLyapunovReadouts(butterflyRun);
 }
 

@@ -60,8 +60,8 @@ PictureWindow ComputePictureWindow() {
     const double aspect = VerticalPerHorizontal();
     // Room from the pivot to the nearest edge of the picture, in horizontal
     // pixels, less the largest bob.
-    const double room = std::min(double(kPivotX - kPictureLeft), double(kPivotY - kPictureTop) / aspect) -
-                        kLargestBob - 1;
+    const double room =
+        std::min(double(kPivotX - kPictureLeft), double(kPivotY - kPictureTop) / aspect) - kLargestBob - 1;
     const double reach = std::abs(p.l1) + std::abs(p.l2);
     const double sx = kMargin * room / reach;
     const double sy = sx * aspect;

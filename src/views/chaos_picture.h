@@ -19,7 +19,7 @@ inline constexpr int16_t kPictureBackground = 0;
 
 struct PictureWindow {
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
-    bool valid = false;  // false for lengths that give no finite scale
+    bool valid = false;                  // false for lengths that give no finite scale
     int bobRadius1 = 0, bobRadius2 = 0;  // pixels across
 };
 

@@ -75,8 +75,7 @@ void HardcopyMenu() {
             input::ReadUpperKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
-            ShowStatus("    Printing goes on in the background. Please press any key",
-                           kPromptColour);
+            ShowStatus("    Printing goes on in the background. Please press any key", kPromptColour);
             input::ReadUpperKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();

@@ -21,8 +21,8 @@ using model::ViewMode;
 ViewMode CurrentView() { return model::runFlags.view; }
 
 bool ViewHasParameterPanel(ViewMode view) {
-    return view == ViewMode::DoublePendulum || view == ViewMode::PhaseSpaceInner ||
-           view == ViewMode::PhaseSpaceOuter || view == ViewMode::PoincareMap;
+    return view == ViewMode::DoublePendulum || view == ViewMode::PhaseSpaceInner || view == ViewMode::PhaseSpaceOuter ||
+           view == ViewMode::PoincareMap;
 }
 
 ViewKeySet KeySet(std::string_view keys) {
@@ -64,12 +64,10 @@ struct LegendEntry {
 };
 
 constexpr LegendEntry kLegend[] = {
-    {' ', "Stop          <SPACE>", 224}, {'\0', "Delay        <F1-F10>", 234},
-    {'p', "Pendulum        < p >", 244}, {'e', "Total Energy    < e >", 254},
-    {'c', "Clear           < c >", 264}, {'n', "Start again     < n >", 274},
-    {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},
-    {'s', "Save            < s >", 304}, {'l', "Load            < l >", 314},
-    {'h', "Hardcopy        < h >", 324}, {'i', "New Init. Cond. < i >", 224},
+    {' ', "Stop          <SPACE>", 224}, {'\0', "Delay        <F1-F10>", 234}, {'p', "Pendulum        < p >", 244},
+    {'e', "Total Energy    < e >", 254}, {'c', "Clear           < c >", 264},  {'n', "Start again     < n >", 274},
+    {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},  {'s', "Save            < s >", 304},
+    {'l', "Load            < l >", 314}, {'h', "Hardcopy        < h >", 324},  {'i', "New Init. Cond. < i >", 224},
     {'z', "Zoom            < z >", 234}, {'b', "Draw Boundary   < b >", 284},
 };
 
@@ -155,9 +153,9 @@ void ComputeViewScales() {
     }
     if (s.phiDot != 0.0 || s.psiDot != 0.0) {
         // The kinetic energy of slot 1 as if the rods were parallel.
-        v.ekinOuterScale = 440.0 / ((p.m1 + p.m2) * 0.5 * p.l1 * p.l1 * (s.phiDot * s.phiDot) +
-                                    0.5 * p.m2 * p.l2 * p.l2 * (s.psiDot * s.psiDot) +
-                                    p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot);
+        v.ekinOuterScale =
+            440.0 / ((p.m1 + p.m2) * 0.5 * p.l1 * p.l1 * (s.phiDot * s.phiDot) +
+                     0.5 * p.m2 * p.l2 * p.l2 * (s.psiDot * s.psiDot) + p.m2 * p.l1 * p.l2 * s.phiDot * s.psiDot);
     } else {
         v.ekinOuterScale = 22.0;
     }
@@ -235,9 +233,9 @@ void MakeAxisLabels() {
 
 void DrawFrame() {
     // A fresh screen: no read-out has a number on it.
-    for (NumberReadout* readout : {&totalEnergyReadout, &stateEnergyReadout, &comparisonEnergyReadouts[0],
-                                   &comparisonEnergyReadouts[1], &comparisonEnergyReadouts[2],
-                                   &comparisonEnergyReadouts[3]}) {
+    for (NumberReadout* readout :
+         {&totalEnergyReadout, &stateEnergyReadout, &comparisonEnergyReadouts[0], &comparisonEnergyReadouts[1],
+          &comparisonEnergyReadouts[2], &comparisonEnergyReadouts[3]}) {
         readout->lastCells = 0;
     }
     DrawBackground();

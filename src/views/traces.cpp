@@ -34,8 +34,7 @@ void PlotAngleTrace(double angle, double y, int16_t colour) {
     }
 }
 
-void PlotEnergyPlane(double kinetic, double potential, double kineticScale, double potentialScale,
-                     int16_t colour) {
+void PlotEnergyPlane(double kinetic, double potential, double kineticScale, double potentialScale, int16_t colour) {
     const double x = 10.0 + kinetic * kineticScale;
     const double y = 325.0 - potential * potentialScale * 0.75;
     if (x > 10.0 && x < 450.0 && y > 9.0) {
@@ -132,7 +131,8 @@ void DrawBoundary() {
     const ViewScales& v = viewScales;
     for (int n = 720; n >= -720; --n) {
         const double phi = n / 720.0 * kPi;
-        const double u = 1.0 - (v.energyRef - (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(phi))) / (p.m2 * p.g * p.l2);
+        const double u =
+            1.0 - (v.energyRef - (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(phi))) / (p.m2 * p.g * p.l2);
         const double r = std::sqrt(1.0 - u * u);  // NaN where no psi reaches the energy
         if (u == 0.0 || std::isnan(u)) {
             continue;

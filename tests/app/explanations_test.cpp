@@ -65,7 +65,8 @@ TEST_F(GeometryTest, DrawingMatchesItsGoldenAndAKeyReturnsToText) {
     EXPECT_EQ(video::CurrentMode(), video::ScreenMode::Text);
     const std::filesystem::path golden = std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "app/golden/geometry.png";
     if (std::getenv("PENDULUM_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::copy_file(snapDir_ / "geometry.png", golden, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(snapDir_ / "geometry.png", golden,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     const views_test::Screen expected = views_test::ReadPng(golden);
     ASSERT_FALSE(expected.pixels.empty()) << "no golden " << golden;
@@ -82,7 +83,8 @@ TEST_F(GeometryTest, KeysTypedAheadEndItAndAreDiscarded) {
     app::ShowGeometry();  // once with a key at the first poll: the whole drawing
     const views_test::Screen whole = views_test::CurrentScreen();
     platform::backend::Uninstall();  // no host: waiting for a key would abort
-    for (const con::KeyPair key : {con::KeyForCharacter('x'), con::ExtendedKey(con::scan::kF1), con::KeyForCharacter('y')}) {
+    for (const con::KeyPair key :
+         {con::KeyForCharacter('x'), con::ExtendedKey(con::scan::kF1), con::KeyForCharacter('y')}) {
         con::PushKey(key);
     }
     app::ShowGeometry();
@@ -155,9 +157,8 @@ protected:
     }
 
     std::filesystem::path snapDir_ =
-        std::filesystem::temp_directory_path() /
-        ("pendulum_info_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::temp_directory_path() / ("pendulum_info_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(InfoTextTest, ShowsTheWholeScreenAndOnlyTheFirst600Lines) {
@@ -280,21 +281,67 @@ TEST_F(ProgramInfoTextTest, StaysWithinTheViewersLimits) {
 TEST_F(ProgramInfoTextTest, NamesEveryMenuEntryAndEveryKey) {
     const char* entries[] = {
         // Main menu, explanations, display menu.
-        "Explanations", "Change Parameters", "Load Parameters", "Save Parameters", "Display", "Integration Method",
-        "Leave Program", "Geometry of the Pendulum", "Information Text", "Back to Main Menu", "Double Pendulum",
-        "Phase Space of Inner Pendulum", "Phase Space of Outer Pendulum", "Energies of Inner Pendulum",
-        "Energies of Outer Pendulum", "Individual Energies", "Comparison of Numerical Algorithms", "Poincaré Map",
-        "Chaos Explorer", "Pendulum in Motion", "Butterfly Effect", "Back to Display Menu",
+        "Explanations",
+        "Change Parameters",
+        "Load Parameters",
+        "Save Parameters",
+        "Display",
+        "Integration Method",
+        "Leave Program",
+        "Geometry of the Pendulum",
+        "Information Text",
+        "Back to Main Menu",
+        "Double Pendulum",
+        "Phase Space of Inner Pendulum",
+        "Phase Space of Outer Pendulum",
+        "Energies of Inner Pendulum",
+        "Energies of Outer Pendulum",
+        "Individual Energies",
+        "Comparison of Numerical Algorithms",
+        "Poincaré Map",
+        "Chaos Explorer",
+        "Pendulum in Motion",
+        "Butterfly Effect",
+        "Back to Display Menu",
         // The forms.
-        "Mass m1", "Length l1", "Angle phi", "Velocity dphi/dt", "dpsi/dt", "Gravity g", "Euler Method",
-        "Leapfrog Method", "Runge-Kutta (simple)", "Runge-Kutta (adapted)", "Step size", "Tolerance (adapted)",
-        "Energy (constant)", "Energy tolerance", "Orbit colours", "Automatic", "Chosen with F1..F10", "Save to file",
-        "Number of orbits", "Points per orbit", "Choose file name...", "File name", "Start", "Cancel",
-        "Pendulums", "Spread of phi",
+        "Mass m1",
+        "Length l1",
+        "Angle phi",
+        "Velocity dphi/dt",
+        "dpsi/dt",
+        "Gravity g",
+        "Euler Method",
+        "Leapfrog Method",
+        "Runge-Kutta (simple)",
+        "Runge-Kutta (adapted)",
+        "Step size",
+        "Tolerance (adapted)",
+        "Energy (constant)",
+        "Energy tolerance",
+        "Orbit colours",
+        "Automatic",
+        "Chosen with F1..F10",
+        "Save to file",
+        "Number of orbits",
+        "Points per orbit",
+        "Choose file name...",
+        "File name",
+        "Start",
+        "Cancel",
+        "Pendulums",
+        "Spread of phi",
         // The printer menu and the window.
-        "<M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", "F11", "F12", "Alt+Enter",
+        "<M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT",
+        "F11",
+        "F12",
+        "Alt+Enter",
         // Keys described in words.
-        "Esc", "Space", "F1..F9", "F10", "Tab", "Enter",
+        "Esc",
+        "Space",
+        "F1..F9",
+        "F10",
+        "Tab",
+        "Enter",
     };
     for (const char* entry : entries) {
         EXPECT_NE(text_.find(Cp437(entry)), std::string::npos) << entry;

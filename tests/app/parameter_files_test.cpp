@@ -117,8 +117,8 @@ TEST_F(ParameterFileTest, AFileThatCannotBeReadWholeLoadsNothing) {
 
 TEST_F(ParameterFileTest, AFailedSaveReturnsItsErrorAndKeepsTheOldFile) {
     PutFile(cFolder + "/locked/TEST.PAR", "old locked");
-    std::filesystem::permissions(cFolder + "/locked", std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(cFolder + "/locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(app::WriteParameterFile("LOCKED\\TEST.PAR"), dos::kAccessDenied);
     EXPECT_EQ(FileText(cFolder + "/locked/TEST.PAR"), "old locked");
 
@@ -143,10 +143,10 @@ TEST_F(ParameterFileTest, HostFaultsWhileSavingKeepTheOldFile) {
         int errorNumber;
         int error;
     };
-    for (const Case& c : {Case{dos::HostCall::Open, EMFILE, dos::kTooManyOpenFiles},
-                          Case{dos::HostCall::Write, EIO, dos::kDiskWriteError},
-                          Case{dos::HostCall::Close, EIO, dos::kDiskWriteError},
-                          Case{dos::HostCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
+    for (const Case& c :
+         {Case{dos::HostCall::Open, EMFILE, dos::kTooManyOpenFiles},
+          Case{dos::HostCall::Write, EIO, dos::kDiskWriteError}, Case{dos::HostCall::Close, EIO, dos::kDiskWriteError},
+          Case{dos::HostCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
         SCOPED_TRACE(int(c.call));
         PutFile(cFolder + "/TEST.PAR", "old");
         dos::InjectHostFault(c.call, c.errorNumber);

@@ -141,14 +141,14 @@ TEST_F(AtlasCommandTest, LyapunovExponentsTellRegularFromChaoticMotion) {
 TEST_F(AtlasCommandTest, TheArrayHoldsTheRowsOfTheCsv) {
     const std::string csv = Path("a.csv");
     const std::string npy = Path("a.npy");
-    const auto result = Atlas({"--size", "5x3", "--duration", "2", "--phi0-range", "100,180", "--psi0-range",
-                               "-30,30", "--csv", csv, "--npy", npy});
+    const auto result = Atlas({"--size", "5x3", "--duration", "2", "--phi0-range", "100,180", "--psi0-range", "-30,30",
+                               "--csv", csv, "--npy", npy});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const std::string bytes = FileBytes(npy);
     ASSERT_GT(bytes.size(), 10u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x93NUMPY\x01\x00", 8));
-    const size_t headerLength = size_t(static_cast<unsigned char>(bytes[8])) |
-                                size_t(static_cast<unsigned char>(bytes[9])) << 8;
+    const size_t headerLength =
+        size_t(static_cast<unsigned char>(bytes[8])) | size_t(static_cast<unsigned char>(bytes[9])) << 8;
     EXPECT_EQ((10 + headerLength) % 64, 0u);
     EXPECT_EQ(bytes.substr(10, headerLength).rfind("{'descr': '<f8', 'fortran_order': False, 'shape': (3, 5), }", 0),
               0u);
@@ -187,8 +187,8 @@ TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     }
 
     const batch::atlas::Grid grid{4, 3, -180.0, 180.0, -180.0, 180.0};
-    const std::vector<double> values = {0.5, 1.0, 2.0, 4.0, batch::atlas::kNoFlip, batch::atlas::kCannotFlip,
-                                        8.0, 16.0, 0.5, 0.5, 0.5, 0.5};
+    const std::vector<double> values = {0.5, 1.0, 2.0, 4.0, batch::atlas::kNoFlip, batch::atlas::kCannotFlip, 8.0, 16.0,
+                                        0.5, 0.5, 0.5, 0.5};
     const auto size = batch::atlas::DefaultPictureSize(grid);
     const batch::Canvas picture = batch::atlas::DrawAtlasPicture(grid, batch::atlas::Measure::Flip, 16.0, values, size);
     EXPECT_EQ(picture.Width(), size.width);

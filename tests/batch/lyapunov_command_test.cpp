@@ -28,9 +28,9 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const batch_test::Csv table = ReadCsv(csv);
     EXPECT_EQ(table.header, "step,t,separation,slope,benettin");
-    ASSERT_EQ(table.rows.size(), 5u);  // steps 0, 250, ..., 1000
+    ASSERT_EQ(table.rows.size(), 5u);            // steps 0, 250, ..., 1000
     EXPECT_NEAR(table.rows[0][2], 1e-6, 1e-15);  // the spread: the first and the last pendulum
-    EXPECT_TRUE(std::isnan(table.rows[0][4]));  // no time has passed
+    EXPECT_TRUE(std::isnan(table.rows[0][4]));   // no time has passed
     EXPECT_NEAR(table.rows.back()[1], 3.0, 1e-9);
     char expected[200];
     std::snprintf(expected, sizeof expected, "slope %.6g 1/s, Benettin %.6g 1/s", table.rows.back()[3],

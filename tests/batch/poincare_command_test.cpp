@@ -74,9 +74,8 @@ TEST_F(InteractiveMapTest, CommandCrossingsAreThePointsTheInteractiveRunDraws) {
 
     const std::string png = Host("map.png");
     testing::internal::CaptureStderr();
-    const int exitCode = batch::RunPoincareCommand({"--energy", "10", "--orbit", Exact(picked.x, picked.y),
-                                                    "--points", std::to_string(matching), "--png", png,
-                                                    "--quiet"});
+    const int exitCode = batch::RunPoincareCommand({"--energy", "10", "--orbit", Exact(picked.x, picked.y), "--points",
+                                                    std::to_string(matching), "--png", png, "--quiet"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(views_test::CountDifferences(MapInside(views_test::ReadPng(png)), interactive), 0);
@@ -110,8 +109,8 @@ protected:
 
 TEST_F(PoincareCommandTest, RowsDescribeEveryCrossingFromTheStartOn) {
     const std::string csv = Path("map.csv");
-    const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--orbit=-25.5,1.25", "--points", "40",
-                                  "--m2", "1.5", "--csv", csv, "--quiet"});
+    const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--orbit=-25.5,1.25", "--points", "40", "--m2",
+                                  "1.5", "--csv", csv, "--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const batch_test::Csv table = ReadCsv(csv);
     EXPECT_EQ(table.header, "orbit,index,t,phi_deg,phidot,psi_deg,psidot,energy");
@@ -147,9 +146,9 @@ TEST_F(PoincareCommandTest, OutputDoesNotDependOnTheNumberOfThreads) {
     std::string outputs[2];
     for (const int jobs : {1, 8}) {
         const std::string base = Path("jobs" + std::to_string(jobs));
-        const auto result = Poincare({"--energy", "10", "--orbits-file", orbits, "--points", "25", "--jobs",
-                                      std::to_string(jobs), "--boundary", "--csv", base + ".csv", "--png",
-                                      base + ".png", "--quiet"});
+        const auto result =
+            Poincare({"--energy", "10", "--orbits-file", orbits, "--points", "25", "--jobs", std::to_string(jobs),
+                      "--boundary", "--csv", base + ".csv", "--png", base + ".png", "--quiet"});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
         outputs[jobs == 1 ? 0 : 1] = batch_test::FileBytes(base + ".csv") + batch_test::FileBytes(base + ".png");
     }
@@ -206,14 +205,12 @@ TEST_F(PoincareCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
 TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
     model::poincareSettings.energy = 10.0;
     model::ComputeMotionCoefficients();
-    const std::vector<model::PendulumState> starts = {
-        poincare::StateAt(0.0, 0.0, poincare::BalanceAt(0.0, 0.0)),
-        poincare::StateAt(30.0, 1.0, poincare::BalanceAt(30.0, 1.0))};
+    const std::vector<model::PendulumState> starts = {poincare::StateAt(0.0, 0.0, poincare::BalanceAt(0.0, 0.0)),
+                                                      poincare::StateAt(30.0, 1.0, poincare::BalanceAt(30.0, 1.0))};
     const std::vector<batch::OrbitResult> orbits = batch::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);
     const poincare::MapWindow window{-60.0, 60.0, -6.0, 6.0};
     for (const auto& [width, height] : {std::pair{123, 77}, std::pair{1000, 20}}) {
-        const batch::Canvas plain =
-            batch::DrawPlainMapPicture(window, orbits, batch::Boundary::Hidden, width, height);
+        const batch::Canvas plain = batch::DrawPlainMapPicture(window, orbits, batch::Boundary::Hidden, width, height);
         ASSERT_EQ(plain.Width(), width);
         ASSERT_EQ(plain.Height(), height);
         std::set<std::tuple<int, int, int>> colours;
@@ -261,8 +258,8 @@ TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
 TEST_F(PoincareCommandTest, AnOutputThatCannotBeWrittenFailsAndLeavesNothing) {
     std::ofstream(Path("old.csv")) << "kept\n";
     const std::string missing = Path("no/such/folder/map.png");
-    const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--points", "3", "--png", missing, "--csv",
-                                  Path("old.csv"), "--quiet"});
+    const auto result = Poincare(
+        {"--energy", "10", "--orbit", "0,0", "--points", "3", "--png", missing, "--csv", Path("old.csv"), "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("cannot write '" + missing + "'"), std::string::npos) << result.errors;
     // The other output is complete; no temporary file stays behind.

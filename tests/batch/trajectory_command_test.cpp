@@ -44,8 +44,8 @@ TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
     };
     for (const Case& c : cases) {
         const std::string csv = Path(std::string(c.method) + ".csv");
-        const auto result = Trajectory({"--method", c.method, "--duration", c.duration, "--every", c.every,
-                                        "--phi0", "80", "--psidot0", "1.5", "--l2", "0.5", "--csv", csv});
+        const auto result = Trajectory({"--method", c.method, "--duration", c.duration, "--every", c.every, "--phi0",
+                                        "80", "--psidot0", "1.5", "--l2", "0.5", "--csv", csv});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
         const batch_test::Csv table = ReadCsv(csv);
         EXPECT_EQ(table.header, "step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,epot2,etotal");
@@ -95,8 +95,8 @@ TEST_F(TrajectoryCommandTest, TheFinalStateIsTheLastRowAndUnwrappedAnglesAreCont
     const std::string wrapped = Path("wrapped.csv");
     const std::string unwrapped = Path("unwrapped.csv");
     for (const auto& [csv, extra] : {std::pair{wrapped, "--quiet"}, std::pair{unwrapped, "--unwrap"}}) {
-        const auto result = Trajectory({"--method", "rk4", "--psidot0", "9", "--duration", "10",
-                                        "--every", "7", "--csv", csv, extra});
+        const auto result =
+            Trajectory({"--method", "rk4", "--psidot0", "9", "--duration", "10", "--every", "7", "--csv", csv, extra});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
     }
     const batch_test::Csv a = ReadCsv(wrapped);
@@ -173,8 +173,8 @@ TEST_F(TrajectoryCommandTest, StartAnglesAreTakenIntoOneTurn) {
         const char* given;
         const char* reduced;
     };
-    for (const Case& c : {Case{"1e10", "-80"}, Case{"540", "180"}, Case{"-180", "180"}, Case{"-900", "180"},
-                          Case{"1e308", "-64"}}) {
+    for (const Case& c :
+         {Case{"1e10", "-80"}, Case{"540", "180"}, Case{"-180", "180"}, Case{"-900", "180"}, Case{"1e308", "-64"}}) {
         const std::string given = Path("given.csv"), reduced = Path("reduced.csv");
         const std::vector<std::string> common = {"--method", "adaptive", "--duration", "1", "--psi0", "30", "--quiet"};
         std::vector<std::string> a = common, b = common;

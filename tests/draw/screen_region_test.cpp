@@ -145,8 +145,10 @@ TEST_F(ScreenRegionTest, SavingAndLoadingRestoresTheRegionByteForByte) {
         {"whole screen noise", 0, 0, 639, 349, -1},
     };
     for (const Case& c : cases) {
-        if (c.fill < 0) Noise(unsigned(c.x1 + c.y2));
-        else Fill(c.fill);
+        if (c.fill < 0)
+            Noise(unsigned(c.x1 + c.y2));
+        else
+            Fill(c.fill);
         const std::vector<uint8_t> saved = Pixels();
         draw::SaveScreenRegion(c.x1, c.y1, c.x2, c.y2, "REGION.POI");
         ASSERT_EQ(dos::IoResult(), 0) << c.name;

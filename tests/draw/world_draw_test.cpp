@@ -49,9 +49,18 @@ TEST(ToPixelTest, RoundsToNearestWithTiesToEven) {
         int expected;
     };
     const Case cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {10.49, 10}, {10.51, 11}, {32767.4, 32767},
-        {-32768.0, -32768}, {40000.0, -32768}, {-1e300, -32768},
-        {std::numeric_limits<double>::quiet_NaN(), -32768}, {std::numeric_limits<double>::infinity(), -32768},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {10.49, 10},
+        {10.51, 11},
+        {32767.4, 32767},
+        {-32768.0, -32768},
+        {40000.0, -32768},
+        {-1e300, -32768},
+        {std::numeric_limits<double>::quiet_NaN(), -32768},
+        {std::numeric_limits<double>::infinity(), -32768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(draw::ToPixel(c.value), c.expected) << c.value;

@@ -26,8 +26,7 @@ struct Picture {
 
     static Picture Take() {
         const auto& fb = platform::video::Graphics();
-        return Picture{std::vector<uint8_t>(fb.pixels.begin(), fb.pixels.begin() + fb.width * fb.height),
-                       fb.width};
+        return Picture{std::vector<uint8_t>(fb.pixels.begin(), fb.pixels.begin() + fb.width * fb.height), fb.width};
     }
     int At(int x, int y) const { return pixels[size_t(y * width + x)]; }
     // n characters of the 8 x 8 font drawn in `colour` from x, bottom row on
@@ -39,7 +38,8 @@ struct Picture {
             std::array<uint8_t, 8> cell{};
             for (int row = 0; row < 8; ++row) {
                 for (int column = 0; column < 8; ++column) {
-                    if (At(x + 8 * k + column, baseline - 7 + row) == colour) cell[size_t(row)] |= uint8_t(0x80 >> column);
+                    if (At(x + 8 * k + column, baseline - 7 + row) == colour)
+                        cell[size_t(row)] |= uint8_t(0x80 >> column);
                 }
             }
             char found = '?';
@@ -107,14 +107,14 @@ TEST_F(FileSelGraphicsTest, WindowOfFourColumnsItsTextsAndColours) {
         int x, y, colour;
         const char* what;
     };
-    for (const Dot& d : {Dot{77, 110, 0, "outer corner"}, Dot{561, 242, 0, "outer corner"},
-                         Dot{76, 110, 7, "outside"}, Dot{562, 242, 7, "outside"}, Dot{78, 111, 15, "between"},
-                         Dot{79, 112, 0, "inner corner"}, Dot{559, 240, 0, "inner corner"},
-                         Dot{83, 119, 12, "title bar"}, Dot{kInnerX + 10, kInnerY + 21, 0, "upper rule"},
-                         Dot{kInnerX + 10, kInnerY + 101, 0, "lower rule"},
-                         Dot{kInnerX + 32, kInnerY + 50, 0, "first column line"},
-                         Dot{kInnerX + 368, kInnerY + 50, 0, "last column line"},
-                         Dot{80 + 34, 233, 11, "help bar"}, Dot{82, 240, 0, "help line"}}) {
+    for (const Dot& d :
+         {Dot{77, 110, 0, "outer corner"}, Dot{561, 242, 0, "outer corner"}, Dot{76, 110, 7, "outside"},
+          Dot{562, 242, 7, "outside"}, Dot{78, 111, 15, "between"}, Dot{79, 112, 0, "inner corner"},
+          Dot{559, 240, 0, "inner corner"}, Dot{83, 119, 12, "title bar"},
+          Dot{kInnerX + 10, kInnerY + 21, 0, "upper rule"}, Dot{kInnerX + 10, kInnerY + 101, 0, "lower rule"},
+          Dot{kInnerX + 32, kInnerY + 50, 0, "first column line"},
+          Dot{kInnerX + 368, kInnerY + 50, 0, "last column line"}, Dot{80 + 34, 233, 11, "help bar"},
+          Dot{82, 240, 0, "help line"}}) {
         EXPECT_EQ(open.At(d.x, d.y), d.colour) << d.what << " at " << d.x << ", " << d.y;
     }
     EXPECT_EQ(open.Text(kInnerX + (484 - 8 * 13 - 4) / 2, kInnerY + 16, 13, 0), "Poincare Maps");
@@ -226,7 +226,8 @@ TEST_F(FileSelGraphicsTest, NameEntryDrawsItsOwnCursor) {
     ASSERT_EQ(pictures.size(), 7u);
     const int nameX = kInnerX + 100 + 8 * 3 + 2;  // after the prefix "C:\"
     const int baseline = kInnerY + 115;
-    EXPECT_EQ(pictures[1].Text(80 + (484 - 8 * 38 - 6) / 2, 242, 38, 0), "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc");
+    EXPECT_EQ(pictures[1].Text(80 + (484 - 8 * 38 - 6) / 2, 242, 38, 0),
+              "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc");
     EXPECT_EQ(pictures[1].Text(kInnerX + 100, baseline, 3, 0), "C:\\");
     EXPECT_EQ(pictures[1].At(nameX, baseline - 5), 0);  // insert mode: a black cell at the cursor
     EXPECT_EQ(pictures[3].Text(nameX, baseline, 2, 0), "AB");

@@ -116,10 +116,10 @@ TEST_F(FileSelTextTest, SnapshotOfTheWindowAndItsColours) {
         uint8_t attr;
         const char* what;
     };
-    for (const Cell& c : {Cell{6, 2, 0x70, "frame"}, Cell{7, 5, 0x60, "title strip"}, Cell{18, 13, 0x30, "help"},
-                          Cell{9, 7, 0x0F, "directory under the cursor"}, Cell{10, 7, 0x70, "file"},
-                          Cell{11, 3, 0x7F, "current drive"}, Cell{9, 3, 0x70, "other drive"},
-                          Cell{17, 14, 0x70, "path field"}}) {
+    for (const Cell& c :
+         {Cell{6, 2, 0x70, "frame"}, Cell{7, 5, 0x60, "title strip"}, Cell{18, 13, 0x30, "help"},
+          Cell{9, 7, 0x0F, "directory under the cursor"}, Cell{10, 7, 0x70, "file"}, Cell{11, 3, 0x7F, "current drive"},
+          Cell{9, 3, 0x70, "other drive"}, Cell{17, 14, 0x70, "path field"}}) {
         EXPECT_EQ(Attr(cells, c.row, c.column), c.attr) << c.what;
     }
 
@@ -137,7 +137,8 @@ TEST_F(FileSelTextTest, SnapshotOfTheWindowAndItsColours) {
 
 TEST_F(FileSelTextTest, DirectoriesFirstEachRangeSortedByNameThenExtension) {
     Files(cFolder + "/WORK", {"PAR.PAR", "A.PAR", "AB.PAR", "X", "X.A", "XA", "NOTE.TXT"});
-    for (const char* dir : {"ZED", "ALPHA.DIR", "ALPHA", "MID"}) std::filesystem::create_directories(cFolder + "/WORK/" + dir);
+    for (const char* dir : {"ZED", "ALPHA.DIR", "ALPHA", "MID"})
+        std::filesystem::create_directories(cFolder + "/WORK/" + dir);
     Select("snap all\nkey Esc\n", "C:\\WORK");
     EXPECT_EQ(Slots("all"), (std::vector<std::string>{"..\\", "ALPHA\\", "ALPHA.DIR\\", "MID\\", "ZED\\", "A.PAR",
                                                       "AB.PAR", "NOTE.TXT", "PAR.PAR", "X", "X.A", "XA"}));
@@ -174,7 +175,7 @@ TEST_F(FileSelTextTest, PagingAndTheCursorAtThePageEnds) {
              Case{36, "Right Right Right Right Right Left", "F008", "F029"},
              Case{36, "Right Right Right Right Right Home Left", "F001", "F001"},
              Case{20, "Right Right", "F001", "F015"},
-             Case{20, "Right Right Right", "F001", "F015"},  // F020 lies in the same column
+             Case{20, "Right Right Right", "F001", "F015"},      // F020 lies in the same column
              Case{16, "Down Down Right Right", "F001", "F016"},  // to last, which lies in a later column
              Case{100, "Ctrl+PgDn", "F071", "F100"},
              Case{100, "Ctrl+PgDn Ctrl+PgUp", "F001", "F001"},
@@ -240,15 +241,11 @@ TEST_F(FileSelTextTest, QuickSearchAmongFilesAndDirectories) {
     };
     // Listed: ODIR\ RDIR\ RZ\ A.PAR B.PAR Q.PAR R1.PAR R2.PAR.
     for (const Case& c : {
-             Case{"type r", "R1.PAR"},
-             Case{"type rr", "R2.PAR"},
-             Case{"type rrr", "R1.PAR"},  // wraps to the first file
-             Case{"type a", "A.PAR"},
-             Case{"type z", "ODIR\\"},      // no such file: the cursor stays
-             Case{"type R", "RDIR\\"},      // with Shift: among the directories
-             Case{"type RRR", "RDIR\\"},
-             Case{"type rR", "RDIR\\"},
-             Case{"type Rr", "R1.PAR"},
+             Case{"type r", "R1.PAR"}, Case{"type rr", "R2.PAR"},
+             Case{"type rrr", "R1.PAR"},                         // wraps to the first file
+             Case{"type a", "A.PAR"}, Case{"type z", "ODIR\\"},  // no such file: the cursor stays
+             Case{"type R", "RDIR\\"},                           // with Shift: among the directories
+             Case{"type RRR", "RDIR\\"}, Case{"type rR", "RDIR\\"}, Case{"type Rr", "R1.PAR"},
              Case{"type b.", "B.PAR"},  // "." finds only "..\\", which a root lacks
          }) {
         filesel::InitFileSelectorText();
@@ -267,8 +264,9 @@ TEST_F(FileSelTextTest, QuickSearchBeyondThePagePutsTheEntryIntoTheLastColumn) {
         SetUp();
         NumberedFiles(cFolder, c.before, 'A');
         Files(cFolder, {"R.PAR"});
-        Select("type r\nsnap far\nkey Home\ntype r\nsnap again\nkey Ctrl+PgDn Up Up Up Up Up Up Up Up\ntype a\n"
-               "snap back\nkey Esc\n");
+        Select(
+            "type r\nsnap far\nkey Home\ntype r\nsnap again\nkey Ctrl+PgDn Up Up Up Up Up Up Up Up\ntype a\n"
+            "snap back\nkey Esc\n");
         const ListView far = View("far");
         EXPECT_EQ(far.cursor, "R.PAR") << c.before;
         EXPECT_EQ(far.first, c.first) << c.before;
@@ -302,8 +300,8 @@ TEST_F(FileSelTextTest, NameEntryKeys) {
              Case{"key Tab\ntype ABC\nkey Home Right Right Right Right Del\ntype D\nkey Enter", true, "C:\\ABCD"},
              Case{"key Tab\ntype ABCDEFGHIJKLMNOP\nkey Enter", true, "C:\\ABCDEFGHIJKL"},  // at most 12
              Case{"key Tab\ntype ABCDEFGHIJKL\nkey Ins Left\ntype XY\nkey Enter", true, "C:\\ABCDEFGHIJKX"},
-             Case{"key Tab\ntype A B\nkey Enter", true, "C:\\AB"},  // blanks are not taken
-             Case{"key Tab\ntype NEW\nkey Esc Esc", false, ""},    // Escape drops the name
+             Case{"key Tab\ntype A B\nkey Enter", true, "C:\\AB"},           // blanks are not taken
+             Case{"key Tab\ntype NEW\nkey Esc Esc", false, ""},              // Escape drops the name
              Case{"key Tab\ntype NEW\nkey Tab Enter", true, "C:\\OLD.PAR"},  // Tab returns to the list
          }) {
         const Outcome out = Select(std::string(c.keys) + "\n");
@@ -343,9 +341,9 @@ TEST_F(FileSelTextTest, ANameOrPatternWithAFolderIsTakenThere) {
 
 TEST_F(FileSelTextTest, NameEntryScreenAndANewPattern) {
     Files(cFolder, {"A.PAR", "ONE.DAT", "TWO.DAT"});
-    const Outcome out = Select(
-        "key Tab\ntype ab\nkey Left\nsnap entry\nkey Esc Tab\ntype *.dat\nkey Enter\nsnap dat\nkey Esc\n", "C:\\",
-        "*.PAR");
+    const Outcome out =
+        Select("key Tab\ntype ab\nkey Left\nsnap entry\nkey Esc Tab\ntype *.dat\nkey Enter\nsnap dat\nkey Esc\n",
+               "C:\\", "*.PAR");
     const std::vector<std::string> rows = TextRows("entry");
     EXPECT_EQ(Trimmed(rows[17]), "  ║Datei/Pfad: C:\\AB                                                        ║");
     EXPECT_EQ(Trimmed(rows[18]), "  ╚════════════════ →,←,Home,End,Ins,Del,BkSpace,Enter,Esc ═════════════════╝");
@@ -369,9 +367,8 @@ TEST_F(FileSelTextTest, NameEntryCursorFollowsTheNameAndTheMode) {
         int column;
     };
     // The name starts after "C:\" at screen column 2 + 13 + 3 (from 0), row 17.
-    for (const Expect& e : {Expect{0, 0x2000, -1}, Expect{1, 0x0007, 18}, Expect{2, 0x0007, 19},
-                            Expect{3, 0x0007, 20}, Expect{4, 0x0007, 19}, Expect{5, 0x0607, 19},
-                            Expect{6, 0x0607, 20}}) {
+    for (const Expect& e : {Expect{0, 0x2000, -1}, Expect{1, 0x0007, 18}, Expect{2, 0x0007, 19}, Expect{3, 0x0007, 20},
+                            Expect{4, 0x0007, 19}, Expect{5, 0x0607, 19}, Expect{6, 0x0607, 20}}) {
         EXPECT_EQ((*seen)[size_t(e.key)].shape, e.shape) << e.key;
         if (e.column >= 0) {
             EXPECT_EQ((*seen)[size_t(e.key)].column, e.column) << e.key;
@@ -448,9 +445,9 @@ TEST_F(FileSelTextTest, DirectoriesTooDeepForTheResultAreNotEntered) {
 TEST_F(FileSelTextTest, DriveColumnFollowsTheCurrentDrive) {
     MountFolder('K');
     Select("snap k\nkey Ctrl+C\nsnap c\nkey Esc\n", "K:\\");
-    EXPECT_EQ(RowText(Cells("k"), 9, 3, 3), " E ");   // E..K, with K last
+    EXPECT_EQ(RowText(Cells("k"), 9, 3, 3), " E ");  // E..K, with K last
     EXPECT_EQ(RowText(Cells("k"), 15, 3, 3), "<K>");
-    EXPECT_EQ(RowText(Cells("c"), 9, 3, 3), "<C>");   // C..I
+    EXPECT_EQ(RowText(Cells("c"), 9, 3, 3), "<C>");  // C..I
     EXPECT_EQ(RowText(Cells("c"), 15, 3, 3), " I ");
 }
 
@@ -465,7 +462,7 @@ TEST_F(FileSelTextTest, MissingDirectoriesAndDrives) {
     for (const Case& c : {
              Case{"C:\\NOWHERE", "C:\\DATA\\"},  // the drive's current directory instead
              Case{"C:\\DATA\\IN.PAR", "C:\\DATA\\"},
-             Case{"Q:\\DATA", "C:\\DATA\\"},      // no drive Q: the last directory shown
+             Case{"Q:\\DATA", "C:\\DATA\\"},  // no drive Q: the last directory shown
              Case{"NOWHERE\\", "C:\\DATA\\"},
              Case{"..", "C:\\"},
              Case{"c:\\data\\", "C:\\DATA\\"},
@@ -482,8 +479,8 @@ TEST_F(FileSelTextTest, MissingDirectoriesAndDrives) {
 TEST_F(FileSelTextTest, ReadOnlyFoldersAreListed) {
     Files(zFolder, {"ZELTA.INF"});
     Files(cFolder + "/LOCKED", {"KEEP.PAR"});
-    std::filesystem::permissions(cFolder + "/LOCKED", std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(cFolder + "/LOCKED",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Outcome out = Select("key Enter\n", "Z:\\");
     EXPECT_EQ(out.result, "Z:\\ZELTA.INF");
     out = Select("key Down Enter\n", "C:\\LOCKED");

@@ -9,16 +9,16 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/script.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
-#include "platform/video/video.h"
 #include "platform/short_string.h"
+#include "platform/video/video.h"
 
 // Feeds the named keys (as in scripts) one at a time and calls onWait with
 // the number of the key about to arrive each time the program waits for

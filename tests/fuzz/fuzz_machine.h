@@ -103,7 +103,8 @@ inline void PowerOn(long escapeAfterPolls = 0) {
 
 // A host file of drive C:.
 inline void PutFile(const std::string& name, std::string_view content) {
-    std::ofstream(DriveFolder('C') + "/" + name, std::ios::binary).write(content.data(), std::streamsize(content.size()));
+    std::ofstream(DriveFolder('C') + "/" + name, std::ios::binary)
+        .write(content.data(), std::streamsize(content.size()));
 }
 
 // The input as bytes that are taken from its front.

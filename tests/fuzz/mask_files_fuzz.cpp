@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             masks::ShowMask(names[i]);
             continue;
         }
-        for (const char* key : {"Right", "Down", "Enter", "1", "x", "Backspace", "Left", "Up", "Tab", "Space",
-                                "Enter", "Home", "End", "Del", "Enter"}) {
+        for (const char* key : {"Right", "Down", "Enter", "1", "x", "Backspace", "Left", "Up", "Tab", "Space", "Enter",
+                                "Home", "End", "Del", "Enter"}) {
             Press(key);
         }
         masks::RunMask(names[i]);

@@ -29,8 +29,8 @@ void PopulateDriveC() {
     const std::string& c = fuzz::DriveFolder('C');
     std::filesystem::create_directories(c + "/Long Folder Name/sub");
     std::filesystem::create_directories(c + "/DATA");
-    for (const char* name : {"Long Folder Name/sub/file.par", "a.b.c", "lower.txt", "Very Long Name.poi",
-                             "DATA/X.PAR", "\xc3\x84rger.txt", "semi;colon"}) {
+    for (const char* name : {"Long Folder Name/sub/file.par", "a.b.c", "lower.txt", "Very Long Name.poi", "DATA/X.PAR",
+                             "\xc3\x84rger.txt", "semi;colon"}) {
         fuzz::PutFile(name, "x");
     }
     std::error_code ignored;
@@ -75,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(dos::FExpand(current) == current);
     CheckInsideItsDrive(current);
     dos::SearchRec rec;
-    for (int error = dos::FindFirst(path, 0x3F, rec), n = 0; error == 0 && n < 100; error = dos::FindNext(rec), ++n) {
-    }
+    for (int error = dos::FindFirst(path, 0x3F, rec), n = 0; error == 0 && n < 100; error = dos::FindNext(rec), ++n) {}
     dos::TextFile file;
     dos::Assign(file, path);
     dos::Reset(file);

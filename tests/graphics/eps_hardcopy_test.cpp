@@ -101,7 +101,8 @@ Document Parse(const std::string& text) {
     for (i += 2; i < doc.lines.size() && !doc.lines[i].empty(); ++i) {
         const std::string& hex = doc.lines[i];
         std::vector<uint8_t> bytes;
-        for (size_t k = 0; k + 1 < hex.size(); k += 2) bytes.push_back(uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
+        for (size_t k = 0; k + 1 < hex.size(); k += 2)
+            bytes.push_back(uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
         std::vector<uint8_t> row;
         for (size_t k = 0; k < bytes.size();) {
             const int header = bytes[k++];
@@ -188,16 +189,11 @@ TEST_F(EpsTest, CommentsPlacementAndTrailer) {
     };
     expectedTail.insert(expectedTail.end(), 20, "0400");  // five black bytes a row
     const std::vector<std::string> end = {
-        "",
-        "% raster data size: 100 Bytes,  compressed: 40 Bytes (40.0 %)",
-        "",
-        "oldstate restore    % restore original state",
-        "",
-        "showpage",
-        "",
-        "%%Trailer",
-        "",
-        "end    % pop dictionary from dict stack",
+        "", "% raster data size: 100 Bytes,  compressed: 40 Bytes (40.0 %)",
+        "", "oldstate restore    % restore original state",
+        "", "showpage",
+        "", "%%Trailer",
+        "", "end    % pop dictionary from dict stack",
     };
     expectedTail.insert(expectedTail.end(), end.begin(), end.end());
     EXPECT_EQ(tail, expectedTail);
@@ -240,7 +236,7 @@ TEST_F(EpsTest, ImageRowsDecodeToTheScreen) {
     ExpectImageMatchesScreen(doc, 100, 10, 540, 110);
     ASSERT_EQ(doc.rows.size(), 101u);
     // The last byte is filled with copies of the row's last pixel.
-    EXPECT_EQ(doc.rows.back()[55], 0x00);  // row 10: pixel 540 black
+    EXPECT_EQ(doc.rows.back()[55], 0x00);   // row 10: pixel 540 black
     EXPECT_EQ(doc.rows.front()[55], 0xFF);  // row 110: pixel 540 white
 }
 

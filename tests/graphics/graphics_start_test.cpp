@@ -58,15 +58,15 @@ TEST_F(GraphicsStartTest, EnvironmentChoosesDriverModeAndPath) {
         std::string expectedPath;
     };
     const Case cases[] = {
-        {"9", "2", {}, {}, true, graph::kVga, graph::kVgaMed, ""},   // the 640 x 350 rule
-        {"9", "2", {}, {}, false, graph::kVga, graph::kVgaHi, ""},   // without it the mode stays
+        {"9", "2", {}, {}, true, graph::kVga, graph::kVgaMed, ""},  // the 640 x 350 rule
+        {"9", "2", {}, {}, false, graph::kVga, graph::kVgaHi, ""},  // without it the mode stays
         {"9", "0", {}, {}, true, graph::kVga, graph::kVgaMed, ""},
-        {"3", {}, {}, {}, true, graph::kEga, graph::kEgaHi, ""},     // the highest EGA mode
+        {"3", {}, {}, {}, true, graph::kEga, graph::kEgaHi, ""},  // the highest EGA mode
         {"3", "0", {}, {}, true, graph::kEga, graph::kEgaLo, ""},
-        {"0", "0", {}, {}, true, graph::kVga, graph::kVgaMed, ""},   // detection
+        {"0", "0", {}, {}, true, graph::kVga, graph::kVgaMed, ""},  // detection
         {{}, "0", {}, {}, true, graph::kVga, graph::kVgaMed, ""},
         {"", "", {}, {}, true, graph::kVga, graph::kVgaMed, ""},
-        {"31", {}, {}, {}, true, graph::kEga, graph::kEgaHi, ""},    // only the first character counts
+        {"31", {}, {}, {}, true, graph::kEga, graph::kEgaHi, ""},  // only the first character counts
         {"31", "07", {}, {}, true, graph::kEga, graph::kEgaLo, ""},
         {{}, {}, "", "C:\\DRIVERS", true, graph::kVga, graph::kVgaMed, "C:\\DRIVERS"},
         {{}, {}, "D:\\GRAPHICS", "C:\\DRIVERS", true, graph::kVga, graph::kVgaMed, "D:\\GRAPHICS"},

@@ -16,8 +16,8 @@ namespace dos = platform::dos;
 using graphics::PrinterKind;
 
 const std::string ESC = "\x1B";
-const std::string kLaserHeader350 = ESC + "E\r" + ESC + "&l0.48C" + ESC + "&k1.6H" + ESC + "*t150R" + ESC + "&a64C" +
-                                    ESC + "*r1A";
+const std::string kLaserHeader350 =
+    ESC + "E\r" + ESC + "&l0.48C" + ESC + "&k1.6H" + ESC + "*t150R" + ESC + "&a64C" + ESC + "*r1A";
 const std::string kLaserTrailer = ESC + "*rB\r\f" + ESC + "E";
 const std::string kMatrixHeader = ESC + "@" + ESC + "!" + std::string(1, '\0') + ESC + "3\x18\r";
 const std::string kMatrixTrailer = "\r" + ESC + "@\n";
@@ -94,11 +94,11 @@ TEST_F(RasterTest, LaserJetSendsEachColumnFromTheRightAndOddColumnsTwice) {
     graphics::Hardcopy(PrinterKind::LaserJet);
     ASSERT_EQ(dos::IoResult(), 0);
     EXPECT_EQ(Framebuffer(), screen);
-    const std::string expected = kLaserHeader350 +                                         //
+    const std::string expected = kLaserHeader350 +                                                  //
                                  RasterRow(Bytes({0x00, 0x30})) + RasterRow(Bytes({0x00, 0x30})) +  // x 103
-                                 RasterRow("") +                                           // x 102
-                                 RasterRow(Bytes({0xCC})) + RasterRow(Bytes({0xCC})) +     // x 101
-                                 RasterRow(Bytes({0xC0})) +                                // x 100
+                                 RasterRow("") +                                                    // x 102
+                                 RasterRow(Bytes({0xCC})) + RasterRow(Bytes({0xCC})) +              // x 101
+                                 RasterRow(Bytes({0xC0})) +                                         // x 100
                                  kLaserTrailer;
     EXPECT_EQ(Job(), expected);
     ASSERT_EQ(SpoolFiles().size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(RasterTest, WithoutAPrintBufferOnlyTheLaserJetPrintsAndThenTheWholeScreen
     graphics::Hardcopy(PrinterKind::LaserJet);
     EXPECT_EQ(dos::IoResult(), 0);
     const std::string job = Job();
-    EXPECT_EQ(Occurrences(job, ESC + "*b"), 960u);  // 640 columns, 320 of them odd
+    EXPECT_EQ(Occurrences(job, ESC + "*b"), 960u);   // 640 columns, 320 of them odd
     EXPECT_EQ(Occurrences(job, ESC + "*b13W"), 2u);  // the odd column 101 reaches down to y 50
 }
 

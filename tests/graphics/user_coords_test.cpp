@@ -77,8 +77,13 @@ TEST_F(UserCoordsTest, ReadoutFormats) {
         const char* text;
     };
     const Case cases[] = {
-        {125, " 1.25E+02"},    {-0.3, "-3.00E-01"},  {0, " 0.00E+00"},   {9.999, " 1.00E+01"},
-        {-4.4721, "-4.47E+00"}, {1e-5, " 1.00E-05"}, {2.5e150, " 2.50E+50"},  // the exponent modulo 100
+        {125, " 1.25E+02"},
+        {-0.3, "-3.00E-01"},
+        {0, " 0.00E+00"},
+        {9.999, " 1.00E+01"},
+        {-4.4721, "-4.47E+00"},
+        {1e-5, " 1.00E-05"},
+        {2.5e150, " 2.50E+50"},  // the exponent modulo 100
         {std::numeric_limits<double>::quiet_NaN(), "      NAN"},
     };
     for (const Case& c : cases) {
@@ -119,9 +124,10 @@ TEST_F(UserCoordsTest, ConfirmedPointsSnapToTheInitialPointAndTheCorners) {
     EXPECT_EQ(point.y, -0.2);
     // Held against the limits: the exact corner values, even from 3 pixels
     // before the edge with a step of 8.
-    Script("key Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
-           "Right Right Right Right Right Right Right Right Right Right Right Right Up Up Up Up Up Up Up Up Up Up Up "
-           "Up Up Up Up Up Up Up Up Up Up Enter\n");
+    Script(
+        "key Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
+        "Right Right Right Right Right Right Right Right Right Right Right Right Up Up Up Up Up Up Up Up Up Up Up "
+        "Up Up Up Up Up Up Up Up Up Up Enter\n");
     point = {0, 0};
     ASSERT_TRUE(Pick(point));
     EXPECT_EQ(point.x, 220.0);

@@ -47,12 +47,11 @@ TEST_F(KeyInputTest, MouseMotionBecomesCursorKeys) {
         int restX, restY;        // accumulated motion afterwards
     };
     const Case cases[] = {
-        {60, 100, 30, {77}, 0, 30},        // the larger axis gives the key, the other keeps its sum
-        {15, -40, -40, {72, 75}, 0, 0},    // a tie goes to the vertical axis, then Left follows
-        {60, 60, 0, {}, 60, 0},            // the comparison is strict
-        {60, 0, 61, {80}, 0, 0},
-        {60, -61, 10, {75}, 0, 10},
-        {0, 0, -1, {72}, 0, 0},            // threshold 0: any motion counts
+        {60, 100, 30, {77}, 0, 30},      // the larger axis gives the key, the other keeps its sum
+        {15, -40, -40, {72, 75}, 0, 0},  // a tie goes to the vertical axis, then Left follows
+        {60, 60, 0, {}, 60, 0},          // the comparison is strict
+        {60, 0, 61, {80}, 0, 0},        {60, -61, 10, {75}, 0, 10},
+        {0, 0, -1, {72}, 0, 0},  // threshold 0: any motion counts
     };
     for (const Case& c : cases) {
         input::ResetKeyInput();
@@ -105,7 +104,7 @@ TEST_F(KeyInputTest, MotionComesBeforeButtonsAndKeysWaitWhilePending) {
 
 TEST_F(KeyInputTest, KeyboardKeysAsPairs) {
     const std::pair<const char*, std::pair<int, int>> cases[] = {
-        {"F1", {27, 59}}, {"a", {'a', 0}}, {"Tab", {27, 9}}, {"Enter", {27, 13}}, {"Esc", {27, 27}},
+        {"F1", {27, 59}},       {"a", {'a', 0}},  {"Tab", {27, 9}},         {"Enter", {27, 13}}, {"Esc", {27, 27}},
         {"Backspace", {27, 8}}, {"Up", {27, 72}}, {"Ctrl+PgUp", {27, 132}}, {"Ctrl+A", {1, 0}}};
     for (const auto& [name, pair] : cases) {
         Press(name);

@@ -171,7 +171,8 @@ TEST_F(ViewerTest, LinesAreSplitAndShownSensibly) {
         {"lone CR", "ab\rcd\r", {"ab", "cd"}},
         {"mixed", "ab\n\rcd\r\nef", {"ab", "", "cd", "ef"}},
         {"85 characters", x85 + "\r\nnext\r\n", {std::string(80, 'x'), "next"}},
-        {"255 and more", std::string(300, 'y') + "\r\nz\r\n" + std::string(255, 'w') + "\r\nend",
+        {"255 and more",
+         std::string(300, 'y') + "\r\nz\r\n" + std::string(255, 'w') + "\r\nend",
          {std::string(80, 'y'), "z", std::string(80, 'w'), "end"}},
         {"254 characters", std::string(254, 'v') + "\r\nz", {std::string(80, 'v'), "z"}},
         {"tab", "a\tb\r\n", {"a        b"}},
@@ -225,9 +226,9 @@ protected:
 TEST_F(ViewerMessageTest, RefusalsWriteAtTheCursorRingAndPause) {
     struct Case {
         const char* what;
-        size_t bytes;     // of TEXT.TXT, made of lines "0123456789abc\r\n" and filler
-        size_t heap;      // 0: the default heap
-        const char* name; // what is asked for
+        size_t bytes;      // of TEXT.TXT, made of lines "0123456789abc\r\n" and filler
+        size_t heap;       // 0: the default heap
+        const char* name;  // what is asked for
         bool refused;
         bool notFound;
     };

@@ -75,14 +75,14 @@ TEST_F(MaskBindingTest, RunMaskResults) {
     };
     const Case cases[] = {
         {{"Esc"}, false, 0},
-        {{"Down", "Esc"}, false, 1},         // Escape: the field where the cursor was
+        {{"Down", "Esc"}, false, 1},  // Escape: the field where the cursor was
         {{"Down", "Enter"}, true, 1},
-        {{"Up", "Space"}, true, 2},                      // Up wraps around to the last button
+        {{"Up", "Space"}, true, 2},                                        // Up wraps around to the last button
         {{"Right", "Right", "PgDn", "F1", "Del", "7", "Enter"}, true, 2},  // other keys do nothing
         // Every label of the menu starts with B: b moves on, and no other
         // letter leads anywhere.
         {{"b", "a", "b", "Enter"}, true, 2},
-        {{"Left", "b", "Space"}, true, 0},             // from the last button back to the first
+        {{"Left", "b", "Space"}, true, 0},  // from the last button back to the first
     };
     const std::vector<uint8_t> before = Screen();
     masks::Mask& menu = *masks::maskModule.catalog.masks[1];
@@ -135,8 +135,7 @@ TEST_F(MaskBindingTest, TheButtonUnderTheCursorIsInverse) {
     auto peek = std::make_unique<Peek>();
     Peek* p = peek.get();
     platform::backend::Install(std::move(peek));
-    while (!masks::MaskStep().escaped) {
-    }
+    while (!masks::MaskStep().escaped) {}
     EXPECT_EQ(p->seen, 0x70);
     platform::backend::Uninstall();
     EXPECT_EQ(ScreenAttribute(6, 32), 0x1F);
@@ -148,8 +147,7 @@ TEST_F(MaskBindingTest, TabMovesAMaskOnlyOverASavedScreenAndNotBeyondTheEdges) {
     masks::ShowMask("menu");
     masks::StartMaskRun();
     Keys({"Tab", "Right", "Esc"});
-    while (!masks::MaskStep().escaped) {
-    }
+    while (!masks::MaskStep().escaped) {}
     EXPECT_EQ(menu.originColumn, 30);
     masks::ShowMask("base");
     // In RunMask: two columns right, one row down; then to the edges.
@@ -204,7 +202,8 @@ TEST_F(MaskBindingTest, SelectMaskGoesOnceAroundTheRing) {
     EXPECT_EQ(masks::maskModule.currentMask->name, "menu");
     const std::vector<uint8_t> before = Screen();
     const std::string message = ReadMessage([] { masks::SelectMask("nope"); });
-    EXPECT_EQ(message.substr(2, 76), "\xBA Programmfehler, Maske \"nope\" nicht vorhanden" + std::string(29, ' ') + "\xBA");
+    EXPECT_EQ(message.substr(2, 76),
+              "\xBA Programmfehler, Maske \"nope\" nicht vorhanden" + std::string(29, ' ') + "\xBA");
     EXPECT_EQ(masks::maskModule.currentMask->name, "menu");
     EXPECT_EQ(Screen(), before);
 }

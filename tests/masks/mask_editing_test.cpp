@@ -81,11 +81,11 @@ TEST_F(MaskEditingTest, AnIntegerEntryStartsEmpty) {
         const char* shown;
     };
     const Case cases[] = {
-        {{"7", "Enter", "Esc"}, 7, "    7"},                          // the digit starts an empty entry
-        {{"Enter", "4", "2", "Enter", "Esc"}, 42, "   42"},           // so does Enter
+        {{"7", "Enter", "Esc"}, 7, "    7"},                                          // the digit starts an empty entry
+        {{"Enter", "4", "2", "Enter", "Esc"}, 42, "   42"},                           // so does Enter
         {{"Enter", "7", "0", "0", "0", "0", "Enter", "Enter", "Esc"}, 123, "  123"},  // 70000: the old text comes back
         {{"Enter", "-", "Enter", "Enter", "Esc"}, 123, "  123"},
-        {{"Enter", "-", "5", "Esc", "Esc"}, -5, "   -5"},             // Escape keeps the entry
+        {{"Enter", "-", "5", "Esc", "Esc"}, -5, "   -5"},  // Escape keeps the entry
     };
     for (const Case& c : cases) {
         integer = 123;
@@ -156,12 +156,22 @@ TEST_F(MaskEditingTest, ARefusedNumberSaysWhyAndCanBeTypedAgain) {
         double after;
     };
     const Case cases[] = {
-        {3, 1.5, {"Enter", "1", "0", "1", "Enter", "7", "Enter", "Esc"}, 5, " Value must be between -100 and 100",
-         "    1.5000", 7.0},
+        {3,
+         1.5,
+         {"Enter", "1", "0", "1", "Enter", "7", "Enter", "Esc"},
+         5,
+         " Value must be between -100 and 100",
+         "    1.5000",
+         7.0},
         {3, 1.5, {"-", "Enter", "Enter", "Esc"}, 2, " Not a number", "    1.5000", 1.5},
         {3, 1.5, {"Enter", "E", "Enter", "Esc", "Esc"}, 3, " Not a number", "    1.5000", 1.5},
-        {2, 123, {"7", "0", "0", "0", "0", "Enter", "Up", "Esc"}, 6, " Value must be between -32768 and 32767",
-         "  123     ", 123},
+        {2,
+         123,
+         {"7", "0", "0", "0", "0", "Enter", "Up", "Esc"},
+         6,
+         " Value must be between -32768 and 32767",
+         "  123     ",
+         123},
         // A value beyond the limits, as a file may hold it, does not trap the field.
         {3, 500, {"Enter", "Enter", "Esc"}, 0, "", "", 500},
         {3, 500, {"Enter", "Esc"}, 0, "", "", 500},
@@ -175,8 +185,7 @@ TEST_F(MaskEditingTest, ARefusedNumberSaysWhyAndCanBeTypedAgain) {
         platform::backend::Install(std::move(typist));
         masks::SetCurrentField(c.field);
         masks::StartMaskRun();
-        while (!masks::MaskStep().escaped) {
-        }
+        while (!masks::MaskStep().escaped) {}
         const std::vector<Typist::Seen> seen = t->seen;
         platform::backend::Uninstall();
         EXPECT_EQ(c.field == 3 ? real : double(integer), c.after);
@@ -197,11 +206,11 @@ TEST_F(MaskEditingTest, TextEditing) {
         const char* after;
     };
     const Case cases[] = {
-        {0, "abc", {"X", "Enter", "Esc"}, "Xabc"},    // inserted before the old text
-        {0, "abcd", {"X", "Enter", "Esc"}, "Xabc"},   // the last character is pushed out
+        {0, "abc", {"X", "Enter", "Esc"}, "Xabc"},   // inserted before the old text
+        {0, "abcd", {"X", "Enter", "Esc"}, "Xabc"},  // the last character is pushed out
         {0, "abcd", {"Enter", "Right", "Right", "Right", "X", "Enter", "Esc"}, "abcX"},  // at the last cell
-        {0, "abcd", {"Del", "q", "Enter", "Esc"}, "q"},         // Del empties the field first
-        {0, "abcd", {"Ins", "x", "y", "Enter", "Esc"}, "xycd"},  // Ins starts in overwrite mode
+        {0, "abcd", {"Del", "q", "Enter", "Esc"}, "q"},                                  // Del empties the field first
+        {0, "abcd", {"Ins", "x", "y", "Enter", "Esc"}, "xycd"},                          // Ins starts in overwrite mode
         {1, "ab cd", {"Enter", "Ctrl+Right", "Del", "Enter", "Esc"}, "ab d"},
         {1, "ab cd", {"Enter", "End", "Ctrl+Left", "Backspace", "Enter", "Esc"}, "abcd"},
         {1, "ab", {"Enter", "End", " ", " ", "Enter", "Esc"}, "ab"},  // trailing blanks go
@@ -242,8 +251,8 @@ TEST_F(MaskEditingTest, DatesAreCheckedPerNumberOnly) {
     EXPECT_EQ(date.year, 90);
     EXPECT_EQ(ScreenText(6, 2, 8), "31. 2.90");
     // 32 1 90 and 1 13 90 are rejected; the entry starts again empty.
-    Run(5, {"Enter", "3", "2", " ", "1", " ", "9", "0", "Enter", "1", " ", "1", "3", " ", "9", "0", "Enter", "1",
-            " ", "5", " ", "9", "0", "Enter", "Esc"});
+    Run(5, {"Enter", "3", "2", " ",     "1", " ", "9", "0", "Enter", "1", " ",     "1",  "3",
+            " ",     "9", "0", "Enter", "1", " ", "5", " ", "9",     "0", "Enter", "Esc"});
     EXPECT_EQ(date.day, 1);
     EXPECT_EQ(date.month, 5);
     EXPECT_EQ(ScreenText(6, 2, 8), " 1. 5.90");

@@ -17,14 +17,9 @@ TEST(MaskFormatTest, FormatReal) {
     const Case cases[] = {
         {123456.7, 10, 4, "123456.700"},   // decimals reduced to make room
         {123456789, 10, 4, "1.234567E8"},  // too many digits: scientific
-        {12345.678, 8, 0, "1.2345E4"},
-        {0.000123, 8, 0, "1.230E-4"},
-        {5, 8, 0, "5.0000E0"},
-        {9.81, 10, 4, "    9.8100"},
-        {-2.5, 10, 4, "   -2.5000"},
-        {-12345.678, 8, 0, "-1.234E4"},
-        {1e-8, 10, 0, "1.00000E-8"},
-        {1000, 6, 2, "1000.0"},            // exactly four integer digits
+        {12345.678, 8, 0, "1.2345E4"},    {0.000123, 8, 0, "1.230E-4"}, {5, 8, 0, "5.0000E0"},
+        {9.81, 10, 4, "    9.8100"},      {-2.5, 10, 4, "   -2.5000"},  {-12345.678, 8, 0, "-1.234E4"},
+        {1e-8, 10, 0, "1.00000E-8"},      {1000, 6, 2, "1000.0"},  // exactly four integer digits
         {0.003, 10, 6, "  0.003000"},
     };
     for (const Case& c : cases) {
@@ -42,9 +37,8 @@ TEST(MaskFormatTest, FormatDateAndNextNumber) {
         int position;
         int value, after;
     };
-    const Case cases[] = {{"31 2 90", 1, 31, 3}, {"31 2 90", 3, 2, 5}, {"31 2 90", 5, 90, 8},
-                          {"31 2 90", 8, 0, 8},  {"ab", 0, 0, 2},      {"123456", 1, 1234, 5},
-                          {"", 1, 0, 1}};
+    const Case cases[] = {{"31 2 90", 1, 31, 3}, {"31 2 90", 3, 2, 5},   {"31 2 90", 5, 90, 8}, {"31 2 90", 8, 0, 8},
+                          {"ab", 0, 0, 2},       {"123456", 1, 1234, 5}, {"", 1, 0, 1}};
     for (const Case& c : cases) {
         int position = c.position;
         EXPECT_EQ(masks::NextNumber(c.text, position), c.value) << c.text << " " << c.position;

@@ -105,9 +105,15 @@ TEST_F(MaskLoaderDeathTest, FaultyFilesEndTheProgramWithAReport) {
         const char* report;
     };
     const Case cases[] = {
-        {"truncated image", {"a", "0 0 0 9 7 0 1", "b", "0 0 0 13 5 1 1"}, 2, 100,
+        {"truncated image",
+         {"a", "0 0 0 9 7 0 1", "b", "0 0 0 13 5 1 1"},
+         2,
+         100,
          "ZELTA.msk, mask \"b\", line 3: the image \\(records 1 to 2\\) cannot be read"},
-        {"undefined neighbour", {"m", "1 0 0 9 9 0 1", "* 0 5 0 0 0 0 1 1 4 0 1 0 0 7 0"}, 1, 13,
+        {"undefined neighbour",
+         {"m", "1 0 0 9 9 0 1", "* 0 5 0 0 0 0 1 1 4 0 1 0 0 7 0"},
+         1,
+         13,
          "Z:\\\\ZELTA.poy, mask \"m\", line 3: neighbour 5 is not a field of this mask"},
     };
     for (const Case& c : cases) {

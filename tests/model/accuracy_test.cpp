@@ -80,8 +80,8 @@ TEST_F(IntegratorAccuracyTest, RungeKuttaFollowsAnIndependentReferenceForTenSeco
 }
 
 struct Drift {
-    double largest = 0.0;            // largest change of the total energy from the start
-    double largestPerStep = 0.0;     // largest change within one step
+    double largest = 0.0;         // largest change of the total energy from the start
+    double largestPerStep = 0.0;  // largest change within one step
     int steps = 0;
 };
 
@@ -95,7 +95,8 @@ Drift EnergyDrift(IntegrationMethod method, double stepSize) {
     Drift drift;
     while (slotState[1].t < 10.0 - stepSize / 2) {
         StepSlot();
-        drift.largestPerStep = std::max(drift.largestPerStep, std::abs(TotalEnergy(slotNext[1]) - TotalEnergy(slotState[1])));
+        drift.largestPerStep =
+            std::max(drift.largestPerStep, std::abs(TotalEnergy(slotNext[1]) - TotalEnergy(slotState[1])));
         CommitState(slotState[1], slotNext[1]);
         drift.largest = std::max(drift.largest, std::abs(TotalEnergy(slotState[1]) - start));
         ++drift.steps;

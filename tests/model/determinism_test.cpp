@@ -51,8 +51,8 @@ TEST_F(IntegratorDeterminismTest, HundredThousandStepsEndInThePinnedState) {
         }
         const PendulumState& s = slotState[1];
         EXPECT_EQ(StateHash(s), c.hash) << MethodName(c.method) << ": pin 0x" << std::hex << StateHash(s) << "ull"
-                                        << std::hexfloat << ", t " << s.t << " phi " << s.phi
-                                        << " psi " << s.psi << " phiDot " << s.phiDot << " psiDot " << s.psiDot;
+                                        << std::hexfloat << ", t " << s.t << " phi " << s.phi << " psi " << s.psi
+                                        << " phiDot " << s.phiDot << " psiDot " << s.psiDot;
     }
 }
 

@@ -25,9 +25,9 @@ struct Mechanics {
 };
 
 const Mechanics mechanicsCases[] = {
-    {{}, {0.0, pi / 2, pi / 2, 0.0, 0.0}},                // the start-up defaults
-    {{}, {0.0, 0.0, 0.0, 0.0, 0.0}},                      // at rest, hanging down
-    {{}, {0.0, 0.7, 0.7, 1.3, 1.3}},                      // moving as one rod
+    {{}, {0.0, pi / 2, pi / 2, 0.0, 0.0}},  // the start-up defaults
+    {{}, {0.0, 0.0, 0.0, 0.0, 0.0}},        // at rest, hanging down
+    {{}, {0.0, 0.7, 0.7, 1.3, 1.3}},        // moving as one rod
     {{2.0, 3.0, 0.5, 1.5, 9.81}, {0.0, 0.4, -2.1, 1.7, -0.6}},
     {{0.3, 4.0, 2.0, 0.25, 1.62}, {5.0, -3.0, 2.9, -4.0, 7.5}},
     {{1.0, 1.0, 1.0, 1.0, 0.0}, {0.0, 1.0, -1.0, 2.0, 3.0}},  // no gravity
@@ -47,8 +47,8 @@ BobEnergies CartesianEnergies(const PendulumParams& p, const PendulumState& s) {
     const double y2 = y1 - p.l2 * std::cos(s.psi);
     const double vx2 = vx1 + p.l2 * std::cos(s.psi) * s.psiDot;
     const double vy2 = vy1 + p.l2 * std::sin(s.psi) * s.psiDot;
-    return {0.5 * p.m1 * (vx1 * vx1 + vy1 * vy1), 0.5 * p.m2 * (vx2 * vx2 + vy2 * vy2),
-            p.m1 * p.g * (y1 + p.l1), p.m2 * p.g * (y2 + p.l1 + p.l2)};
+    return {0.5 * p.m1 * (vx1 * vx1 + vy1 * vy1), 0.5 * p.m2 * (vx2 * vx2 + vy2 * vy2), p.m1 * p.g * (y1 + p.l1),
+            p.m2 * p.g * (y2 + p.l1 + p.l2)};
 }
 
 TEST_F(EquationsTest, CoefficientsFollowFromTheParameters) {
@@ -86,8 +86,8 @@ TEST_F(EquationsTest, EnergiesMatchTheCartesianMotionOfTheBobs) {
         pendulumParams = c.params;
         slotState[1] = c.state;
         const BobEnergies expected = CartesianEnergies(c.params, c.state);
-        const double scale = 1e-12 * (1.0 + expected.kineticInner + expected.kineticOuter +
-                                      expected.potentialInner + expected.potentialOuter);
+        const double scale = 1e-12 * (1.0 + expected.kineticInner + expected.kineticOuter + expected.potentialInner +
+                                      expected.potentialOuter);
         EXPECT_NEAR(KineticEnergyInner(), expected.kineticInner, scale);
         EXPECT_NEAR(KineticEnergyOuter(), expected.kineticOuter, scale);
         EXPECT_NEAR(PotentialEnergyInner(), expected.potentialInner, scale);
@@ -109,8 +109,8 @@ TEST_F(EquationsTest, AccelerationsSolveTheLagrangeEquations) {
                              p.m2 * p.l2 * s.psiDot * s.psiDot * std::sin(d) + (p.m1 + p.m2) * p.g * std::sin(s.phi);
         const double outer = p.l2 * acc.psiDDot + p.l1 * acc.phiDDot * std::cos(d) -
                              p.l1 * s.phiDot * s.phiDot * std::sin(d) + p.g * std::sin(s.psi);
-        const double scale = 1e-12 * (1.0 + std::abs(acc.phiDDot) + std::abs(acc.psiDDot) +
-                                      s.phiDot * s.phiDot + s.psiDot * s.psiDot + p.g);
+        const double scale = 1e-12 * (1.0 + std::abs(acc.phiDDot) + std::abs(acc.psiDDot) + s.phiDot * s.phiDot +
+                                      s.psiDot * s.psiDot + p.g);
         EXPECT_NEAR(inner / ((p.m1 + p.m2) * p.l1), 0.0, scale);
         EXPECT_NEAR(outer / p.l2, 0.0, scale);
     }

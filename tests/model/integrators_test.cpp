@@ -142,8 +142,8 @@ TEST_F(IntegratorTest, ZeroMassOrLengthEndsEveryStep) {
             const PendulumState& s = slotState[1];
             EXPECT_FALSE(std::isfinite(s.phi) && std::isfinite(s.psi) && std::isfinite(s.phiDot) &&
                          std::isfinite(s.psiDot))
-                << MethodName(method) << " m1 " << params.m1 << " m2 " << params.m2 << " l1 " << params.l1
-                << " l2 " << params.l2;
+                << MethodName(method) << " m1 " << params.m1 << " m2 " << params.m2 << " l1 " << params.l1 << " l2 "
+                << params.l2;
             EXPECT_EQ(adaptiveStepControl.stepExponent, 0);
         }
     }
@@ -228,8 +228,14 @@ TEST_F(IntegratorTest, CommitStateWrapsBothAnglesIntoTheHalfOpenCircle) {
         double angle, wrapped;
     };
     const Case cases[] = {
-        {3.2, 3.2 - 2.0 * pi}, {-3.2, -3.2 + 2.0 * pi}, {pi, pi}, {-pi, pi},
-        {0.5, 0.5},            {-0.5, -0.5},            {0.0, 0.0}, {nan, nan},
+        {3.2, 3.2 - 2.0 * pi},
+        {-3.2, -3.2 + 2.0 * pi},
+        {pi, pi},
+        {-pi, pi},
+        {0.5, 0.5},
+        {-0.5, -0.5},
+        {0.0, 0.0},
+        {nan, nan},
     };
     for (const Case& c : cases) {
         PendulumState dest;

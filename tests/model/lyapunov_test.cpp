@@ -88,9 +88,8 @@ Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration) {
     const long steps = std::lround(duration / h);
     for (long i = 0; i < steps; ++i) {
         const PendulumState& s = run.pendulums[0];
-        const DualState next = RungeKutta({{s.phi, tangent[0]}, {s.psi, tangent[1]}, {s.phiDot, tangent[2]},
-                                           {s.psiDot, tangent[3]}},
-                                          h);
+        const DualState next =
+            RungeKutta({{s.phi, tangent[0]}, {s.psi, tangent[1]}, {s.phiDot, tangent[2]}, {s.psiDot, tangent[3]}}, h);
         const double d[4] = {next.phi.d, next.psi.d, next.phiDot.d, next.psiDot.d};
         const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3]);
         logSum += std::log(norm);

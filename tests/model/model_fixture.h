@@ -31,9 +31,7 @@ inline void StartRun() {
     model::ResetAdaptiveStepControl();
 }
 
-inline double TotalEnergy(const model::PendulumState& s) {
-    return model::KineticEnergy(s) + model::PotentialEnergy(s);
-}
+inline double TotalEnergy(const model::PendulumState& s) { return model::KineticEnergy(s) + model::PotentialEnergy(s); }
 
 // Equal to the last bit, which also tells -0.0 from 0.0 and matches NaN
 // with the same NaN.

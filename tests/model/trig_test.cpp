@@ -55,12 +55,12 @@ TEST(TrigTest, SpecialValues) {
 TEST(TrigTest, SymmetryAndTheCombinedFunctions) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> moderate(-30.0, 30.0);
-    const double special[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
-                              -std::numeric_limits<double>::infinity(), 0x1p13, 1e300};
+    const double special[] = {
+        0.0, -0.0, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(), 0x1p13, 1e300};
     double previous = 1.0;
     for (int i = 0; i < 100000; ++i) {
         // Half the arguments beyond the fast path, where the other reduction works.
-        const double x = i % 2 == 0   ? moderate(random)
+        const double x = i % 2 == 0    ? moderate(random)
                          : i % 99 == 1 ? special[(i / 99) % 6]
                                        : std::ldexp(moderate(random), static_cast<int>(random() % 900));
         double s = 0.0, c = 0.0;
@@ -84,9 +84,7 @@ struct UlpError {
 
 class Exact {
 public:
-    Exact() {
-        mpfr_inits2(200, x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
-    }
+    Exact() { mpfr_inits2(200, x_, y_, d_, static_cast<mpfr_ptr>(nullptr)); }
     // MPFR keeps caches per thread; a worker thread must free its own.
     ~Exact() {
         mpfr_clears(x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
@@ -98,8 +96,10 @@ public:
     // |computed - f(x)| / ulp(f(x)), f the sine or the cosine.
     double Ulps(double x, double computed, bool sine) {
         mpfr_set_d(x_, x, MPFR_RNDN);
-        if (sine) mpfr_sin(y_, x_, MPFR_RNDN);
-        else mpfr_cos(y_, x_, MPFR_RNDN);
+        if (sine)
+            mpfr_sin(y_, x_, MPFR_RNDN);
+        else
+            mpfr_cos(y_, x_, MPFR_RNDN);
         mpfr_set_d(d_, computed, MPFR_RNDN);
         mpfr_sub(d_, d_, y_, MPFR_RNDN);
         // y = m 2^e with 1/2 <= m < 1, so the last place of a double is 2^(e - 53),
@@ -161,7 +161,8 @@ TEST(TrigTest, WithinOneUlpOverAllDoubles) {
         // Uniform over the bit patterns of the finite doubles.
         std::mt19937_64 random(static_cast<std::uint64_t>(i) + 12345);
         double x;
-        do x = std::bit_cast<double>(random()); while (!std::isfinite(x));
+        do x = std::bit_cast<double>(random());
+        while (!std::isfinite(x));
         return x;
     });
 }
@@ -173,7 +174,8 @@ TEST(TrigTest, WithinOneUlpNearMultiplesOfHalfPi) {
     std::vector<double> arguments{0x1p13, std::nextafter(0x1p13, 0.0), 6381956970095103.0 * 0x1p797};
     for (int k = 1; k <= 6000; ++k) {
         const double near = k * (std::numbers::pi / 2.0);
-        for (double x = std::nextafter(near, 0.0), i = 0; i < 3; ++i, x = std::nextafter(x, 1e300)) arguments.push_back(x);
+        for (double x = std::nextafter(near, 0.0), i = 0; i < 3; ++i, x = std::nextafter(x, 1e300))
+            arguments.push_back(x);
     }
     for (double x = 0x1p13; x < 0x1p20; x *= 1.01) arguments.push_back(x);
     UlpError sine, cosine;

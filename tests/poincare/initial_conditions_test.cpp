@@ -90,9 +90,10 @@ TEST_F(InitialConditionsTest, APickedPointBecomesTheStateAndTheInitialConditions
 
 TEST_F(InitialConditionsTest, AForbiddenPointIsRefusedAndEscapeKeepsTheState) {
     // To the top left corner of the window, where no energy is left.
-    Script("snap labels\nkey Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home "
-           "Home Home Home Home Home Home Home Home Home Home Home Home Home Enter\nsnap refused\nkey x\nticks 1\n"
-           "key Esc\n");
+    Script(
+        "snap labels\nkey Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home Home "
+        "Home Home Home Home Home Home Home Home Home Home Home Home Home Enter\nsnap refused\nkey x\nticks 1\n"
+        "key Esc\n");
     const PendulumState old{1, 2, 3, 4, 5};
     PendulumState state = old;
     bool cancelled = false;

@@ -61,7 +61,8 @@ TEST_F(MapFilesTest, SavingWritesTheLayoutAndTheBaseName) {
     const std::string pop = FileText(Host("POINC.pop"));
     ASSERT_EQ(pop.size(), 88u);
     const auto v = Values(pop);
-    EXPECT_EQ((std::array<double, 5>{v[0], v[1], v[2], v[3], v[4]}), (std::array<double, 5>{1.5, 0.75, 2.5, 1.25, 9.5}));
+    EXPECT_EQ((std::array<double, 5>{v[0], v[1], v[2], v[3], v[4]}),
+              (std::array<double, 5>{1.5, 0.75, 2.5, 1.25, 9.5}));
     EXPECT_EQ(v[5], 12.0);
     EXPECT_EQ((std::array<double, 4>{v[7], v[8], v[9], v[10]}), (std::array<double, 4>{-30.5, 40.25, -3.5, 4.75}));
     EXPECT_EQ(std::filesystem::file_size(Host("POINC.poi")) % 512, 0u);

@@ -38,7 +38,7 @@ TEST_F(MapRunsTest, ZoomWindowMapsTheRectangleAndTheWholeFrameGoesBack) {
 
 TEST_F(MapRunsTest, InteractiveMapWithOrbitsBoundaryZoomSaveAndLoad) {
     Script(
-        "key x\nticks 3000\n"                         // the default orbit first
+        "key x\nticks 3000\n"  // the default orbit first
         "key i\nkey Right Right Right Enter\nticks 30000\n"
         "key i\nkey Tab Down Down Down Enter\nticks 30000\n"
         "key b\nsnap map\n"
@@ -54,7 +54,7 @@ TEST_F(MapRunsTest, InteractiveMapWithOrbitsBoundaryZoomSaveAndLoad) {
     EXPECT_GT(MapPixels(map, uint8_t(poincare::kDefaultOrbitColour)), 2);
     EXPECT_GT(MapPixels(map, uint8_t(s.orbitColours[1])), 20);
     EXPECT_GT(MapPixels(map, uint8_t(s.orbitColours[2])), 20);
-    EXPECT_GT(MapPixels(map, 15), 600);  // the boundary
+    EXPECT_GT(MapPixels(map, 15), 600);                     // the boundary
     ExpectText(map, 455, 254, "Total Energy    < e >", 0);  // e joins the legend after a pick
 
     EXPECT_TRUE(std::filesystem::exists(Host("MAP1.pop")));
@@ -86,8 +86,9 @@ TEST_F(MapRunsTest, RunToFileComputesEveryOrbitAndSavesTheMap) {
     model::poincareSettings.saveToFile = true;
     model::poincareSettings.orbitCount = 3;
     model::poincareSettings.pointsPerOrbit = 50;
-    Script("key y\nkey Right Right Enter\nkey Tab Down Down Down Enter\nkey Left Left Left Left Enter\n"
-           "ticks 1000000\n");
+    Script(
+        "key y\nkey Right Right Enter\nkey Tab Down Down Down Enter\nkey Left Left Left Left Enter\n"
+        "ticks 1000000\n");
     poincare::RunPoincareToFile();
     // Each orbit ends when its counter passes pointsPerOrbit.
     EXPECT_EQ(poincare::mapRun.orbit, 3);

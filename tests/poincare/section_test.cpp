@@ -1,8 +1,8 @@
 // The surface of section: the crossing test and its sign rules, the
 // refinement against a bisection on the crossing time, the default window
 // and the plotting into the frame.
-#include "poincare/map_drawing.h"
 #include "poincare/section.h"
+#include "poincare/map_drawing.h"
 
 #include <cmath>
 #include <numbers>

@@ -80,8 +80,7 @@ TEST_F(SoakTest, EveryViewForAMillionStepsKeepsMemoryFlat) {
         }
         const Memory after = Now();
         std::printf("view %d: %ld steps, allocated %zu -> %zu bytes, emulated heap free %zu -> %zu, peak RSS %ld KB\n",
-                    v, steps, before.allocated, after.allocated, before.heapFree, after.heapFree,
-                    PeakRssKilobytes());
+                    v, steps, before.allocated, after.allocated, before.heapFree, after.heapFree, PeakRssKilobytes());
         EXPECT_LE(after.allocated, before.allocated + kSlackBytes) << "view " << v;
         EXPECT_EQ(after.heapFree, before.heapFree) << "view " << v;
     }

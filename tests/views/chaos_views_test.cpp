@@ -173,9 +173,9 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
 
     const std::filesystem::path csv = snapDir_ / "lyapunov.csv";
     testing::internal::CaptureStdout();
-    const int code = batch::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4",
-                                                "--duration", std::to_string(double(steps) * 0.003), "--csv",
-                                                csv.string(), "--quiet"});
+    const int code =
+        batch::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4", "--duration",
+                                   std::to_string(double(steps) * 0.003), "--csv", csv.string(), "--quiet"});
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     const batch_test::Csv table = batch_test::ReadCsv(csv);

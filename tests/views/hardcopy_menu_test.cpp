@@ -61,8 +61,8 @@ protected:
         int count = 0;
         for (int y = 0; y < 350; ++y) {
             for (int x = 0; x < 640; ++x) {
-                const bool plot = x > views::kFrameLeft && x < views::kFrameRight && y > views::kFrameTop &&
-                                  y < views::kFrameBottom;
+                const bool plot =
+                    x > views::kFrameLeft && x < views::kFrameRight && y > views::kFrameTop && y < views::kFrameBottom;
                 const bool status = !withStatusLine && y >= 340 && y <= 347;
                 count += !plot && !status && a.At(x, y) != b.At(x, y) ? 1 : 0;
             }
@@ -122,8 +122,7 @@ TEST_F(HardcopyMenuTest, OtherKeysAreDroppedAndEscapeOrELeaveWithoutPrinting) {
 
 TEST_F(HardcopyMenuTest, APrinterThatIsNotReadyIsReportedAndTheViewGoesOn) {
     ASSERT_FALSE(platform::printer::Configure("none", spool_.string()));
-    Run(ViewMode::AlgorithmComparison,
-        "ticks 3\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    Run(ViewMode::AlgorithmComparison, "ticks 3\nsnap before\nkey h\nkey P\nsnap report\nkey x\nsnap after\nkey Esc\n");
     const Screen report = Snap("report");
     ExpectText(report, 2, 347, "    Printer not ready. Please press any key", 4);
     // The message sits on the screen as it was before the menu.
@@ -227,15 +226,22 @@ TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCa
         int inverted;  // colour after the first call
     };
     const Case cases[] = {
-        {ViewMode::PoincareMap, 0, 0, 0},      {ViewMode::PoincareMap, 10, 100, 0},
-        {ViewMode::PoincareMap, 11, 100, 0},   {ViewMode::PoincareMap, 200, 100, 12},
-        {ViewMode::PoincareMap, 449, 324, 0},  {ViewMode::PoincareMap, 450, 200, 0},
-        {ViewMode::PoincareMap, 639, 349, 0},  {ViewMode::PoincareMap, 300, 325, 0},
-        {ViewMode::DoublePendulum, 11, 100, 7}, {ViewMode::DoublePendulum, 200, 100, 12 ^ 7},
+        {ViewMode::PoincareMap, 0, 0, 0},
+        {ViewMode::PoincareMap, 10, 100, 0},
+        {ViewMode::PoincareMap, 11, 100, 0},
+        {ViewMode::PoincareMap, 200, 100, 12},
+        {ViewMode::PoincareMap, 449, 324, 0},
+        {ViewMode::PoincareMap, 450, 200, 0},
+        {ViewMode::PoincareMap, 639, 349, 0},
+        {ViewMode::PoincareMap, 300, 325, 0},
+        {ViewMode::DoublePendulum, 11, 100, 7},
+        {ViewMode::DoublePendulum, 200, 100, 12 ^ 7},
         {ViewMode::DoublePendulum, 0, 0, 0},
         // The chaos views draw their picture on black as well.
-        {ViewMode::PendulumMotion, 200, 100, 12},  {ViewMode::PendulumMotion, 11, 100, 0},
-        {ViewMode::ButterflyEffect, 449, 324, 0},  {ViewMode::ButterflyEffect, 500, 100, 0},
+        {ViewMode::PendulumMotion, 200, 100, 12},
+        {ViewMode::PendulumMotion, 11, 100, 0},
+        {ViewMode::ButterflyEffect, 449, 324, 0},
+        {ViewMode::ButterflyEffect, 500, 100, 0},
     };
     for (const Case& c : cases) {
         model::runFlags.view = c.view;

@@ -92,10 +92,8 @@ TEST_F(LayoutTest, KeySetsOfTheViews) {
         std::string_view keys;
     };
     const Case cases[] = {
-        {ViewMode::DoublePendulum, false, "\0 bcehnpq"sv},
-        {ViewMode::EnergiesOuter, false, "\0 +-cehnpq"sv},
-        {ViewMode::AlgorithmComparison, false, " +-cehnpq"sv},
-        {ViewMode::PoincareMap, true, "ciqz"sv},
+        {ViewMode::DoublePendulum, false, "\0 bcehnpq"sv},     {ViewMode::EnergiesOuter, false, "\0 +-cehnpq"sv},
+        {ViewMode::AlgorithmComparison, false, " +-cehnpq"sv}, {ViewMode::PoincareMap, true, "ciqz"sv},
         {ViewMode::PoincareMap, false, "bchilpqsz"sv},
     };
     for (const Case& c : cases) {
@@ -119,12 +117,8 @@ TEST_F(LayoutTest, PlotInFrameSkipsTheFrameOutline) {
         bool drawn;
     };
     const Case cases[] = {
-        {0, 0, 230, 167, true},
-        {-180, 0, 10, 167, false},  // on the left edge of the frame
-        {180, 0, 450, 167, false},
-        {0, 10, 230, 9, false},
-        {0, -10, 230, 325, false},
-        {-179, -9.9, 11, 323, true},
+        {0, 0, 230, 167, true},    {-180, 0, 10, 167, false},  // on the left edge of the frame
+        {180, 0, 450, 167, false}, {0, 10, 230, 9, false},    {0, -10, 230, 325, false}, {-179, -9.9, 11, 323, true},
     };
     for (const Case& c : cases) {
         draw::FillBar(c.px, c.py, c.px, c.py, 7);
@@ -152,12 +146,9 @@ TEST(FittedTextTest, FixedWhileItFitsTheBoxElseEFormat) {
         const char* text;
     };
     const Case cases[] = {
-        {29.43, 15, 10, 20, "  29.4300000000"},
-        {2943000.0, 15, 10, 20, "2943000.0000000000"},
-        {2943000000.0, 15, 10, 20, "2.94300000000000E9"},
-        {294.3, 1, 9, 15, "294.300000000"},
-        {2943000.0, 1, 9, 15, "2.94300000000E6"},
-        {-1.5e20, 15, 5, 19, "-1.5000000000000E20"},
+        {29.43, 15, 10, 20, "  29.4300000000"},           {2943000.0, 15, 10, 20, "2943000.0000000000"},
+        {2943000000.0, 15, 10, 20, "2.94300000000000E9"}, {294.3, 1, 9, 15, "294.300000000"},
+        {2943000.0, 1, 9, 15, "2.94300000000E6"},         {-1.5e20, 15, 5, 19, "-1.5000000000000E20"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(views::FittedText(c.value, c.width, c.digits, c.cells), c.text) << c.value;

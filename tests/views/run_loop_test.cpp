@@ -26,8 +26,7 @@ protected:
     void Run(ViewMode view, const std::string& script) { RunView(view, script); }
     static double Steps() { return model::slotState[1].t / model::integrationSettings.stepSize; }
     static Screen Golden(const std::string& name) {
-        return views_test::ReadPng(std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" /
-                                   (name + ".png"));
+        return views_test::ReadPng(std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" / (name + ".png"));
     }
 };
 
@@ -148,9 +147,8 @@ TEST_F(RunLoopTest, HandleFunctionKeyTable) {
         bool singleStep;
     };
     const Case cases[] = {
-        {false, 59, 0, false}, {false, 60, 10, false}, {true, 67, 80, false},
-        {false, 68, 50, true}, {true, 68, 50, false},  {true, 72, 50, true},
-        {false, 133, 50, false},
+        {false, 59, 0, false}, {false, 60, 10, false}, {true, 67, 80, false},   {false, 68, 50, true},
+        {true, 68, 50, false}, {true, 72, 50, true},   {false, 133, 50, false},
     };
     for (const Case& c : cases) {
         model::runFlags.singleStep = c.singleStepBefore;
@@ -185,9 +183,9 @@ TEST_F(RunLoopTest, DegenerateParametersDrawNoFurtherPoints) {
         ViewMode view;
         uint8_t colour;
     };
-    const Trace traces[] = {{ViewMode::DoublePendulum, 0}, {ViewMode::PhaseSpaceInner, 1},
-                            {ViewMode::PhaseSpaceOuter, 4}, {ViewMode::EnergiesInner, 1},
-                            {ViewMode::EnergiesOuter, 4},   {ViewMode::IndividualEnergies, 1},
+    const Trace traces[] = {{ViewMode::DoublePendulum, 0},    {ViewMode::PhaseSpaceInner, 1},
+                            {ViewMode::PhaseSpaceOuter, 4},   {ViewMode::EnergiesInner, 1},
+                            {ViewMode::EnergiesOuter, 4},     {ViewMode::IndividualEnergies, 1},
                             {ViewMode::IndividualEnergies, 4}};
     double model::PendulumParams::*const fields[] = {&model::PendulumParams::m1, &model::PendulumParams::m2,
                                                      &model::PendulumParams::l1, &model::PendulumParams::l2};

@@ -90,8 +90,8 @@ protected:
     // Compares a snapshot with its golden PNG pixel for pixel. With
     // PENDULUM_UPDATE_GOLDEN set, the snapshot becomes the golden instead.
     void ExpectGolden(const std::string& name) const {
-        const std::filesystem::path golden = std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" /
-                                             (name + ".png");
+        const std::filesystem::path golden =
+            std::filesystem::path(PENDULUM_TEST_SOURCE_DIR) / "views/golden" / (name + ".png");
         if (std::getenv("PENDULUM_UPDATE_GOLDEN") != nullptr) {
             std::filesystem::copy_file(snapDir_ / (name + ".png"), golden,
                                        std::filesystem::copy_options::overwrite_existing);
@@ -136,9 +136,8 @@ protected:
 
     // One folder per process and test: ctest runs tests in parallel.
     std::filesystem::path snapDir_ =
-        std::filesystem::temp_directory_path() /
-        ("pendulum_views_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::temp_directory_path() / ("pendulum_views_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 }  // namespace views_test

@@ -31,9 +31,7 @@ std::unique_ptr<Backend>& Slot() {
 
 Backend& Current() { return *Slot(); }
 
-void Install(std::unique_ptr<Backend> backend) {
-    Slot() = std::move(backend);
-}
+void Install(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
 
 void Uninstall() { Install(std::make_unique<NoHost>()); }
 

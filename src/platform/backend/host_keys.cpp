@@ -42,9 +42,7 @@ uint8_t ShiftStateOf(HostModifiers modifiers) {
 std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press) {
     const HostModifiers& mod = press.modifiers;
     const uint8_t shift = ShiftStateOf(mod);
-    auto pair = [shift](uint8_t character, uint8_t scanCode) {
-        return console::KeyPair{character, scanCode, shift};
-    };
+    auto pair = [shift](uint8_t character, uint8_t scanCode) { return console::KeyPair{character, scanCode, shift}; };
     const auto key = press.key;
     if (key >= HostKey::F1 && key <= HostKey::F10) {
         const int n = int(key) - int(HostKey::F1);
@@ -60,24 +58,28 @@ std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press) {
         }
     }
     switch (key) {
-        case HostKey::Enter: return pair(mod.ctrl ? 10 : 13, scan::kEnter);
-        case HostKey::Escape: return pair(27, scan::kEscape);
-        case HostKey::Backspace: return pair(mod.ctrl ? 127 : 8, scan::kBackspace);
-        case HostKey::Tab:
-            if (mod.shift()) return pair(0, scan::kTab);
-            if (!mod.alt) return pair(9, scan::kTab);
-            return std::nullopt;
-        case HostKey::Letter: {
-            if (press.symbol < 'a' || press.symbol > 'z') return std::nullopt;
-            const uint8_t letterScan = console::KeyForCharacter(uint8_t(press.symbol)).scanCode;
-            if (mod.ctrl && !mod.alt) return pair(uint8_t(press.symbol - 'a' + 1), letterScan);
-            if (mod.alt && !mod.ctrl) return pair(0, letterScan);  // Alt+letter: extended, the letter's scan code
-            return std::nullopt;
-        }
-        case HostKey::Digit:
-            if (press.symbol < '0' || press.symbol > '9' || !mod.alt || mod.ctrl) return std::nullopt;
-            return pair(0, uint8_t(press.symbol == '0' ? 129 : 120 + (press.symbol - '1')));
-        default: return std::nullopt;
+    case HostKey::Enter:
+        return pair(mod.ctrl ? 10 : 13, scan::kEnter);
+    case HostKey::Escape:
+        return pair(27, scan::kEscape);
+    case HostKey::Backspace:
+        return pair(mod.ctrl ? 127 : 8, scan::kBackspace);
+    case HostKey::Tab:
+        if (mod.shift()) return pair(0, scan::kTab);
+        if (!mod.alt) return pair(9, scan::kTab);
+        return std::nullopt;
+    case HostKey::Letter: {
+        if (press.symbol < 'a' || press.symbol > 'z') return std::nullopt;
+        const uint8_t letterScan = console::KeyForCharacter(uint8_t(press.symbol)).scanCode;
+        if (mod.ctrl && !mod.alt) return pair(uint8_t(press.symbol - 'a' + 1), letterScan);
+        if (mod.alt && !mod.ctrl) return pair(0, letterScan);  // Alt+letter: extended, the letter's scan code
+        return std::nullopt;
+    }
+    case HostKey::Digit:
+        if (press.symbol < '0' || press.symbol > '9' || !mod.alt || mod.ctrl) return std::nullopt;
+        return pair(0, uint8_t(press.symbol == '0' ? 129 : 120 + (press.symbol - '1')));
+    default:
+        return std::nullopt;
     }
 }
 
@@ -86,9 +88,12 @@ void PushTypedText(std::string_view utf8, uint8_t shiftState) {
     while (at < utf8.size()) {
         size_t length = 1;
         const auto lead = uint8_t(utf8[at]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         if (auto cp437 = console::Utf8ToCp437(utf8.substr(at, length)); cp437 && cp437->size() == 1) {
             console::KeyPair key = console::KeyForCharacter(uint8_t((*cp437)[0]));
             key.shiftState = shiftState;

@@ -18,8 +18,7 @@ Screenshot TakeScreenshot() {
     std::filesystem::create_directories(folder, error);
     const clock::DateTime t = clock::Now();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     for (int n = 1; n < 1000; ++n) {
         const std::filesystem::path path = folder / (std::string("screen-") + stamp + "-" + std::to_string(n) + ".png");
         shot.hostPath = path.string();

@@ -92,8 +92,7 @@ int64_t ElapsedMilliseconds() {
     if (state.pace == Pace::Virtual) {
         return state.virtualMs;
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 state.realStart)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - state.realStart)
         .count();
 }
 
@@ -121,8 +120,8 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         !number(14, 2, t.minute) || !number(17, 2, t.second)) {
         return std::nullopt;
     }
-    if (t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 ||
-        t.minute > 59 || t.second > 59) {
+    if (t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 ||
+        t.second > 59) {
         return std::nullopt;
     }
     const DateTime normalised = CivilFromMilliseconds(MillisecondsFromCivil(t));

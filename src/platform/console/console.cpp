@@ -79,13 +79,9 @@ void LineFeed() {
 uint8_t TextAttr() { return State().attribute; }
 void SetTextAttr(uint8_t attribute) { State().attribute = attribute; }
 
-void TextColor(int colour) {
-    State().attribute = uint8_t((State().attribute & 0x70) | (colour & 0x8F));
-}
+void TextColor(int colour) { State().attribute = uint8_t((State().attribute & 0x70) | (colour & 0x8F)); }
 
-void TextBackground(int colour) {
-    State().attribute = uint8_t((State().attribute & 0x8F) | ((colour & 0x07) << 4));
-}
+void TextBackground(int colour) { State().attribute = uint8_t((State().attribute & 0x8F) | ((colour & 0x07) << 4)); }
 
 void Window(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > video::kTextColumns || bottom > video::kTextRows || left > right ||
@@ -116,22 +112,22 @@ void Write(std::string_view text) {
     for (char c : text) {
         const auto ch = uint8_t(c);
         switch (ch) {
-            case 7:
-                Bell();
-                continue;
-            case 8:
-                if (ScreenX() > w.left) {
-                    MoveTo(ScreenX() - 1, ScreenY());
-                }
-                continue;
-            case 10:
-                LineFeed();
-                continue;
-            case 13:
-                MoveTo(w.left, ScreenY());
-                continue;
-            default:
-                break;
+        case 7:
+            Bell();
+            continue;
+        case 8:
+            if (ScreenX() > w.left) {
+                MoveTo(ScreenX() - 1, ScreenY());
+            }
+            continue;
+        case 10:
+            LineFeed();
+            continue;
+        case 13:
+            MoveTo(w.left, ScreenY());
+            continue;
+        default:
+            break;
         }
         uint8_t* cell = Cell(ScreenX(), ScreenY());
         cell[0] = ch;

@@ -37,10 +37,10 @@ int WhereY();
 void Write(std::string_view text);
 void WriteLine(std::string_view text);
 
-void ClrScr();  // the window, in the current attribute; cursor to its top left
-void ClrEol();  // from the cursor to the window's right edge
-void InsLine(); // a blank line at the cursor's row; the rows below move down
-void DelLine(); // removes the cursor's row; the rows below move up
+void ClrScr();   // the window, in the current attribute; cursor to its top left
+void ClrEol();   // from the cursor to the window's right edge
+void InsLine();  // a blank line at the cursor's row; the rows below move down
+void DelLine();  // removes the cursor's row; the rows below move up
 
 // True when a key can be read without waiting.
 inline bool KeyPressed() { return detail::KeyPressed(); }

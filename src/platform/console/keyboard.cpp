@@ -35,14 +35,22 @@ constexpr uint8_t kRowStart[] = {2, 16, 30, 44};
 
 KeyPair KeyForCharacter(uint8_t character) {
     switch (character) {
-        case ctrl::kBackspace: return {ctrl::kBackspace, scan::kBackspace, 0};
-        case ctrl::kTab: return {ctrl::kTab, scan::kTab, 0};
-        case ctrl::kEnter: return {ctrl::kEnter, scan::kEnter, 0};
-        case ctrl::kEscape: return {ctrl::kEscape, scan::kEscape, 0};
-        case ' ': return {' ', scan::kSpace, 0};
-        case '\\': return {'\\', 43, 0};
-        case '|': return {'|', 43, kLeftShift};
-        default: break;
+    case ctrl::kBackspace:
+        return {ctrl::kBackspace, scan::kBackspace, 0};
+    case ctrl::kTab:
+        return {ctrl::kTab, scan::kTab, 0};
+    case ctrl::kEnter:
+        return {ctrl::kEnter, scan::kEnter, 0};
+    case ctrl::kEscape:
+        return {ctrl::kEscape, scan::kEscape, 0};
+    case ' ':
+        return {' ', scan::kSpace, 0};
+    case '\\':
+        return {'\\', 43, 0};
+    case '|':
+        return {'|', 43, kLeftShift};
+    default:
+        break;
     }
     for (int row = 0; row < 4; ++row) {
         if (character == 0) {

@@ -19,7 +19,7 @@ void ResetDos() {
 
 std::optional<std::string> StartDos(const std::vector<std::pair<char, std::string>>& drives) {
     for (const auto& [letter, folder] : drives) {
-        struct stat info{};
+        struct stat info {};
         if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             return "--drive " + std::string(1, letter) + ": the folder '" + folder + "' does not exist";
         }

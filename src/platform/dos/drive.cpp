@@ -77,8 +77,8 @@ int32_t PackedTimeOf(time_t seconds) {
 
 bool Inside(const std::string& path, const std::string& root) {
     if (root == "/") return !path.empty() && path[0] == '/';
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 std::vector<std::string_view> Components(std::string_view dosPath) {
@@ -109,7 +109,7 @@ std::optional<std::vector<DirEntry>> Drive::List(std::string_view dosDir, int& e
         return std::nullopt;
     }
     if (!Components(dosDir).empty()) {
-        struct stat info{};
+        struct stat info {};
         const int32_t time = ::stat(where.hostPath.c_str(), &info) == 0 ? PackedTimeOf(info.st_mtime) : 0;
         const uint8_t attr = uint8_t(kDirectory | (readOnly() ? kReadOnly : 0));
         entries->insert(entries->begin(), {DirEntry{".", ".", attr, 0, time}, DirEntry{"..", "..", attr, 0, time}});
@@ -129,8 +129,8 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         const std::string hostPath = hostFolder + "/" + name;
-        struct stat link{};
-        struct stat info{};
+        struct stat link {};
+        struct stat info {};
         if (::lstat(hostPath.c_str(), &link) != 0 || ::stat(hostPath.c_str(), &info) != 0) continue;
         // A link is followed only when it stays inside the drive's folder.
         if (S_ISLNK(link.st_mode) && !Inside(RealPath(hostPath), realRoot_)) continue;
@@ -244,7 +244,9 @@ std::string DosNameOfHostFile(const std::string& hostPath) {
     // The folder is resolved, not the file: a file still being written (by
     // the web page) is named as well.
     const size_t slash = hostPath.rfind('/');
-    const std::string folder = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash));
+    const std::string folder = RealPath(slash == std::string::npos ? "."
+                                        : slash == 0               ? "/"
+                                                                   : hostPath.substr(0, slash));
     const std::string real =
         folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + hostPath.substr(slash + 1);
     const Drive* best = nullptr;

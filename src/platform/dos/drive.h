@@ -21,16 +21,16 @@ enum class Access { ReadWrite, ReadOnly };
 struct DirEntry {
     std::string dosName;  // upper case 8.3, or "." and ".."
     std::string hostName;
-    uint8_t attr = 0;     // the attribute bits of find.h
+    uint8_t attr = 0;  // the attribute bits of find.h
     int64_t size = 0;
-    int32_t time = 0;     // packed DOS date and time
+    int32_t time = 0;  // packed DOS date and time
 };
 
 // Where a DOS path leads on the host.
 struct Translation {
-    int error = 0;           // 0, or kPathNotFound, kInvalidDrive, ...
-    std::string hostPath;    // the entry, or where a new entry would be made
-    std::string dosPath;     // the path in DOS's own form: "\DATA\FILE.PAR"
+    int error = 0;         // 0, or kPathNotFound, kInvalidDrive, ...
+    std::string hostPath;  // the entry, or where a new entry would be made
+    std::string dosPath;   // the path in DOS's own form: "\DATA\FILE.PAR"
     bool exists = false;
     bool isDirectory = false;
 };

@@ -19,8 +19,8 @@ namespace platform::dos {
 enum class FileMode : uint8_t { Closed, Input, Output, InOut };
 
 struct File {
-    std::string name;          // as assigned
-    int handle = -1;           // DOS handle while open
+    std::string name;  // as assigned
+    int handle = -1;   // DOS handle while open
     FileMode mode = FileMode::Closed;
     uint32_t recordSize = 128;
 

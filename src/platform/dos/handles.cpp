@@ -81,12 +81,12 @@ int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempP
 // but a regular file or a new name (a FIFO, a device, a dangling link,
 // whose target the drive cannot check) is not ours to replace.
 bool SaveTargetOf(const std::string& hostPath, std::string& target) {
-    struct stat link{};
+    struct stat link {};
     if (::lstat(hostPath.c_str(), &link) != 0) {
         target = hostPath;
         return errno == ENOENT;
     }
-    struct stat info{};
+    struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (!S_ISLNK(link.st_mode)) {
         target = hostPath;
@@ -112,7 +112,7 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
         }
         handle->hostPath = target;
         mode_t mode = 0666;
-        struct stat info{};
+        struct stat info {};
         if (where.exists && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
         if (const int e = CreateTemporary(target, mode, handle->tempPath, handle->fd)) {
             handle->tempPath.clear();
@@ -296,7 +296,7 @@ int SizeOfHandle(int handle, int64_t& bytes) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return kInvalidHandle;
     if (open->isDevice) return 0;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(open->fd, &info) != 0) return kDiskReadError;
     bytes = int64_t(info.st_size);
     return 0;

@@ -22,7 +22,7 @@ struct OpenHandle {
     std::string tempPath;  // a new file while it is written, else empty
     char drive = 0;
     bool writable = false;
-    bool failed = false;   // a write failed: a new file is dropped on close
+    bool failed = false;  // a write failed: a new file is dropped on close
     bool written = false;
     uint16_t deviceInfo = 0;
 };

@@ -102,7 +102,7 @@ int HostRename(const std::string& from, const std::string& to) {
 }
 
 bool HostWritable(const std::string& hostPath) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0) return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
 }

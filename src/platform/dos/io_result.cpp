@@ -19,23 +19,32 @@ void SetIoResult(int code) {
 
 int DosErrorFor(HostCall call, int errorNumber) {
     switch (errorNumber) {
-        case 0: return kIoOk;
-        case ENOENT: return call == HostCall::Open ? kFileNotFound : kPathNotFound;
-        case ENOTDIR: return kPathNotFound;
-        case EMFILE:
-        case ENFILE: return kTooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-        case ETXTBSY: return kAccessDenied;
-        default: break;
+    case 0:
+        return kIoOk;
+    case ENOENT:
+        return call == HostCall::Open ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+        return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY:
+        return kAccessDenied;
+    default:
+        break;
     }
     switch (call) {
-        case HostCall::Read: return kDiskReadError;
-        case HostCall::Open: return kAccessDenied;
-        default: return kDiskWriteError;
+    case HostCall::Read:
+        return kDiskReadError;
+    case HostCall::Open:
+        return kAccessDenied;
+    default:
+        return kDiskWriteError;
     }
 }
 

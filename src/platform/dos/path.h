@@ -34,9 +34,9 @@ std::string FExpand(std::string_view path);
 std::string ExpandPath(std::string_view path);
 
 struct PathParts {
-    std::string dir;   // up to and including the last "\" or ":"
+    std::string dir;  // up to and including the last "\" or ":"
     std::string name;
-    std::string ext;   // from the last "." after dir, with the point
+    std::string ext;  // from the last "." after dir, with the point
 };
 PathParts FSplit(std::string_view path);
 

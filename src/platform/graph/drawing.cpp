@@ -17,11 +17,16 @@ constexpr int kMaxRadius = 32767;
 
 uint16_t LineBits(const LineSettings& line) {
     switch (line.lineStyle) {
-        case LineStyle::Dotted: return 0xCCCC;
-        case LineStyle::Center: return 0xFC78;
-        case LineStyle::Dashed: return 0xF8F8;
-        case LineStyle::UserBit: return line.pattern;
-        case LineStyle::Solid: break;
+    case LineStyle::Dotted:
+        return 0xCCCC;
+    case LineStyle::Center:
+        return 0xFC78;
+    case LineStyle::Dashed:
+        return 0xF8F8;
+    case LineStyle::UserBit:
+        return line.pattern;
+    case LineStyle::Solid:
+        break;
     }
     return 0xFFFF;
 }
@@ -215,8 +220,7 @@ void Circle(int x, int y, int radius) {
     const DeviceState& device = Device();
     const Canvas& canvas = DrawingCanvas(device);
     const long long rx = std::min(radius, kMaxRadius);
-    const long long ry = std::min<long long>(
-        (rx * device.xAsp * 2 + device.yAsp) / (2LL * device.yAsp), kMaxRadius);
+    const long long ry = std::min<long long>((rx * device.xAsp * 2 + device.yAsp) / (2LL * device.yAsp), kMaxRadius);
     const long long cx = (long long)canvas.originX + x;
     const long long cy = (long long)canvas.originY + y;
     const bool thick = device.line.thickness == LineThickness::Thick;

@@ -42,11 +42,16 @@ constexpr std::array<uint64_t, 256> kSpread = [] {
 
 uint64_t Apply(PutOp op, uint64_t screen, uint64_t image) {
     switch (op) {
-        case PutOp::Xor: return screen ^ image;
-        case PutOp::Or: return screen | image;
-        case PutOp::And: return screen & image;
-        case PutOp::Not: return ~image & (kLowBits * 0x0F);
-        case PutOp::Copy: break;
+    case PutOp::Xor:
+        return screen ^ image;
+    case PutOp::Or:
+        return screen | image;
+    case PutOp::And:
+        return screen & image;
+    case PutOp::Not:
+        return ~image & (kLowBits * 0x0F);
+    case PutOp::Copy:
+        break;
     }
     return image;
 }

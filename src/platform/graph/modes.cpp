@@ -80,14 +80,22 @@ GraphCode GraphResult() {
 
 std::string GraphErrorMsg(GraphCode code) {
     switch (code) {
-        case GraphCode::Ok: return "No error";
-        case GraphCode::NotInitialised: return "Graphics not initialised (use InitGraph)";
-        case GraphCode::NotDetected: return "Graphics hardware not detected";
-        case GraphCode::InvalidDriver: return "Invalid device driver";
-        case GraphCode::FontNotFound: return "Font file not found";
-        case GraphCode::InvalidMode: return "Invalid graphics mode for selected driver";
-        case GraphCode::Error: return "Graphics error";
-        default: return "Graphics error #" + std::to_string(int(code));
+    case GraphCode::Ok:
+        return "No error";
+    case GraphCode::NotInitialised:
+        return "Graphics not initialised (use InitGraph)";
+    case GraphCode::NotDetected:
+        return "Graphics hardware not detected";
+    case GraphCode::InvalidDriver:
+        return "Invalid device driver";
+    case GraphCode::FontNotFound:
+        return "Font file not found";
+    case GraphCode::InvalidMode:
+        return "Invalid graphics mode for selected driver";
+    case GraphCode::Error:
+        return "Graphics error";
+    default:
+        return "Graphics error #" + std::to_string(int(code));
     }
 }
 

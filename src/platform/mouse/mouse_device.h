@@ -13,8 +13,8 @@ inline constexpr int kButtons = 3;  // left, right, middle
 struct MouseDevice {
     int motionX = 0;  // mickeys since the driver last read them
     int motionY = 0;
-    std::array<int, kButtons> presses{};   // presses since the driver last read them
-    std::array<bool, kButtons> down{};     // buttons held now
+    std::array<int, kButtons> presses{};  // presses since the driver last read them
+    std::array<bool, kButtons> down{};    // buttons held now
     // The motion counters when each button was last pressed, so that the
     // driver knows where the pointer was at the press.
     std::array<int, kButtons> pressMotionX{}, pressMotionY{};

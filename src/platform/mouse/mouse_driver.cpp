@@ -24,8 +24,8 @@ DriverState& State() {
 }
 
 int16_t Saturate(int value) {
-    return int16_t(std::clamp(value, int(std::numeric_limits<int16_t>::min()),
-                              int(std::numeric_limits<int16_t>::max())));
+    return int16_t(
+        std::clamp(value, int(std::numeric_limits<int16_t>::min()), int(std::numeric_limits<int16_t>::max())));
 }
 
 // Moves the pointer by the motion that arrived since the last look, and

@@ -160,8 +160,7 @@ void PrintCommand::Stop() {
     CloseInput();
     if (ended_ || child_ < 0) return;
     ::kill(child_, SIGKILL);
-    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {}
     ended_ = true;
 }
 

@@ -83,7 +83,7 @@ bool OnlyBarePostScriptLine(const std::vector<uint8_t>& job) {
 
 // Makes the folder and the folders above it, as far as they are missing.
 bool MakeFolders(const std::string& folder) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
     const size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
     if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
@@ -95,7 +95,7 @@ bool MakeFolders(const std::string& folder) {
 bool SpoolInsideItsDrive() {
     const PrinterState& state = State();
     if (state.confinedTo.empty()) return true;
-    struct stat link{};
+    struct stat link {};
     if (::lstat(state.spoolFolder.c_str(), &link) != 0) return errno == ENOENT;
     if (!S_ISLNK(link.st_mode)) return true;
     char real[PATH_MAX];
@@ -187,28 +187,29 @@ std::optional<std::string> Configure(const std::string& option, const std::strin
 int Open() {
     PrinterState& state = State();
     switch (state.target) {
-        case Target::None: return dos::kDriveNotReady;
-        case Target::Command:
-            if (state.fault) {
-                state.fault = false;
-                return dos::kDeviceWriteFault;
-            }
-            if (!CommandFound(state.command[0])) return dos::kDriveNotReady;
-            break;
-        case Target::Spool:
-            if (state.fault) {
-                state.fault = false;
-                return dos::kDeviceWriteFault;
-            }
-            if (!SpoolInsideItsDrive()) {
-                std::fprintf(stderr, "pendulum: the spool folder %s is a link that leads out of its drive\n",
-                             state.spoolFolder.c_str());
-                return dos::kDriveNotReady;
-            }
-            if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
-                return dos::kDriveNotReady;
-            }
-            break;
+    case Target::None:
+        return dos::kDriveNotReady;
+    case Target::Command:
+        if (state.fault) {
+            state.fault = false;
+            return dos::kDeviceWriteFault;
+        }
+        if (!CommandFound(state.command[0])) return dos::kDriveNotReady;
+        break;
+    case Target::Spool:
+        if (state.fault) {
+            state.fault = false;
+            return dos::kDeviceWriteFault;
+        }
+        if (!SpoolInsideItsDrive()) {
+            std::fprintf(stderr, "pendulum: the spool folder %s is a link that leads out of its drive\n",
+                         state.spoolFolder.c_str());
+            return dos::kDriveNotReady;
+        }
+        if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
+            return dos::kDriveNotReady;
+        }
+        break;
     }
     detail::jobOpen = true;
     return 0;

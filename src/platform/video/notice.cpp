@@ -11,8 +11,8 @@
 namespace platform::video {
 namespace {
 
-constexpr int kGraphicsLeft = 2;      // inside the status line's box
-constexpr int kGraphicsCells = 79;    // x 2 to 633
+constexpr int kGraphicsLeft = 2;    // inside the status line's box
+constexpr int kGraphicsCells = 79;  // x 2 to 633
 constexpr uint8_t kGraphicsBackground = 7, kGraphicsText = 4;
 constexpr uint8_t kTextAttribute = 0x70;  // black on light grey
 
@@ -23,7 +23,7 @@ struct Notice {
     size_t offset = 0;  // into the text memory or the framebuffer
     int rowStride = 0;  // framebuffer: bytes from one row to the next
     int rows = 0, rowBytes = 0;
-    int unit = 1;       // bytes that go back together: a text cell, a pixel
+    int unit = 1;  // bytes that go back together: a text cell, a pixel
     std::vector<uint8_t> under, drawn;
 };
 

@@ -50,17 +50,23 @@ bool Encode(SaveFile& file, const Picture& picture) {
         palette[i] =
             png_color{picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
     }
-    return Encode(file, picture.width, picture.height, palette, [](const void* image, int y) {
-        const Picture& p = *static_cast<const Picture*>(image);
-        return p.pixels.data() + size_t(y) * size_t(p.width);
-    }, &picture);
+    return Encode(
+        file, picture.width, picture.height, palette,
+        [](const void* image, int y) {
+            const Picture& p = *static_cast<const Picture*>(image);
+            return p.pixels.data() + size_t(y) * size_t(p.width);
+        },
+        &picture);
 }
 
 bool Encode(SaveFile& file, const RgbPicture& picture) {
-    return Encode(file, picture.width, picture.height, nullptr, [](const void* image, int y) {
-        const RgbPicture& p = *static_cast<const RgbPicture*>(image);
-        return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
-    }, &picture);
+    return Encode(
+        file, picture.width, picture.height, nullptr,
+        [](const void* image, int y) {
+            const RgbPicture& p = *static_cast<const RgbPicture*>(image);
+            return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
+        },
+        &picture);
 }
 
 template <typename Image>

@@ -46,9 +46,7 @@ void MonoColours(uint8_t attribute, uint8_t& foreground, uint8_t& background, bo
 
 uint8_t* TextMemory() { return State().text.data(); }
 
-uint16_t TextSegment() {
-    return State().adapter == Adapter::Monochrome ? kMonoSegment : kColourSegment;
-}
+uint16_t TextSegment() { return State().adapter == Adapter::Monochrome ? kMonoSegment : kColourSegment; }
 
 Framebuffer& Graphics() { return State().graphics; }
 Adapter CurrentAdapter() { return State().adapter; }
@@ -101,8 +99,7 @@ void Render(Picture& picture, BlinkPhase phase) {
                 if (underline && line == fonts::kTextHeight - 1) {
                     bits = 0xFF;
                 }
-                uint8_t* out = &picture.pixels[size_t((row * fonts::kTextHeight + line) * picture.width +
-                                                      column * 8)];
+                uint8_t* out = &picture.pixels[size_t((row * fonts::kTextHeight + line) * picture.width + column * 8)];
                 for (int x = 0; x < 8; ++x) {
                     out[x] = (bits & (0x80 >> x)) ? foreground : background;
                 }
@@ -129,8 +126,8 @@ void Render(Picture& picture, BlinkPhase phase) {
             colour = 7;
         }
         for (int line = start; line <= end; ++line) {
-            uint8_t* out = &picture.pixels[size_t((cursor.row * fonts::kTextHeight + line) * picture.width +
-                                                  cursor.column * 8)];
+            uint8_t* out =
+                &picture.pixels[size_t((cursor.row * fonts::kTextHeight + line) * picture.width + cursor.column * 8)];
             std::fill(out, out + 8, colour);
         }
     }

@@ -21,8 +21,7 @@ inline constexpr uint16_t kMonoSegment = 0xB000;
 inline constexpr int kMaxWidth = 640;
 inline constexpr int kMaxHeight = 480;
 // The EGA's default palette: the 6-bit colour value (rgbRGB) of each colour.
-inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                            56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 struct Framebuffer {
     int width = 640;
@@ -66,12 +65,12 @@ Rgb ColourOf6Bit(uint8_t value);
 struct Picture {
     int width = 640;
     int height = 350;
-    std::vector<uint8_t> pixels;     // colour numbers 0..15
-    std::array<Rgb, 16> palette{};   // what each colour number looks like
+    std::vector<uint8_t> pixels;    // colour numbers 0..15
+    std::array<Rgb, 16> palette{};  // what each colour number looks like
 };
 struct BlinkPhase {
-    bool cursorOn = false;   // draw the cursor
-    bool blinkOn = true;     // blinking characters visible
+    bool cursorOn = false;  // draw the cursor
+    bool blinkOn = true;    // blinking characters visible
 };
 void Render(Picture& picture, BlinkPhase phase);
 

@@ -42,10 +42,10 @@ TEST_F(HeadlessTest, KeysArriveAtTheTickThatRunsTheirCommand) {
     EXPECT_FALSE(con::KeyPressed());  // ticks 3: this poll and two more pass
     EXPECT_FALSE(con::KeyPressed());
     EXPECT_FALSE(con::KeyPressed());
-    EXPECT_TRUE(con::KeyPressed());   // the fourth tick queues a and b
+    EXPECT_TRUE(con::KeyPressed());  // the fourth tick queues a and b
     EXPECT_EQ(headless.Ticks(), 4);
     EXPECT_EQ(con::ReadKey(), 'a');
-    EXPECT_TRUE(con::KeyPressed());   // a key waits: not a tick
+    EXPECT_TRUE(con::KeyPressed());  // a key waits: not a tick
     EXPECT_EQ(headless.Ticks(), 4);
     EXPECT_EQ(con::ReadKey(), 'b');
     EXPECT_FALSE(con::KeyPressed());  // ticks 1

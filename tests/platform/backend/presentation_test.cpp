@@ -14,8 +14,8 @@ TEST(PresentationTest, TheUncappedIntervalAimsAtOneCallAMillisecond) {
         int expected;
     };
     const Case cases[] = {
-        {1, 0.1, 2},  {64, 0.499, 128}, {64, 0.5, 64},        {64, 2.0, 64},
-        {64, 2.01, 32}, {1, 50.0, 1},   {1 << 20, 0.0, 1 << 20},
+        {1, 0.1, 2},    {64, 0.499, 128}, {64, 0.5, 64},           {64, 2.0, 64},
+        {64, 2.01, 32}, {1, 50.0, 1},     {1 << 20, 0.0, 1 << 20},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UncappedPollInterval(c.interval, c.ms), c.expected) << c.interval << " " << c.ms;

@@ -13,9 +13,7 @@ namespace video = platform::video;
 namespace {
 
 // Row and column counted from 1, as the console counts them.
-char CharAt(int column, int row) {
-    return char(video::TextMemory()[2 * ((row - 1) * 80 + (column - 1))]);
-}
+char CharAt(int column, int row) { return char(video::TextMemory()[2 * ((row - 1) * 80 + (column - 1))]); }
 uint8_t AttrAt(int column, int row) { return video::TextMemory()[2 * ((row - 1) * 80 + (column - 1)) + 1]; }
 
 std::string RowText(int row, int from, int to) {
@@ -32,7 +30,7 @@ TEST_F(ConsoleTest, ClearScreenFillsTheWindowWithTheCurrentAttribute) {
     con::ClrScr();
     EXPECT_EQ(AttrAt(10, 5), 0x1E);
     EXPECT_EQ(AttrAt(20, 8), 0x1E);
-    EXPECT_EQ(AttrAt(9, 5), 0x07);   // outside the window
+    EXPECT_EQ(AttrAt(9, 5), 0x07);  // outside the window
     EXPECT_EQ(AttrAt(21, 8), 0x07);
     EXPECT_EQ(AttrAt(10, 9), 0x07);
     EXPECT_EQ(con::WhereX(), 1);

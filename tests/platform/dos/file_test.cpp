@@ -76,8 +76,8 @@ TEST_F(FileTest, OpenErrorsLeaveTheirCodes) {
     PutFile(cFolder + "/locked/old.par", "old");
     PutFile(cFolder + "/plain.par", "x");
     PutFile(zFolder + "/ZELTA.poy", "x");
-    std::filesystem::permissions(cFolder + "/locked", std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(cFolder + "/locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     enum class Op { Reset, Rewrite };
     struct Case {
         Op op;
@@ -91,7 +91,7 @@ TEST_F(FileTest, OpenErrorsLeaveTheirCodes) {
              Case{Op::Reset, "B:\\A.PAR", kInvalidDrive},
              Case{Op::Reset, "C:\\LOCKED", kAccessDenied},  // a directory
              Case{Op::Reset, "Z:\\zelta.POY", kIoOk},
-             Case{Op::Reset, "..\\..\\PLAIN.PAR", kIoOk},     // ".." stops at the root
+             Case{Op::Reset, "..\\..\\PLAIN.PAR", kIoOk},  // ".." stops at the root
              Case{Op::Rewrite, "Z:\\NEW.PAR", kAccessDenied},
              Case{Op::Rewrite, "Z:\\ZELTA.POY", kAccessDenied},
              Case{Op::Rewrite, "LOCKED\\NEW.PAR", kAccessDenied},

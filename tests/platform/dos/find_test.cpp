@@ -105,8 +105,8 @@ TEST_F(FindTest, LongHostNamesGetStableShortNames) {
         const char* content;
     };
     for (const Case& c : {Case{"LONGNA~1.TXT", "longname_a.txt"}, Case{"longna~2.txt", "longname_b.txt"},
-                          Case{"mixed.PAR", "Mixed.Par"}, Case{"DUP.TXT", "DUP.TXT"},
-                          Case{"DUP~1.TXT", "dup.txt"}, Case{"_RGER~1.TXT", "\xC3\xA4rger.txt"}}) {
+                          Case{"mixed.PAR", "Mixed.Par"}, Case{"DUP.TXT", "DUP.TXT"}, Case{"DUP~1.TXT", "dup.txt"},
+                          Case{"_RGER~1.TXT", "\xC3\xA4rger.txt"}}) {
         File file;
         Assign(file, c.dosName);
         Reset(file, 1);
@@ -173,12 +173,17 @@ TEST_F(FindTest, PatternMatchingInTheDosSense) {
         bool matches;
     };
     for (const Case& c : {
-             Case{"A.PAR", "A?.PAR", true},      Case{"ABC.PAR", "A?.PAR", false},
-             Case{"X", "*.*", true},             Case{"X", "*", true},
-             Case{"X.A", "*", false},            Case{"POINC.POI", "*.POI", true},
-             Case{"POINC.POP", "*.POI", false},  Case{"ABCDEFGH.TXT", "ABC*.T*", true},
-             Case{"AB", "A*B", true},            // "*" ends the name part
-             Case{".", "*.*", true},             Case{"..", "*.PAR", false},
+             Case{"A.PAR", "A?.PAR", true},
+             Case{"ABC.PAR", "A?.PAR", false},
+             Case{"X", "*.*", true},
+             Case{"X", "*", true},
+             Case{"X.A", "*", false},
+             Case{"POINC.POI", "*.POI", true},
+             Case{"POINC.POP", "*.POI", false},
+             Case{"ABCDEFGH.TXT", "ABC*.T*", true},
+             Case{"AB", "A*B", true},  // "*" ends the name part
+             Case{".", "*.*", true},
+             Case{"..", "*.PAR", false},
          }) {
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
     }

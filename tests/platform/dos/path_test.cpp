@@ -29,11 +29,11 @@ TEST_F(PathTest, ExpansionMakesFullUpperCasePaths) {
              Case{"..\\..\\..\\x.par", "C:\\X.PAR"},  // ".." at the root stays there
              Case{"\\", "C:\\"},
              Case{"\\p\\.\\q", "C:\\P\\Q"},
-             Case{"d:file", "D:\\SUB\\FILE"},         // drive-relative
+             Case{"d:file", "D:\\SUB\\FILE"},  // drive-relative
              Case{"d:\\file", "D:\\FILE"},
              Case{"D:..", "D:\\"},
              Case{"c:/data/x.par", "C:\\DATA\\X.PAR"},
-             Case{"Q:x", "Q:\\X"},                    // no such drive: its root
+             Case{"Q:x", "Q:\\X"},  // no such drive: its root
              Case{"sub\\", "C:\\DATA\\SUB\\"},
          }) {
         EXPECT_EQ(FExpand(c.path), c.expanded) << c.path;
@@ -169,9 +169,8 @@ TEST_F(PathTest, DosNamesOfHostFiles) {
     };
     for (const Case& c : {Case{cFolder + "/hardcopy/20261223-101500-1.eps", "C:\\HARDCOPY\\20261223-101500-1.EPS"},
                           Case{cFolder + "/hardcopy/../Orbit.poi", "C:\\ORBIT.POI"},
-                          Case{cFolder + "/deep/er/x.png", "D:\\ER\\X.PNG"},
-                          Case{zFolder + "/z.txt", "Z:\\Z.TXT"}, Case{outside, outside},
-                          Case{cFolder + "/missing/x.png", cFolder + "/missing/x.png"}}) {
+                          Case{cFolder + "/deep/er/x.png", "D:\\ER\\X.PNG"}, Case{zFolder + "/z.txt", "Z:\\Z.TXT"},
+                          Case{outside, outside}, Case{cFolder + "/missing/x.png", cFolder + "/missing/x.png"}}) {
         EXPECT_EQ(DosNameOfHostFile(c.host), c.dos) << c.host;
     }
 }

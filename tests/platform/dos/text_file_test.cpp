@@ -20,7 +20,9 @@ TEST_F(TextFileTest, LineEndsAndTheEndOfFileMark) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\rb\r\n\r\nc", {"a", "b", "", "c"}},
-        {"a\r\nb\x1A" "hidden\r\n", {"a", "b"}},  // Ctrl-Z ends the file
+        {"a\r\nb\x1A"
+         "hidden\r\n",
+         {"a", "b"}},  // Ctrl-Z ends the file
         {"", {}},
     };
     for (const Case& c : cases) {

@@ -62,15 +62,15 @@ TEST(FontsTest, BlockAndDoubleLinesSpanTheCell) {
 }
 
 TEST(FontsTest, CornersAndTeesOpenTowardsTheirLines) {
-    const auto top = fonts::Glyph8x14(0xC9);     // ╔: nothing above, lines below and right
+    const auto top = fonts::Glyph8x14(0xC9);  // ╔: nothing above, lines below and right
     EXPECT_EQ(top[0], 0);
-    EXPECT_NE(ColumnsSetIn(top, 10, 13), 0);    // vertical strokes run to the bottom
+    EXPECT_NE(ColumnsSetIn(top, 10, 13), 0);  // vertical strokes run to the bottom
     auto reaches = [](std::span<const uint8_t, 14> glyph, uint8_t edge) {
         int rows = 0;
         for (uint8_t row : glyph) rows += (row & edge) != 0;
         return rows;
     };
-    EXPECT_EQ(reaches(top, 0x01), 2);             // two horizontal strokes reach the right edge
+    EXPECT_EQ(reaches(top, 0x01), 2);  // two horizontal strokes reach the right edge
     EXPECT_EQ(reaches(top, 0x80), 0);
     const auto rightCorner = fonts::Glyph8x14(0xBB);  // ╗: and the left edge
     EXPECT_EQ(reaches(rightCorner, 0x80), 2);

@@ -22,9 +22,9 @@ TEST_F(DrawingTest, LineHasBothEndsOnePixelPerStepAndTheSamePixelsBothWays) {
     struct Case {
         int x1, y1, x2, y2;
     };
-    const Case cases[] = {{10, 10, 10, 10}, {10, 10, 30, 10},  {10, 10, 10, 40},  {10, 10, 12, 11},
-                          {10, 10, 14, 11}, {10, 10, 50, 23},  {10, 40, 50, 23},  {10, 10, 17, 60},
-                          {60, 10, 17, 60}, {10, 10, 40, 40},  {40, 10, 10, 40},  {5, 100, 600, 101}};
+    const Case cases[] = {{10, 10, 10, 10}, {10, 10, 30, 10}, {10, 10, 10, 40}, {10, 10, 12, 11},
+                          {10, 10, 14, 11}, {10, 10, 50, 23}, {10, 40, 50, 23}, {10, 10, 17, 60},
+                          {60, 10, 17, 60}, {10, 10, 40, 40}, {40, 10, 10, 40}, {5, 100, 600, 101}};
     for (const Case& c : cases) {
         graph::ClearDevice();
         graph::Line(c.x1, c.y1, c.x2, c.y2);
@@ -155,7 +155,7 @@ TEST_F(DrawingTest, CircleRadiusInXAndAspectInY) {
     const Case cases[] = {
         {graph::kVgaMed, 20, {80, 85, 120, 115}},  // 20 * 0.7292 = 14.6
         {graph::kVgaHi, 20, {80, 80, 120, 120}},
-        {graph::kVgaLo, 10, {90, 96, 110, 104}},   // 10 * 0.4167 = 4.2
+        {graph::kVgaLo, 10, {90, 96, 110, 104}},  // 10 * 0.4167 = 4.2
         {graph::kVgaHi, 0, {100, 100, 100, 100}},
     };
     for (const Case& c : cases) {

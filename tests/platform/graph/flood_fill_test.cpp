@@ -56,8 +56,8 @@ TEST_F(FloodFillTest, EndsWhateverTheFillLooksLike) {
         int colour, border, filled;
     };
     const Case cases[] = {
-        {graph::FillStyle::Solid, 0, 15, 0},              // the area's own colour
-        {graph::FillStyle::Solid, 15, 15, 640 * 350},     // the border colour
+        {graph::FillStyle::Solid, 0, 15, 0},           // the area's own colour
+        {graph::FillStyle::Solid, 15, 15, 640 * 350},  // the border colour
         {graph::FillStyle::Hatch, 5, 15, kHatchPixels},
     };
     for (const Case& c : cases) {

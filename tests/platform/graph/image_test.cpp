@@ -52,8 +52,7 @@ TEST_F(ImageTest, BytesArePlanesPerRowLeftmostPixelInBit7) {
     EXPECT_EQ(Take(0, 0, 9, 1), expected);
     // Off the screen reads as colour 0.
     graph::Bar(0, 349, 3, 349);
-    EXPECT_EQ(Take(-4, 349, 3, 350),
-              (std::vector<uint8_t>{7, 0, 1, 0, 0x0F, 0x0F, 0x0F, 0x0F, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Take(-4, 349, 3, 350), (std::vector<uint8_t>{7, 0, 1, 0, 0x0F, 0x0F, 0x0F, 0x0F, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(ImageTest, GetThenPutRestoresTheRegionByteForByte) {
@@ -77,8 +76,11 @@ TEST_F(ImageTest, PutOperationsCombineColourNumbers) {
         graph::PutOp op;
         int result;
     };
-    const Case cases[] = {{graph::PutOp::Copy, 0b0110}, {graph::PutOp::Xor, 0b0011}, {graph::PutOp::Or, 0b0111},
-                          {graph::PutOp::And, 0b0100},  {graph::PutOp::Not, 0b1001}};
+    const Case cases[] = {{graph::PutOp::Copy, 0b0110},
+                          {graph::PutOp::Xor, 0b0011},
+                          {graph::PutOp::Or, 0b0111},
+                          {graph::PutOp::And, 0b0100},
+                          {graph::PutOp::Not, 0b1001}};
     graph::PutPixel(0, 0, 0b0110);
     const std::vector<uint8_t> image = Take(0, 0, 0, 0);
     for (const Case& c : cases) {

@@ -50,9 +50,12 @@ TEST_F(ModesTest, BadDriverOrModeLeavesTheLibraryUninitialised) {
         graph::GraphCode code;
     };
     const Case cases[] = {
-        {graph::kEga, 2, graph::GraphCode::InvalidMode},  {graph::kVga, 3, graph::GraphCode::InvalidMode},
-        {graph::kVga, -1, graph::GraphCode::InvalidMode}, {1, 0, graph::GraphCode::NotDetected},
-        {7, 0, graph::GraphCode::NotDetected},            {15, 0, graph::GraphCode::InvalidDriver},
+        {graph::kEga, 2, graph::GraphCode::InvalidMode},
+        {graph::kVga, 3, graph::GraphCode::InvalidMode},
+        {graph::kVga, -1, graph::GraphCode::InvalidMode},
+        {1, 0, graph::GraphCode::NotDetected},
+        {7, 0, graph::GraphCode::NotDetected},
+        {15, 0, graph::GraphCode::InvalidDriver},
         {-3, 0, graph::GraphCode::InvalidDriver},
     };
     for (const Case& c : cases) {

@@ -51,8 +51,8 @@ TEST_F(RuntimeTest, ClockStartsAtTheFixedTimeAndRunsWithDelays) {
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"2026-12-22T12:30:05", true}, {"2026-02-29T00:00:00", false},
-                          {"2024-02-29T23:59:59", true}, {"2026-13-01T00:00:00", false},
+    const Case cases[] = {{"2026-12-22T12:30:05", true},  {"2026-02-29T00:00:00", false},
+                          {"2024-02-29T23:59:59", true},  {"2026-13-01T00:00:00", false},
                           {"2026-12-22 12:30:05", false}, {"1979-12-31T00:00:00", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(platform::clock::ParseDateTime(c.text).has_value(), c.valid) << c.text;

@@ -79,7 +79,9 @@ TEST_F(PrinterTest, TwoHardcopiesGiveTwoFilesNamedByTheirContent) {
     dos::TextFile lpt;
     dos::Assign(lpt, "LPT1:");
     dos::Rewrite(lpt);
-    dos::Write(lpt, "\x1B" "E\r\x1B*r1A");
+    dos::Write(lpt,
+               "\x1B"
+               "E\r\x1B*r1A");
     dos::Close(lpt);
     printer::EndJobIfAny();
     dos::Rewrite(lpt);
@@ -88,8 +90,8 @@ TEST_F(PrinterTest, TwoHardcopiesGiveTwoFilesNamedByTheirContent) {
     printer::EndJobIfAny();
     printer::EndJobIfAny();  // no job: nothing more
     EXPECT_EQ(dos::IoResult(), 0);
-    EXPECT_EQ(SpoolFiles(), (std::set<std::string>{"19800101-000000-1.eps", "19800101-000000-2.pcl",
-                                                   "19800101-000000-3.prn"}));
+    EXPECT_EQ(SpoolFiles(),
+              (std::set<std::string>{"19800101-000000-1.eps", "19800101-000000-2.pcl", "19800101-000000-3.prn"}));
 }
 
 TEST_F(PrinterTest, RawModeLetsEveryByteThrough) {
@@ -99,7 +101,9 @@ TEST_F(PrinterTest, RawModeLetsEveryByteThrough) {
     const uint16_t info = dos::GetDeviceInfo(lpt.handle);
     EXPECT_TRUE(info & dos::kIsDevice);
     EXPECT_FALSE(info & dos::kRawMode);
-    dos::Write(lpt, std::string("\x1B" "Z\x1A\x00 cooked", 10));  // cooked: ends at Ctrl-Z
+    dos::Write(lpt, std::string("\x1B"
+                                "Z\x1A\x00 cooked",
+                                10));  // cooked: ends at Ctrl-Z
     dos::SetDeviceInfo(lpt.handle, uint16_t(info | dos::kRawMode));
     EXPECT_TRUE(dos::GetDeviceInfo(lpt.handle) & dos::kRawMode);
     dos::Write(lpt, std::string("\x1A\x00raw", 5));
@@ -149,9 +153,8 @@ TEST_F(PrinterTest, ACommandGetsTheJobWithoutAShellWhenTheDeviceIsClosed) {
 // that is not there: the printer is not ready.
 TEST_F(PrinterTest, AFailingCommandIsReportedOnItsOwnHardcopy) {
     const std::string flag = cFolder + "/failed once", target = cFolder + "/printed";
-    ASSERT_FALSE(printer::Configure("|sh -c \"test -e '" + flag + "' || { touch '" + flag + "'; exit 1; }; cat > '" +
-                                        target + "'\"",
-                                    spool));
+    ASSERT_FALSE(printer::Configure(
+        "|sh -c \"test -e '" + flag + "' || { touch '" + flag + "'; exit 1; }; cat > '" + target + "'\"", spool));
     testing::internal::CaptureStderr();
     PrintPostScript("LPT1");
     EXPECT_EQ(dos::IoResult(), dos::kDeviceWriteFault);
@@ -263,8 +266,8 @@ TEST_F(PrinterTest, AJobThatCannotBeSavedIsReportedAtTheNextOpen) {
         dos::HostCall call;
         int errorNumber;
     };
-    for (const Case& c : {Case{dos::HostCall::Write, ENOSPC}, Case{dos::HostCall::Close, EIO},
-                          Case{dos::HostCall::Open, ENOSPC}}) {
+    for (const Case& c :
+         {Case{dos::HostCall::Write, ENOSPC}, Case{dos::HostCall::Close, EIO}, Case{dos::HostCall::Open, ENOSPC}}) {
         SCOPED_TRACE(int(c.call));
         fs::remove_all(spool);
         printer::ResetPrinter();
@@ -299,8 +302,7 @@ TEST_F(PrinterTest, CommandWordsAndOptions) {
         const char* text;
         std::vector<std::string> words;
     };
-    for (const Case& c : {Case{"lpr -P office", {"lpr", "-P", "office"}},
-                          Case{"  cat  >x;rm  ", {"cat", ">x;rm"}},
+    for (const Case& c : {Case{"lpr -P office", {"lpr", "-P", "office"}}, Case{"  cat  >x;rm  ", {"cat", ">x;rm"}},
                           Case{"tee 'a b' \"c\\\"d\" e\\ f", {"tee", "a b", "c\"d", "e f"}},
                           Case{"$(reboot) `x`", {"$(reboot)", "`x`"}}}) {
         EXPECT_EQ(printer::SplitCommandWords(c.text), c.words) << c.text;

@@ -73,8 +73,8 @@ HeadlessBackend::LoadResult HeadlessBackend::FromText(const std::string& text, c
             {}};
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<script::Command> commands, std::string scriptName,
-                                 std::string snapDir, std::optional<long> maxTicks)
+HeadlessBackend::HeadlessBackend(std::vector<script::Command> commands, std::string scriptName, std::string snapDir,
+                                 std::optional<long> maxTicks)
     : commands_(std::move(commands)),
       scriptName_(std::move(scriptName)),
       snapDir_(std::move(snapDir)),
@@ -130,8 +130,7 @@ void HeadlessBackend::Tick() {
             CheckScreen(expect->text, command.line);
         }
     }
-    std::fprintf(stderr, "pendulum: %s: the script ended while the program was still running\n",
-                 scriptName_.c_str());
+    std::fprintf(stderr, "pendulum: %s: the script ended while the program was still running\n", scriptName_.c_str());
     dos::Halt(kScriptEnded);
 }
 
@@ -163,8 +162,7 @@ void HeadlessBackend::TakeSnapshot(const std::string& name, int line) {
         }
     }
     if (!ok) {
-        std::fprintf(stderr, "pendulum: %s:%d: cannot write snapshot '%s'\n", scriptName_.c_str(), line,
-                     base.c_str());
+        std::fprintf(stderr, "pendulum: %s:%d: cannot write snapshot '%s'\n", scriptName_.c_str(), line, base.c_str());
         dos::Halt(kExpectFailed);
     }
 }

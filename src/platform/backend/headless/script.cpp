@@ -23,12 +23,18 @@ constexpr NamedKey kNamedKeys[] = {
     {"Esc", {ctrl::kEscape, scan::kEscape, 0}},
     {"Tab", {ctrl::kTab, scan::kTab, 0}},
     {"Backspace", {ctrl::kBackspace, scan::kBackspace, 0}},
-    {"Space", {' ', scan::kSpace, 0}},      {"Up", {0, scan::kUp, 0}},
-    {"Down", {0, scan::kDown, 0}},          {"Left", {0, scan::kLeft, 0}},
-    {"Right", {0, scan::kRight, 0}},        {"Home", {0, scan::kHome, 0}},
-    {"End", {0, scan::kEnd, 0}},            {"PgUp", {0, scan::kPgUp, 0}},
-    {"PgDn", {0, scan::kPgDn, 0}},          {"Ins", {0, scan::kIns, 0}},
-    {"Del", {0, scan::kDel, 0}},            {"Ctrl+Left", {0, scan::kCtrlLeft, console::kCtrl}},
+    {"Space", {' ', scan::kSpace, 0}},
+    {"Up", {0, scan::kUp, 0}},
+    {"Down", {0, scan::kDown, 0}},
+    {"Left", {0, scan::kLeft, 0}},
+    {"Right", {0, scan::kRight, 0}},
+    {"Home", {0, scan::kHome, 0}},
+    {"End", {0, scan::kEnd, 0}},
+    {"PgUp", {0, scan::kPgUp, 0}},
+    {"PgDn", {0, scan::kPgDn, 0}},
+    {"Ins", {0, scan::kIns, 0}},
+    {"Del", {0, scan::kDel, 0}},
+    {"Ctrl+Left", {0, scan::kCtrlLeft, console::kCtrl}},
     {"Ctrl+Right", {0, scan::kCtrlRight, console::kCtrl}},
     {"Ctrl+PgUp", {0, scan::kCtrlPgUp, console::kCtrl}},
     {"Ctrl+PgDn", {0, scan::kCtrlPgDn, console::kCtrl}},
@@ -165,8 +171,8 @@ ParseResult Parse(std::string_view text) {
             command.action = Ticks{count};
         } else if (verb == "mouse") {
             long dx = 0, dy = 0;
-            if (words.size() != 3 || !ParseInt(words[1], dx) || !ParseInt(words[2], dy) || dx < -32768 ||
-                dx > 32767 || dy < -32768 || dy > 32767)
+            if (words.size() != 3 || !ParseInt(words[1], dx) || !ParseInt(words[2], dy) || dx < -32768 || dx > 32767 ||
+                dy < -32768 || dy > 32767)
                 return fail("mouse needs two whole numbers DX DY (mickeys)");
             command.action = Mouse{int(dx), int(dy)};
         } else if (verb == "click") {

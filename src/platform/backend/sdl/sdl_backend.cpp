@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kPumpPeriod = 1ms;
 constexpr auto kPresentPeriod = std::chrono::microseconds(16667);
-constexpr auto kCursorBlink = 267ms;    // half a period of the cursor blink
+constexpr auto kCursorBlink = 267ms;     // half a period of the cursor blink
 constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
 
 // SIGTERM and SIGINT end the program at its next look at the host (a poll,
@@ -57,7 +57,7 @@ void OnAlarm(int) {
 }
 
 void InstallSignalHandlers() {
-    struct sigaction action{};
+    struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnTerminate;
     ::sigaction(SIGTERM, &action, nullptr);
@@ -99,22 +99,51 @@ HostKeyPress PressOf(SDL_Keycode key, SDL_Keymod mod) {
         press.symbol = char(key);
     } else {
         switch (key) {
-            case SDLK_HOME: press.key = HostKey::Home; break;
-            case SDLK_UP: press.key = HostKey::Up; break;
-            case SDLK_PAGEUP: press.key = HostKey::PgUp; break;
-            case SDLK_LEFT: press.key = HostKey::Left; break;
-            case SDLK_RIGHT: press.key = HostKey::Right; break;
-            case SDLK_END: press.key = HostKey::End; break;
-            case SDLK_DOWN: press.key = HostKey::Down; break;
-            case SDLK_PAGEDOWN: press.key = HostKey::PgDn; break;
-            case SDLK_INSERT: press.key = HostKey::Ins; break;
-            case SDLK_DELETE: press.key = HostKey::Del; break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: press.key = HostKey::Enter; break;
-            case SDLK_ESCAPE: press.key = HostKey::Escape; break;
-            case SDLK_BACKSPACE: press.key = HostKey::Backspace; break;
-            case SDLK_TAB: press.key = HostKey::Tab; break;
-            default: break;
+        case SDLK_HOME:
+            press.key = HostKey::Home;
+            break;
+        case SDLK_UP:
+            press.key = HostKey::Up;
+            break;
+        case SDLK_PAGEUP:
+            press.key = HostKey::PgUp;
+            break;
+        case SDLK_LEFT:
+            press.key = HostKey::Left;
+            break;
+        case SDLK_RIGHT:
+            press.key = HostKey::Right;
+            break;
+        case SDLK_END:
+            press.key = HostKey::End;
+            break;
+        case SDLK_DOWN:
+            press.key = HostKey::Down;
+            break;
+        case SDLK_PAGEDOWN:
+            press.key = HostKey::PgDn;
+            break;
+        case SDLK_INSERT:
+            press.key = HostKey::Ins;
+            break;
+        case SDLK_DELETE:
+            press.key = HostKey::Del;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            press.key = HostKey::Enter;
+            break;
+        case SDLK_ESCAPE:
+            press.key = HostKey::Escape;
+            break;
+        case SDLK_BACKSPACE:
+            press.key = HostKey::Backspace;
+            break;
+        case SDLK_TAB:
+            press.key = HostKey::Tab;
+            break;
+        default:
+            break;
         }
     }
     return press;
@@ -124,17 +153,28 @@ HostKeyPress PressOf(SDL_Keycode key, SDL_Keymod mod) {
 SDL_Keycode KeypadAsCursor(SDL_Keycode key, SDL_Keymod mod) {
     if (mod & KMOD_NUM) return key;
     switch (key) {
-        case SDLK_KP_7: return SDLK_HOME;
-        case SDLK_KP_8: return SDLK_UP;
-        case SDLK_KP_9: return SDLK_PAGEUP;
-        case SDLK_KP_4: return SDLK_LEFT;
-        case SDLK_KP_6: return SDLK_RIGHT;
-        case SDLK_KP_1: return SDLK_END;
-        case SDLK_KP_2: return SDLK_DOWN;
-        case SDLK_KP_3: return SDLK_PAGEDOWN;
-        case SDLK_KP_0: return SDLK_INSERT;
-        case SDLK_KP_PERIOD: return SDLK_DELETE;
-        default: return key;
+    case SDLK_KP_7:
+        return SDLK_HOME;
+    case SDLK_KP_8:
+        return SDLK_UP;
+    case SDLK_KP_9:
+        return SDLK_PAGEUP;
+    case SDLK_KP_4:
+        return SDLK_LEFT;
+    case SDLK_KP_6:
+        return SDLK_RIGHT;
+    case SDLK_KP_1:
+        return SDLK_END;
+    case SDLK_KP_2:
+        return SDLK_DOWN;
+    case SDLK_KP_3:
+        return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+        return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+        return SDLK_DELETE;
+    default:
+        return key;
     }
 }
 
@@ -307,9 +347,7 @@ void SdlBackend::Idle() {
     WaitEvents(std::min(NextBlinkChange(now), now + 100ms));
 }
 
-void SdlBackend::Delay(int milliseconds) {
-    WaitEvents(Clock::now() + std::chrono::milliseconds(milliseconds));
-}
+void SdlBackend::Delay(int milliseconds) { WaitEvents(Clock::now() + std::chrono::milliseconds(milliseconds)); }
 
 // Sleeps until the time, handling events and presenting as they come.
 void SdlBackend::WaitEvents(Clock::time_point until) {
@@ -342,42 +380,42 @@ void SdlBackend::WaitEvents(Clock::time_point until) {
 
 void SdlBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            // Closing the window ends the program as leaving it from the menu does.
-            dos::Halt(0);
-        case SDL_KEYDOWN:
-            HandleKey(event);
-            break;
-        case SDL_KEYUP:
-            console::SetShiftState(ShiftStateOf(ModifiersOf(SDL_GetModState())));
-            break;
-        case SDL_TEXTINPUT:
-            HandleText(event.text.text);
-            break;
-        case SDL_MOUSEMOTION: {
-            // One mickey per screen pixel, whatever the window's scale.
-            int width = 1, height = 1;
-            SDL_GetWindowSize(window_, &width, &height);
-            mouseMotion_.Feed(double(event.motion.xrel) * video::kMaxWidth / std::max(width, 1),
-                              double(event.motion.yrel) * 350 / std::max(height, 1));
-            break;
+    case SDL_QUIT:
+        // Closing the window ends the program as leaving it from the menu does.
+        dos::Halt(0);
+    case SDL_KEYDOWN:
+        HandleKey(event);
+        break;
+    case SDL_KEYUP:
+        console::SetShiftState(ShiftStateOf(ModifiersOf(SDL_GetModState())));
+        break;
+    case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+    case SDL_MOUSEMOTION: {
+        // One mickey per screen pixel, whatever the window's scale.
+        int width = 1, height = 1;
+        SDL_GetWindowSize(window_, &width, &height);
+        mouseMotion_.Feed(double(event.motion.xrel) * video::kMaxWidth / std::max(width, 1),
+                          double(event.motion.yrel) * 350 / std::max(height, 1));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+        mouse::FeedButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            shownValid_ = false;
         }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                               : event.button.button == SDL_BUTTON_RIGHT ? 1
-                               : event.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                          : -1;
-            mouse::FeedButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-                shownValid_ = false;
-            }
-            break;
-        default:
-            break;
+        break;
+    default:
+        break;
     }
 }
 
@@ -466,9 +504,7 @@ void SdlBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void SdlBackend::UpdateTitle() {
-    SDL_SetWindowTitle(window_, WindowTitle(speed_).c_str());
-}
+void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(speed_).c_str()); }
 
 void SdlBackend::Screenshot() {
     const backend::Screenshot shot = TakeScreenshot();

@@ -59,8 +59,8 @@ private:
     unsigned audio_ = 0;
     bool audioTried_ = false;
 
-    long speed_ = 1000;       // polls per second, 0 = no cap
-    long otherSpeed_ = 0;     // the speed F11 switches to
+    long speed_ = 1000;    // polls per second, 0 = no cap
+    long otherSpeed_ = 0;  // the speed F11 switches to
     Clock::time_point start_ = Clock::now();
     Clock::time_point nextPoll_ = Clock::now();
     int pollInterval_ = 1;  // key polls until the next Poll

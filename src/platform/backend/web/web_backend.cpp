@@ -154,38 +154,38 @@ void WebBackend::Pump() {
 void WebBackend::HandleEvent(const int* event) {
     const HostModifiers modifiers = ModifiersOf(event[3]);
     switch (event[0]) {
-        case kKey: {
-            console::SetShiftState(ShiftStateOf(modifiers));
-            const HostKeyPress press{HostKey(event[1]), char(event[2]), modifiers};
-            const bool plain = !modifiers.ctrl && !modifiers.alt && !modifiers.shift();
-            if (press.key == HostKey::F11 && plain) {
-                ToggleSpeed();
-            } else if (press.key == HostKey::F12 && plain) {
-                Screenshot();
-            } else if (auto pair = KeyPairOf(press)) {
-                console::PushKey(*pair);
-            }
-            break;
+    case kKey: {
+        console::SetShiftState(ShiftStateOf(modifiers));
+        const HostKeyPress press{HostKey(event[1]), char(event[2]), modifiers};
+        const bool plain = !modifiers.ctrl && !modifiers.alt && !modifiers.shift();
+        if (press.key == HostKey::F11 && plain) {
+            ToggleSpeed();
+        } else if (press.key == HostKey::F12 && plain) {
+            Screenshot();
+        } else if (auto pair = KeyPairOf(press)) {
+            console::PushKey(*pair);
         }
-        case kText:
-            PushTypedText(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
-            break;
-        case kModifiers:
-            console::SetShiftState(ShiftStateOf(modifiers));
-            break;
-        case kMotion: {
-            // The page sends thousandths of a screen pixel: one mickey per pixel.
-            mouseMotion_.Feed(event[1] / 1000.0, event[2] / 1000.0);
-            break;
-        }
-        case kButton:
-            mouse::FeedButton(event[1], event[2] != 0);
-            break;
-        case kExposed:
-            shownValid_ = false;
-            break;
-        default:
-            break;
+        break;
+    }
+    case kText:
+        PushTypedText(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
+        break;
+    case kModifiers:
+        console::SetShiftState(ShiftStateOf(modifiers));
+        break;
+    case kMotion: {
+        // The page sends thousandths of a screen pixel: one mickey per pixel.
+        mouseMotion_.Feed(event[1] / 1000.0, event[2] / 1000.0);
+        break;
+    }
+    case kButton:
+        mouse::FeedButton(event[1], event[2] != 0);
+        break;
+    case kExposed:
+        shownValid_ = false;
+        break;
+    default:
+        break;
     }
 }
 
@@ -211,8 +211,8 @@ void WebBackend::PresentIfDue(double now) {
 void WebBackend::Present(double now) {
     lastPresent_ = now;
     const double since = now - start_;
-    video::Render(picture_, video::BlinkPhase{long(since / kCursorBlinkMs) % 2 == 0,
-                                              long(since / kAttributeBlinkMs) % 2 == 0});
+    video::Render(picture_,
+                  video::BlinkPhase{long(since / kCursorBlinkMs) % 2 == 0, long(since / kAttributeBlinkMs) % 2 == 0});
     if (shownValid_ && SamePicture(picture_, shown_)) {
         return;
     }
@@ -229,9 +229,7 @@ void WebBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void WebBackend::UpdateTitle() {
-    pendulum_web_set_title(WindowTitle(speed_).c_str());
-}
+void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(speed_).c_str()); }
 
 void WebBackend::Bell() { pendulum_web_bell(); }
 

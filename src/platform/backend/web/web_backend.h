@@ -40,9 +40,9 @@ private:
     void UpdateTitle();
     double NextBlinkChange(double now) const;
 
-    long speed_ = 1000;     // polls per second, 0 = no cap
-    long otherSpeed_ = 0;   // the speed F11 switches to
-    double start_ = 0;      // milliseconds of the page's clock
+    long speed_ = 1000;    // polls per second, 0 = no cap
+    long otherSpeed_ = 0;  // the speed F11 switches to
+    double start_ = 0;     // milliseconds of the page's clock
     double nextPoll_ = 0;
     int pollInterval_ = 1;  // key polls until the next Poll
     double lastPump_ = 0;
