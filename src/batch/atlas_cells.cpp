@@ -2,6 +2,7 @@
 #include "batch/atlas_cells.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -97,30 +98,56 @@ double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) 
     return sum / x.t;
 }
 
-void ComputeRow(const CellMeasure& measure, const Grid& grid, int row, int lanes, std::span<double> values) {
-    std::vector<model::PendulumState> starts(size_t(grid.width));
-    for (int column = 0; column < grid.width; ++column) {
-        starts[size_t(column)] = CellStart(grid.PhiDeg(column), grid.PsiDeg(row));
-    }
-    if (lanes == 4) {
-        ComputeCellsOn4Lanes(measure, starts, values);
-    } else if (lanes == 2) {
-        ComputeCellsOn2Lanes(measure, starts, values);
-    } else {
-        for (size_t i = 0; i < starts.size(); ++i) {
-            values[i] =
-                measure.measure == Measure::Flip ? FlipTime(measure, starts[i]) : LyapunovExponent(measure, starts[i]);
+namespace {
+
+// The cells of the rows in order, shared by every thread through one
+// counter.
+class SharedCells final : public CellStream {
+public:
+    SharedCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next,
+                ProgressBar* progress)
+        : grid_(grid), rows_(rows), values_(values), next_(next), progress_(progress) {}
+
+    bool Next(model::PendulumState& start, double*& value) override {
+        const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+        if (i >= values_.size()) {
+            return false;
         }
+        const size_t width = size_t(grid_.width);
+        start = CellStart(grid_.PhiDeg(int(i % width)), grid_.PsiDeg(rows_[i / width]));
+        value = &values_[i];
+        if (progress_ != nullptr) {
+            progress_->Advance(1);
+        }
+        return true;
     }
-}
+
+private:
+    const Grid& grid_;
+    std::span<const int> rows_;
+    std::span<double> values_;
+    std::atomic<size_t>& next_;
+    ProgressBar* progress_;
+};
+
+}  // namespace
 
 void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
                  ProgressBar* progress, std::span<double> values) {
-    const size_t width = size_t(grid.width);
-    RunTasks(int(rows.size()), jobs, [&](int k) {
-        ComputeRow(measure, grid, rows[size_t(k)], lanes, values.subspan(size_t(k) * width, width));
-        if (progress != nullptr) {
-            progress->Advance(grid.width);
+    std::atomic<size_t> next{0};
+    const std::span<double> cells = values.first(rows.size() * size_t(grid.width));
+    RunTasks(std::max(jobs, 1), jobs, [&](int) {
+        SharedCells stream(grid, rows, cells, next, progress);
+        if (lanes == 4) {
+            ComputeCellsOn4Lanes(measure, stream);
+        } else if (lanes == 2) {
+            ComputeCellsOn2Lanes(measure, stream);
+        } else {
+            model::PendulumState start;
+            double* value = nullptr;
+            while (stream.Next(start, value)) {
+                *value = measure.measure == Measure::Flip ? FlipTime(measure, start) : LyapunovExponent(measure, start);
+            }
         }
     });
 }

@@ -79,11 +79,23 @@ bool CanFlip(const CellMeasure& measure, const model::PendulumState& start);
 // along the same direction.
 void Renormalise(const model::PendulumState& x, model::PendulumState& y, double& sum);
 
-// The cells of one row on the given number of lanes (1, 2 or 4), into values.
-void ComputeRow(const CellMeasure& measure, const Grid& grid, int row, int lanes, std::span<double> values);
+// The cells a thread takes one after the other from the work it shares
+// with the other threads.
+class CellStream {
+public:
+    // The next cell's start and where its number goes; false when none is
+    // left.
+    virtual bool Next(model::PendulumState& start, double*& value) = 0;
 
-// The rows, handed out one at a time to up to jobs threads; values holds
-// them one after the other. progress (may be null) counts the cells.
+protected:
+    ~CellStream() = default;
+};
+
+// The rows' cells, taken one at a time by up to jobs threads, each on the
+// given number of lanes (1, 2 or 4): a thread or lane that is done takes the
+// next cell wherever its row is, so none is left alone with a costly row at
+// the end. values holds the rows one after the other. progress (may be
+// null) counts the cells.
 void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
                  ProgressBar* progress, std::span<double> values);
 

@@ -221,30 +221,32 @@ inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const mod
 // the next cell of the row, so the lanes stay busy while cells end at
 // different times; cells that cannot flip never enter a lane.
 template <typename V>
-void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+void FlipCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     constexpr double pi = std::numbers::pi;
     const model::MotionCoefficients c = model::motionCoefficients;
     LaneState<V> s;
     V phiCentre;
     V psiCentre;
-    size_t cell[lanes] = {};
+    double* value[lanes] = {};
     long steps[lanes] = {};
     bool busy[lanes] = {};
-    size_t next = 0;
     int running = 0;
+    // A lane that is done takes the next cell of the stream, wherever its
+    // row is, so no lane waits for the others of its group.
     auto load = [&](int lane) {
         busy[lane] = false;
-        while (next < starts.size()) {
-            const size_t i = next++;
-            if (!CanFlip(measure, starts[i])) {
-                values[i] = kCannotFlip;
+        model::PendulumState start;
+        double* out = nullptr;
+        while (cells.Next(start, out)) {
+            if (!CanFlip(measure, start)) {
+                *out = kCannotFlip;
                 continue;
             }
-            s.Set(lane, starts[i]);
-            phiCentre.Set(lane, TurnCentre(starts[i].phi));
-            psiCentre.Set(lane, TurnCentre(starts[i].psi));
-            cell[lane] = i;
+            s.Set(lane, start);
+            phiCentre.Set(lane, TurnCentre(start.phi));
+            psiCentre.Set(lane, TurnCentre(start.psi));
+            value[lane] = out;
             steps[lane] = 0;
             busy[lane] = true;
             ++running;
@@ -266,7 +268,7 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
             }
             ++steps[lane];
             if (flipped[lane] != 0 || steps[lane] == measure.steps) {
-                values[cell[lane]] = flipped[lane] != 0 ? s.t[lane] : kNoFlip;
+                *value[lane] = flipped[lane] != 0 ? s.t[lane] : kNoFlip;
                 --running;
                 load(lane);
             }
@@ -277,16 +279,25 @@ void FlipCells(const CellMeasure& measure, std::span<const model::PendulumState>
 // The Lyapunov measure, a cell a lane and its neighbour motion beside it;
 // the renormalisations are the scalar path's own, lane by lane.
 template <typename V>
-void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     const model::MotionCoefficients c = model::motionCoefficients;
-    for (size_t first = 0; first < starts.size(); first += lanes) {
+    for (;;) {
+        model::PendulumState starts[lanes];
+        double* value[lanes] = {};
+        int taken = 0;
+        while (taken < lanes && cells.Next(starts[taken], value[taken])) {
+            ++taken;
+        }
+        if (taken == 0) {
+            return;
+        }
         LaneState<V> x;
         LaneState<V> y;
         double sum[lanes] = {};
         for (int lane = 0; lane < lanes; ++lane) {
             // A last group short of cells repeats its last one.
-            model::PendulumState start = starts[std::min(first + size_t(lane), starts.size() - 1)];
+            model::PendulumState start = starts[std::min(lane, taken - 1)];
             x.Set(lane, start);
             start.phi = start.phi + kSeparation;
             y.Set(lane, start);
@@ -302,18 +313,18 @@ void LyapunovCells(const CellMeasure& measure, std::span<const model::PendulumSt
                 }
             }
         }
-        for (int lane = 0; lane < lanes && first + size_t(lane) < starts.size(); ++lane) {
-            values[first + size_t(lane)] = sum[lane] / x.t[lane];
+        for (int lane = 0; lane < taken; ++lane) {
+            *value[lane] = sum[lane] / x.t[lane];
         }
     }
 }
 
 template <typename V>
-void ComputeCells(const CellMeasure& measure, std::span<const model::PendulumState> starts, std::span<double> values) {
+void ComputeCells(const CellMeasure& measure, CellStream& cells) {
     if (measure.measure == Measure::Flip) {
-        FlipCells<V>(measure, starts, values);
+        FlipCells<V>(measure, cells);
     } else {
-        LyapunovCells<V>(measure, starts, values);
+        LyapunovCells<V>(measure, cells);
     }
 }
 

@@ -5,8 +5,6 @@
 // the scalar path.
 #pragma once
 
-#include <span>
-
 #include "batch/atlas_cells.h"
 
 namespace batch::atlas {
@@ -14,11 +12,9 @@ namespace batch::atlas {
 // 4 when the processor runs AVX2, else 2.
 int WidestLanes();
 
-// values[i] is the measure of the cell started at starts[i]. The 4-lane
-// version needs AVX2.
-void ComputeCellsOn2Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
-                          std::span<double> values);
-void ComputeCellsOn4Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
-                          std::span<double> values);
+// The measure of every cell the stream gives, into the place it names. The
+// 4-lane version needs AVX2.
+void ComputeCellsOn2Lanes(const CellMeasure& measure, CellStream& cells);
+void ComputeCellsOn4Lanes(const CellMeasure& measure, CellStream& cells);
 
 }  // namespace batch::atlas

@@ -11,9 +11,8 @@ using Double4 = double __attribute__((vector_size(32)));
 // between compilers).
 using Mask4 = decltype(Double4{} < Double4{});
 
-void ComputeCellsOn4Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
-                          std::span<double> values) {
-    ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, starts, values);
+void ComputeCellsOn4Lanes(const CellMeasure& measure, CellStream& cells) {
+    ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, cells);
 }
 
 }  // namespace batch::atlas

@@ -13,9 +13,8 @@ using Mask2 = decltype(Double2{} < Double2{});
 
 int WidestLanes() { return __builtin_cpu_supports("avx2") ? 4 : 2; }
 
-void ComputeCellsOn2Lanes(const CellMeasure& measure, std::span<const model::PendulumState> starts,
-                          std::span<double> values) {
-    ComputeCells<Lanes<Pair<Double2>, Pair<Mask2>>>(measure, starts, values);
+void ComputeCellsOn2Lanes(const CellMeasure& measure, CellStream& cells) {
+    ComputeCells<Lanes<Pair<Double2>, Pair<Mask2>>>(measure, cells);
 }
 
 }  // namespace batch::atlas
