@@ -191,9 +191,9 @@ std::string ReadoutText(int16_t pixel, double user) {
         std::snprintf(text, sizeof text, "%9d", int(pixel));
         return text;
     }
-    // The old run-time wrote the number with a four-digit exponent in 11
-    // characters, of which the first two exponent digits were removed: the
-    // exponent is shown modulo 100.
+    // The read-out is the number in 11 characters with a four-digit
+    // exponent whose first two digits are dropped, so the exponent shows
+    // modulo 100.
     if (!std::isfinite(user)) {
         std::snprintf(text, sizeof text, "%9.9s", std::isnan(user) ? "NAN" : (user > 0 ? "+INF" : "-INF"));
         return text;

@@ -32,8 +32,9 @@ int IntegerDigits(double a) {
     return digits;
 }
 
-// x with 15 significant digits in the old run-time system's 23 characters:
-// blank or minus, digit, point, 14 digits, "E", exponent sign, 4 digits.
+// x with 15 significant digits in 23 characters, the width of the fields'
+// E-format: blank or minus, digit, point, 14 digits, "E", exponent sign,
+// 4 digits.
 std::string Scientific23(double x) {
     char mantissa[32];
     std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(x));

@@ -11,7 +11,8 @@ namespace platform::dos {
 namespace {
 
 // An exit procedure that halts again lands here a second time; the loop
-// then goes on with the rest of the chain, as the old run-time system did.
+// then goes on with the rest of the chain, so every procedure still runs
+// once.
 void RunExitProcedures() {
     while (exitProc != nullptr) {
         ExitProcedure next = exitProc;

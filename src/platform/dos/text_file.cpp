@@ -136,7 +136,8 @@ void Write(TextFile& file, std::string_view text) {
         }
         file.buffer[file.bufferPos++] = uint8_t(c);
     }
-    // Devices get their output at once, as the old run-time system did.
+    // Devices get their output at once: a printer job must not wait in a
+    // file buffer.
     const detail::OpenHandle* open = detail::FindHandle(file.handle);
     if (open && open->isDevice) Flush(file);
 }
