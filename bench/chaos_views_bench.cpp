@@ -13,8 +13,8 @@
 
 #include "bench_program.h"
 #include "model/state.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/host/backend.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
 
@@ -27,7 +27,7 @@ double StepsPerSecond(model::ViewMode view) {
     bench::StartProgram();
     auto loaded = platform::backend::HeadlessBackend::FromText("ticks " + std::to_string(kSteps) + "\nkey Esc\n",
                                                                "bench.script", "", {});
-    platform::backend::Install(std::move(loaded.backend));
+    platform::host::Install(std::move(loaded.backend));
     model::runFlags.view = view;
     const auto start = std::chrono::steady_clock::now();
     views::RunSimulation();

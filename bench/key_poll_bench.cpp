@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/console/console.h"
+#include "platform/host/backend.h"
 #include "platform/machine.h"
 
 namespace {
@@ -40,7 +40,7 @@ void KeyPollAtMaxSpeed(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    platform::backend::Install(std::move(window));
+    platform::host::Install(std::move(window));
     for (int i = 0; i < 100000; ++i) {
         benchmark::DoNotOptimize(platform::console::KeyPressed());  // let the poll interval settle
     }

@@ -17,10 +17,10 @@
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/dos/drive.h"
 #include "platform/graph/graph.h"
+#include "platform/host/backend.h"
 #include "platform/machine.h"
 #include "poincare/map_runs.h"
 #include "poincare/section.h"
@@ -78,7 +78,7 @@ void MapRunToFile(benchmark::State& state) {
             state.SkipWithError(loaded.error.c_str());
             break;
         }
-        platform::backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
         const auto begin = std::chrono::steady_clock::now();
         poincare::RunPoincareToFile();
         runRate = double(poincare::mapRun.pointCount) / Seconds(begin);

@@ -15,8 +15,8 @@
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/host/backend.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
 
@@ -63,7 +63,7 @@ void RunLoopOfView0AtMaxSpeed(benchmark::State& state) {
         state.SkipWithError(window ? SDL_GetError() : error.c_str());
         return;
     }
-    platform::backend::Install(std::move(window));
+    platform::host::Install(std::move(window));
     double loopRate = 0.0;
     double bareRate = 0.0;
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/web_backend.h"
 #else
@@ -176,7 +176,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // In a browser the page is the only host: a canvas, its keys and mouse.
     clock::Configure(options.clock, clock::Pace::RealTime);
-    backend::Install(backend::WebBackend::Open(options.speed));
+    host::Install(backend::WebBackend::Open(options.speed));
 #else
     if (options.headless) {
         clock::Configure(options.clock, clock::Pace::Virtual);
@@ -185,7 +185,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
             std::fprintf(stderr, "pendulum: %s\n", headless.error.c_str());
             return 2;
         }
-        backend::Install(std::move(headless.backend));
+        host::Install(std::move(headless.backend));
     } else {
         clock::Configure(options.clock, clock::Pace::RealTime);
         std::string error;
@@ -194,14 +194,14 @@ std::optional<int> StartMachine(int argc, char** argv) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 1;
         }
-        backend::Install(std::move(window));
+        host::Install(std::move(window));
     }
 #endif
     return std::nullopt;
 }
 
 void ResetMachine() {
-    backend::Uninstall();
+    host::Uninstall();
     video::Reset();
     graph::ResetGraph();
     console::ResetConsole();

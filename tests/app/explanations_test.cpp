@@ -15,12 +15,12 @@
 
 #include "input/key_input.h"
 #include "input/text_viewer.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/console/codepage.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
+#include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/video/video.h"
@@ -82,7 +82,7 @@ TEST_F(GeometryTest, KeysTypedAheadEndItAndAreDiscarded) {
     Script("key a\nticks 3\n");
     app::ShowGeometry();  // once with a key at the first poll: the whole drawing
     const views_test::Screen whole = views_test::CurrentScreen();
-    platform::backend::Uninstall();  // no host: waiting for a key would abort
+    platform::host::Uninstall();  // no host: waiting for a key would abort
     for (const con::KeyPair key :
          {con::KeyForCharacter('x'), con::ExtendedKey(con::scan::kF1), con::KeyForCharacter('y')}) {
         con::PushKey(key);
@@ -136,7 +136,7 @@ protected:
     void Script(const std::string& text) {
         auto loaded = platform::backend::HeadlessBackend::FromText(text, "info.script", snapDir_.string(), {});
         ASSERT_TRUE(loaded.backend) << loaded.error;
-        platform::backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
     }
     // The 25 rows of a text snapshot, blanks at the ends cut.
     std::vector<std::string> SnapRows(const std::string& name) const {
@@ -192,7 +192,7 @@ TEST_F(InfoTextTest, FoundInTheProgramsFolderAndLeftWithTheRightButton) {
 }
 
 // Records what the screen shows while the program pauses.
-class PauseRecorder final : public platform::backend::Backend {
+class PauseRecorder final : public platform::host::Backend {
 public:
     int Poll() override { return 1; }
     void Idle() override {
@@ -236,7 +236,7 @@ TEST_F(InfoTextTest, RefusalsShowTheProgramsMessageAtColumnTwo) {
         }
         auto recorder = std::make_unique<PauseRecorder>();
         PauseRecorder* raw = recorder.get();
-        platform::backend::Install(std::move(recorder));
+        platform::host::Install(std::move(recorder));
         con::SetTextAttr(0x07);
         con::ClrScr();
         app::ShowInfoText();

@@ -12,8 +12,8 @@
 
 #include "model/state.h"
 #include "platform/dos/dos_fixture.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/path.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         model::SetDefaults();
     }
     void TearDown() override {
-        dos::ClearHostFaults();
+        platform::host::ClearFaults();
         DosFixture::TearDown();
     }
 
@@ -124,7 +124,7 @@ TEST_F(ParameterFileTest, AFailedSaveReturnsItsErrorAndKeepsTheOldFile) {
 
     // A full disk: the write fails after the new file was made beside the old one.
     PutFile(cFolder + "/TEST.PAR", "old");
-    dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
     EXPECT_EQ(app::WriteParameterFile("TEST.PAR"), dos::kDiskWriteError);
     EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
     int entries = 0;
@@ -139,19 +139,19 @@ TEST_F(ParameterFileTest, AFailedSaveReturnsItsErrorAndKeepsTheOldFile) {
 // it.
 TEST_F(ParameterFileTest, HostFaultsWhileSavingKeepTheOldFile) {
     struct Case {
-        dos::HostCall call;
+        platform::host::FileCall call;
         int errorNumber;
         int error;
     };
-    for (const Case& c :
-         {Case{dos::HostCall::Open, EMFILE, dos::kTooManyOpenFiles},
-          Case{dos::HostCall::Write, EIO, dos::kDiskWriteError}, Case{dos::HostCall::Close, EIO, dos::kDiskWriteError},
-          Case{dos::HostCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
+    for (const Case& c : {Case{platform::host::FileCall::Open, EMFILE, dos::kTooManyOpenFiles},
+                          Case{platform::host::FileCall::Write, EIO, dos::kDiskWriteError},
+                          Case{platform::host::FileCall::Close, EIO, dos::kDiskWriteError},
+                          Case{platform::host::FileCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
         SCOPED_TRACE(int(c.call));
         PutFile(cFolder + "/TEST.PAR", "old");
-        dos::InjectHostFault(c.call, c.errorNumber);
+        platform::host::InjectFault(c.call, c.errorNumber);
         EXPECT_EQ(app::WriteParameterFile("TEST.PAR"), c.error);
-        dos::ClearHostFaults();
+        platform::host::ClearFaults();
         EXPECT_EQ(FileText(cFolder + "/TEST.PAR"), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cFolder), {}), 1);
     }

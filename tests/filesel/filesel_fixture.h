@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/script.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
+#include "platform/host/backend.h"
 #include "platform/short_string.h"
 #include "platform/video/video.h"
 
@@ -24,7 +24,7 @@
 // the number of the key about to arrive each time the program waits for
 // one; after the last key it fails the test and types Escape, so a dialog
 // always ends.
-class KeyFeed final : public platform::backend::Backend {
+class KeyFeed final : public platform::host::Backend {
 public:
     KeyFeed(std::vector<std::string> names, std::function<void(size_t)> onWait)
         : names_(std::move(names)), onWait_(std::move(onWait)) {}
@@ -85,7 +85,7 @@ protected:
     void Script(const std::string& text) {
         auto loaded = platform::backend::HeadlessBackend::FromText(text, "filesel.script", root, std::nullopt);
         ASSERT_TRUE(loaded.backend) << loaded.error;
-        platform::backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
     }
 
     // The hardware cursor as each of the named keys arrives.
@@ -95,7 +95,7 @@ protected:
         return seen;
     }
     static void Feed(std::vector<std::string> names, std::function<void(size_t)> onWait = {}) {
-        platform::backend::Install(std::make_unique<KeyFeed>(std::move(names), std::move(onWait)));
+        platform::host::Install(std::make_unique<KeyFeed>(std::move(names), std::move(onWait)));
     }
 
     // The 4000 bytes of video memory a snapshot kept.

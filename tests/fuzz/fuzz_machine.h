@@ -14,17 +14,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/backend.h"
 #include "platform/clock/clock.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/drive.h"
+#include "platform/host/backend.h"
 #include "platform/machine.h"
 
 namespace fuzz {
 
 // Escape ends every dialog, viewer, mask and view of the program. A wait
 // for a key that many Escapes have not ended is a hang, and aborts.
-class EscapeHost final : public platform::backend::Backend {
+class EscapeHost final : public platform::host::Backend {
 public:
     // escapeAfterPolls > 0 also sends Escape after that many polls, for the
     // loops that run on their own until a key arrives.
@@ -98,7 +98,7 @@ inline void PowerOn(long escapeAfterPolls = 0) {
     }
     platform::dos::MountDrive('C', DriveFolder('C'), platform::dos::Access::ReadWrite);
     platform::dos::MountDrive('Z', DriveFolder('Z'), platform::dos::Access::ReadOnly);
-    platform::backend::Install(std::make_unique<EscapeHost>(escapeAfterPolls));
+    platform::host::Install(std::make_unique<EscapeHost>(escapeAfterPolls));
 }
 
 // A host file of drive C:.

@@ -5,9 +5,9 @@
 #include <cerrno>
 
 #include "graphics/hardcopy_fixture.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/heap/heap.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(RasterTest, AWriteErrorDuringTheFirstColumnEndsTheHardcopy) {
     graph::SetColor(6);
     graph::SetWriteMode(graph::WriteMode::Copy);
     const auto screen = Framebuffer();
-    dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
     for (const PrinterKind kind : {PrinterKind::LaserJet, PrinterKind::PostScript}) {
         graphics::Hardcopy(kind);
         EXPECT_EQ(dos::IoResult(), dos::kDiskWriteError) << int(kind);
@@ -221,7 +221,7 @@ TEST_F(RasterTest, AWriteErrorDuringTheFirstColumnEndsTheHardcopy) {
         EXPECT_EQ(graph::GetColor(), 6);
         EXPECT_EQ(graph::GetWriteMode(), graph::WriteMode::Copy);
     }
-    dos::ClearHostFaults();
+    platform::host::ClearFaults();
     EXPECT_FALSE(std::filesystem::exists(cFolder + "/HARDCOPY.PCL"));
 }
 

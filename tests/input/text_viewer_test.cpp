@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "input/key_input.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/script.h"
 #include "platform/clock/clock.h"
@@ -16,6 +15,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/heap/heap.h"
+#include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/video/video.h"
@@ -218,7 +218,7 @@ protected:
     platform::backend::HeadlessBackend& Headless() {
         auto loaded = platform::backend::HeadlessBackend::FromText("ticks 1000\n", "viewer.script", cFolder, {});
         auto* raw = loaded.backend.get();
-        platform::backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
         return *raw;
     }
 };

@@ -7,7 +7,7 @@
 #include "masks/mask_fixture.h"
 #include "masks/mask_run.h"
 #include "masks/screen_stack.h"
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ const std::vector<std::string> kMasks = {
 };
 
 // Answers every wait for a key with Escape and remembers row 12 as it was.
-class MessageReader final : public platform::backend::Backend {
+class MessageReader final : public platform::host::Backend {
 public:
     explicit MessageReader(std::string& row12) : row12_(row12) {}
     int Poll() override {
@@ -60,9 +60,9 @@ protected:
     }
     std::string ReadMessage(void (*action)()) {
         std::string row12;
-        platform::backend::Install(std::make_unique<MessageReader>(row12));
+        platform::host::Install(std::make_unique<MessageReader>(row12));
         action();
-        platform::backend::Uninstall();
+        platform::host::Uninstall();
         return row12;
     }
 };
@@ -118,7 +118,7 @@ TEST_F(MaskBindingTest, TheButtonUnderTheCursorIsInverse) {
     masks::SetCurrentField(0);
     masks::StartMaskRun();
     // The key wait shows button 0 (row 6, columns 32 to 37) inverse.
-    struct Peek final : platform::backend::Backend {
+    struct Peek final : platform::host::Backend {
         uint8_t seen = 0;
         int Poll() override {
             if (platform::console::KeysWaiting() == 0) {
@@ -134,10 +134,10 @@ TEST_F(MaskBindingTest, TheButtonUnderTheCursorIsInverse) {
     };
     auto peek = std::make_unique<Peek>();
     Peek* p = peek.get();
-    platform::backend::Install(std::move(peek));
+    platform::host::Install(std::move(peek));
     while (!masks::MaskStep().escaped) {}
     EXPECT_EQ(p->seen, 0x70);
-    platform::backend::Uninstall();
+    platform::host::Uninstall();
     EXPECT_EQ(ScreenAttribute(6, 32), 0x1F);
 }
 

@@ -8,9 +8,9 @@
 #include "masks/mask_display.h"
 #include "masks/mask_fixture.h"
 #include "masks/mask_run.h"
-#include "platform/backend/backend.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
+#include "platform/host/backend.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(MaskEditingTest, RealEntriesOutsideTheLimitsAreRejected) {
 
 // Types one key at each wait for a key and notes the bottom row and the
 // number field's row as they were at that wait.
-class Typist final : public platform::backend::Backend {
+class Typist final : public platform::host::Backend {
 public:
     Typist(std::vector<std::string> keys, int fieldRow) : keys_(std::move(keys)), fieldRow_(fieldRow) {}
     int Poll() override {
@@ -182,12 +182,12 @@ TEST_F(MaskEditingTest, ARefusedNumberSaysWhyAndCanBeTypedAgain) {
         integer = int16_t(c.before);
         auto typist = std::make_unique<Typist>(c.keys, c.field + 1);
         Typist* t = typist.get();
-        platform::backend::Install(std::move(typist));
+        platform::host::Install(std::move(typist));
         masks::SetCurrentField(c.field);
         masks::StartMaskRun();
         while (!masks::MaskStep().escaped) {}
         const std::vector<Typist::Seen> seen = t->seen;
-        platform::backend::Uninstall();
+        platform::host::Uninstall();
         EXPECT_EQ(c.field == 3 ? real : double(integer), c.after);
         if (c.refusedAt > 0) {
             ASSERT_GT(seen.size(), c.refusedAt);

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <random>
 
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
+#include "platform/host/file_io.h"
 #include "poincare/map_fixture.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
@@ -177,19 +177,19 @@ TEST_F(MapFilesTest, FailedSavesAreReportedAndKeepTheMapAndTheOldPair) {
 
     struct Case {
         const char* name;
-        dos::HostCall call;
+        platform::host::FileCall call;
         int errorNumber;  // 0: no fault of the host
         int after;        // calls of the kind that succeed first
         const char* report;
     };
     const Case cases[] = {
-        {"C:\\NODIR\\POINC", dos::HostCall::Write, 0, 0, "Cannot save C:\\NODIR\\POINC.pop: Path not found"},
-        {"POINC", dos::HostCall::Write, ENOSPC, 0, "Cannot save C:\\POINC.pop: Disk full"},
-        {"POINC", dos::HostCall::Open, ENOSPC, 1, "Cannot save C:\\POINC.poi: Access denied"},
-        {"POINC", dos::HostCall::Write, ENOSPC, 1, "Cannot save C:\\POINC.poi: Disk full"},
-        {"POINC", dos::HostCall::Write, EIO, 3, "Cannot save C:\\POINC.poi: Disk full"},
-        {"POINC", dos::HostCall::Close, EIO, 0, "Cannot save C:\\POINC.poi: Disk full"},
-        {"POINC", dos::HostCall::Rename, ENOSPC, 0, "Cannot save C:\\POINC.poi: Disk full"},
+        {"C:\\NODIR\\POINC", platform::host::FileCall::Write, 0, 0, "Cannot save C:\\NODIR\\POINC.pop: Path not found"},
+        {"POINC", platform::host::FileCall::Write, ENOSPC, 0, "Cannot save C:\\POINC.pop: Disk full"},
+        {"POINC", platform::host::FileCall::Open, ENOSPC, 1, "Cannot save C:\\POINC.poi: Access denied"},
+        {"POINC", platform::host::FileCall::Write, ENOSPC, 1, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", platform::host::FileCall::Write, EIO, 3, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", platform::host::FileCall::Close, EIO, 0, "Cannot save C:\\POINC.poi: Disk full"},
+        {"POINC", platform::host::FileCall::Rename, ENOSPC, 0, "Cannot save C:\\POINC.poi: Disk full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
@@ -199,10 +199,10 @@ TEST_F(MapFilesTest, FailedSavesAreReportedAndKeepTheMapAndTheOldPair) {
         const Screen before = CurrentScreen();
         Script("snap report\nkey x\nticks 1\n");
         if (c.errorNumber != 0) {
-            dos::InjectHostFault(c.call, c.errorNumber, c.after);
+            platform::host::InjectFault(c.call, c.errorNumber, c.after);
         }
         EXPECT_FALSE(poincare::SaveMap(window));
-        dos::ClearHostFaults();
+        platform::host::ClearFaults();
         EXPECT_EQ(CountDifferences(CurrentScreen(), before), 0);
         ExpectErrorBox(Snap("report"), c.report);
         EXPECT_EQ(FileText(Host("POINC.pop")), oldPop);
@@ -223,9 +223,9 @@ TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnIsNotShown) {
     poincare::PrepareMapScreen(window);
     graph::PutPixel(100, 100, 13);
     Script("key x\nticks 1\n");
-    dos::InjectHostFault(dos::HostCall::Rename, ENOSPC, 1);
+    platform::host::InjectFault(platform::host::FileCall::Rename, ENOSPC, 1);
     EXPECT_FALSE(poincare::SaveMap(window));
-    dos::ClearHostFaults();
+    platform::host::ClearFaults();
     ASSERT_EQ(FileText(Host("POINC.pop")), oldPop);
 
     poincare::MapWindow loaded{1, 2, 3, 4};

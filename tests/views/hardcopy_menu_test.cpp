@@ -12,7 +12,7 @@
 
 #include "graphics/raster_hardcopy.h"
 #include "platform/dos/drive.h"
-#include "platform/dos/host_io.h"
+#include "platform/host/file_io.h"
 #include "platform/printer/printer.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
@@ -172,9 +172,9 @@ TEST_F(HardcopyMenuTest, AFullDiskUnderAHardcopyFileIsReportedAndKeepsTheOldFile
     dos::MountDrive('C', snapDir_.string(), dos::Access::ReadWrite);
     std::ofstream(snapDir_ / "OLD.PCL") << "old";
     graphics::hardcopySettings.printerName = "C:\\OLD.PCL";
-    dos::InjectHostFault(dos::HostCall::Write, ENOSPC);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
     Run(ViewMode::EnergiesInner, "ticks 3\nsnap before\nkey h\nkey L\nsnap report\nkey x\nsnap after\nkey Esc\n");
-    dos::ClearHostFaults();
+    platform::host::ClearFaults();
     graphics::hardcopySettings.printerName = "LPT1";
     ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
     EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);

@@ -17,9 +17,9 @@
 #include "graphics/float_exceptions.h"
 #include "graphics/graphics_start.h"
 #include "model/state.h"
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/graph/graph.h"
+#include "platform/host/backend.h"
 #include "platform/machine_fixture.h"
 #include "platform/video/video.h"
 #include "views/run_loop.h"
@@ -72,7 +72,7 @@ protected:
         auto loaded = platform::backend::HeadlessBackend::FromText(text, "view.script", snapDir_.string(), {});
         EXPECT_TRUE(loaded.backend) << loaded.error;
         auto* raw = loaded.backend.get();
-        platform::backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
         return *raw;
     }
 

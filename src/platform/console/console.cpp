@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backend/backend.h"
 #include "platform/console/bios.h"
 #include "platform/console/keyboard.h"
+#include "platform/host/backend.h"
 #include "platform/printer/printer.h"
 #include "platform/video/notice.h"
 #include "platform/video/video.h"
@@ -160,7 +160,7 @@ void InsLine() { ScrollDown(ScreenY(), State().window.bottom); }
 
 void DelLine() { ScrollUp(ScreenY(), State().window.bottom); }
 
-void WaitForInput() { backend::Current().Idle(); }
+void WaitForInput() { host::Current().Idle(); }
 
 uint8_t ReadKey() {
     // Asking for a key ends a print job.
@@ -186,11 +186,11 @@ Key ReadFullKey() { return ReadKeyFrom(ReadKey); }
 
 void Delay(int milliseconds) {
     if (milliseconds > 0) {
-        backend::Current().Delay(milliseconds);
+        host::Current().Delay(milliseconds);
     }
 }
 
-void Bell() { backend::Current().Bell(); }
+void Bell() { host::Current().Bell(); }
 
 void ResetConsole() {
     State() = ConsoleState{};
@@ -204,7 +204,7 @@ namespace platform::console::detail {
 
 void SlowPoll() {
     printer::EndJobIfAny();
-    pollCountdown = backend::Current().Poll();
+    pollCountdown = host::Current().Poll();
 }
 
 }  // namespace platform::console::detail

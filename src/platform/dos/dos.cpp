@@ -5,14 +5,14 @@
 
 #include "platform/dos/drive.h"
 #include "platform/dos/handles.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
+#include "platform/host/file_io.h"
 
 namespace platform::dos {
 
 void ResetDos() {
     detail::ResetHandles();
-    ClearHostFaults();
+    host::ClearFaults();
     detail::ioResult = 0;
     ResetDrives();
 }

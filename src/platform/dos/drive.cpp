@@ -12,12 +12,12 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/backend/backend.h"
 #include "platform/dos/find.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
 #include "platform/dos/short_names.h"
+#include "platform/host/backend.h"
+#include "platform/host/file_io.h"
 
 namespace platform::dos {
 namespace {
@@ -125,7 +125,7 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
     size_t read = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         // A folder of many thousand entries takes a while: the window stays alive.
-        if (++read % 512 == 0) backend::Current().Pump();
+        if (++read % 512 == 0) host::Current().Pump();
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         const std::string hostPath = hostFolder + "/" + name;
@@ -144,7 +144,7 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
             out.size = int64_t(info.st_size);
         }
         if (name[0] == '.') out.attr |= kHidden;
-        if (readOnly() || !detail::HostWritable(hostPath)) out.attr |= kReadOnly;
+        if (readOnly() || !host::Writable(hostPath)) out.attr |= kReadOnly;
         out.time = PackedTimeOf(info.st_mtime);
         hostNames.push_back(name);
         entries.push_back(std::move(out));

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/dos/drive.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/ioctl.h"
 #include "platform/dos/path.h"
 #include "platform/dos/short_names.h"
+#include "platform/host/file_io.h"
 #include "platform/printer/printer.h"
 #include "platform/save_file.h"
 
@@ -70,7 +70,7 @@ int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempP
     SweepStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = TemporaryNameIn(folder);
-        const int error = HostOpen(tempPath, O_RDWR | O_CREAT | O_EXCL, int(mode), fd);
+        const int error = host::OpenFile(tempPath, O_RDWR | O_CREAT | O_EXCL, int(mode), fd);
         if (error != EEXIST) return error;
     }
     return EEXIST;
@@ -106,7 +106,7 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
     if (intent == OpenIntent::Create) {
         std::string target;
         if (found.drive->readOnly() || (where.exists && where.isDirectory) || !SaveTargetOf(where.hostPath, target) ||
-            (where.exists && !HostWritable(target)) || !HostWritable(FolderOf(target))) {
+            (where.exists && !host::Writable(target)) || !host::Writable(FolderOf(target))) {
             error = kAccessDenied;
             return -1;
         }
@@ -116,7 +116,7 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
         if (where.exists && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
         if (const int e = CreateTemporary(target, mode, handle->tempPath, handle->fd)) {
             handle->tempPath.clear();
-            error = DosErrorFor(HostCall::Open, e);
+            error = DosErrorFor(host::FileCall::Open, e);
             if (error == kFileNotFound) error = kPathNotFound;
             return -1;
         }
@@ -133,13 +133,13 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
         return -1;
     }
     int e = EACCES;
-    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly() && HostWritable(where.hostPath)) {
-        e = HostOpen(where.hostPath, O_RDWR, 0, handle->fd);
+    if (intent == OpenIntent::ReadWrite && !found.drive->readOnly() && host::Writable(where.hostPath)) {
+        e = host::OpenFile(where.hostPath, O_RDWR, 0, handle->fd);
         handle->writable = e == 0;
     }
-    if (e == EACCES || e == EROFS || e == EPERM) e = HostOpen(where.hostPath, O_RDONLY, 0, handle->fd);
+    if (e == EACCES || e == EROFS || e == EPERM) e = host::OpenFile(where.hostPath, O_RDONLY, 0, handle->fd);
     if (e != 0) {
-        error = DosErrorFor(HostCall::Open, e);
+        error = DosErrorFor(host::FileCall::Open, e);
         return -1;
     }
     return Allocate(std::move(handle), error);
@@ -192,18 +192,18 @@ int CloseHandle(int handle) {
     if (open->isDevice) return printer::Close();
     // A new file is on the disk before it takes the old one's place.
     const int syncError = open->tempPath.empty() || open->failed || ::fsync(open->fd) == 0 ? 0 : errno;
-    const int hostCloseError = HostClose(open->fd);
+    const int hostCloseError = host::CloseFile(open->fd);
     const int closeError = hostCloseError != 0 ? hostCloseError : syncError;
-    if (open->tempPath.empty()) return closeError ? DosErrorFor(HostCall::Close, closeError) : 0;
+    if (open->tempPath.empty()) return closeError ? DosErrorFor(host::FileCall::Close, closeError) : 0;
     // A new file replaces the old one only when all of it was written; a
     // write that failed has reported its error already.
     if (open->failed || closeError != 0) {
         ::unlink(open->tempPath.c_str());
-        return open->failed ? 0 : DosErrorFor(HostCall::Close, closeError);
+        return open->failed ? 0 : DosErrorFor(host::FileCall::Close, closeError);
     }
-    if (const int e = HostRename(open->tempPath, open->hostPath)) {
+    if (const int e = host::RenameFile(open->tempPath, open->hostPath)) {
         ::unlink(open->tempPath.c_str());
-        return DosErrorFor(HostCall::Rename, e);
+        return DosErrorFor(host::FileCall::Rename, e);
     }
     SyncFolder(FolderOf(open->hostPath));
     return 0;
@@ -222,10 +222,10 @@ int EraseName(std::string_view name) {
     const Located found = Locate(name);
     if (found.where.error != 0) return found.where.error;
     if (!found.where.exists) return kFileNotFound;
-    if (found.where.isDirectory || found.drive->readOnly() || !HostWritable(found.where.hostPath)) {
+    if (found.where.isDirectory || found.drive->readOnly() || !host::Writable(found.where.hostPath)) {
         return kAccessDenied;
     }
-    return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(HostCall::Open, errno);
+    return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(host::FileCall::Open, errno);
 }
 
 int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {
@@ -233,8 +233,8 @@ int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return kInvalidHandle;
     if (open->isDevice) return 0;  // the printer gives nothing to read
-    const int e = HostRead(open->fd, buffer, bytes, done);
-    return e ? DosErrorFor(HostCall::Read, e) : 0;
+    const int e = host::ReadFile(open->fd, buffer, bytes, done);
+    return e ? DosErrorFor(host::FileCall::Read, e) : 0;
 }
 
 int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
@@ -259,10 +259,10 @@ int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
         return error;
     }
     open->written = true;
-    const int e = HostWrite(open->fd, in, bytes, done);
+    const int e = host::WriteFile(open->fd, in, bytes, done);
     if (e != 0) {
         open->failed = true;
-        return DosErrorFor(HostCall::Write, e);
+        return DosErrorFor(host::FileCall::Write, e);
     }
     return 0;
 }

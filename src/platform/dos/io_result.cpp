@@ -17,12 +17,12 @@ void SetIoResult(int code) {
     }
 }
 
-int DosErrorFor(HostCall call, int errorNumber) {
+int DosErrorFor(host::FileCall call, int errorNumber) {
     switch (errorNumber) {
     case 0:
         return kIoOk;
     case ENOENT:
-        return call == HostCall::Open ? kFileNotFound : kPathNotFound;
+        return call == host::FileCall::Open ? kFileNotFound : kPathNotFound;
     case ENOTDIR:
         return kPathNotFound;
     case EMFILE:
@@ -39,9 +39,9 @@ int DosErrorFor(HostCall call, int errorNumber) {
         break;
     }
     switch (call) {
-    case HostCall::Read:
+    case host::FileCall::Read:
         return kDiskReadError;
-    case HostCall::Open:
+    case host::FileCall::Open:
         return kAccessDenied;
     default:
         return kDiskWriteError;

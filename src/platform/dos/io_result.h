@@ -4,7 +4,7 @@
 // pending, further file operations do nothing, so a sequence of operations stops at its first failure.
 #pragma once
 
-#include "platform/dos/host_io.h"
+#include "platform/host/file_io.h"
 
 namespace platform::dos {
 
@@ -35,7 +35,7 @@ int IoResult();
 // one that is still pending.
 void SetIoResult(int code);
 // The DOS error code for a host error number in the given kind of call.
-int DosErrorFor(HostCall call, int errorNumber);
+int DosErrorFor(host::FileCall call, int errorNumber);
 
 namespace detail {
 inline int ioResult = 0;

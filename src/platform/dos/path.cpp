@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/dos/drive.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/short_names.h"
+#include "platform/host/file_io.h"
 
 namespace platform::dos {
 namespace {
@@ -120,12 +120,12 @@ void MkDir(std::string_view path) {
         return;
     }
     const std::string& host = located.where.hostPath;
-    if (located.where.exists || located.drive->readOnly() || !detail::HostWritable(host.substr(0, host.rfind('/')))) {
+    if (located.where.exists || located.drive->readOnly() || !host::Writable(host.substr(0, host.rfind('/')))) {
         SetIoResult(kAccessDenied);
         return;
     }
     if (::mkdir(located.where.hostPath.c_str(), 0777) != 0) {
-        SetIoResult(DosErrorFor(HostCall::Open, errno));
+        SetIoResult(DosErrorFor(host::FileCall::Open, errno));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 
 namespace platform::dos {
 namespace {
@@ -26,9 +26,9 @@ void RunExitProcedures() {
     if (runtimeError) {
         std::fprintf(stderr, "Runtime error %d\n", exitCode);
         std::fflush(stderr);
-        backend::Current().ShowFatalError("Runtime error " + std::to_string(exitCode) + "\n\nThe program ends.");
+        host::Current().ShowFatalError("Runtime error " + std::to_string(exitCode) + "\n\nThe program ends.");
     }
-    backend::Current().Shutdown();
+    host::Current().Shutdown();
     std::fflush(stdout);
     std::exit(exitCode);
 }

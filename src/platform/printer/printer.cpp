@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/clock/clock.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_result.h"
+#include "platform/host/backend.h"
+#include "platform/host/file_io.h"
 #include "platform/printer/print_command.h"
 #include "platform/printer/print_job.h"
 
@@ -72,7 +72,7 @@ void ReportCommandResult(const PrintCommand& command) {
     }
 }
 
-void PumpEvents() { backend::Current().Pump(); }
+void PumpEvents() { host::Current().Pump(); }
 
 // A job as far as a PostScript hardcopy has it before it opens the device
 // again: nothing, or its bare "%!" line.
@@ -119,7 +119,7 @@ void SaveToSpool(const std::vector<uint8_t>& job) {
     const clock::DateTime now = clock::Now();
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const std::string path = state.spoolFolder + "/" + JobFileName(now, state.nextNumber++, extension);
-        const int error = dos::HostWriteNewFile(path, job.data(), job.size());
+        const int error = host::WriteNewFile(path, job.data(), job.size());
         if (error == EEXIST) continue;
         if (error == 0) {
             state.lastSpoolFile = path;

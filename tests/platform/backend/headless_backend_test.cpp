@@ -25,7 +25,7 @@ protected:
         auto loaded = backend::HeadlessBackend::FromText(text, "test.script", snapDir_.string(), maxTicks);
         EXPECT_TRUE(loaded.backend) << loaded.error;
         auto* raw = loaded.backend.get();
-        backend::Install(std::move(loaded.backend));
+        platform::host::Install(std::move(loaded.backend));
         return *raw;
     }
     void TearDown() override {

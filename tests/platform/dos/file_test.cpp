@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dos/dos_fixture.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/text_file.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(FileTest, TextFileLinesRoundTrip) {
 
 TEST_F(FileTest, FullDiskKeepsTheOldFile) {
     PutFile(cFolder + "/MAP.POP", "old");
-    InjectHostFault(HostCall::Write, ENOSPC);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
     File file;
     Assign(file, "MAP.POP");
     Rewrite(file, 1);
@@ -128,19 +128,22 @@ TEST_F(FileTest, WritingAFileOnTheReadOnlyDriveIsRefused) {
 TEST_F(FileTest, HostFaultsBecomeDosErrors) {
     PutFile(cFolder + "/DATA.BIN", std::string(512, 'd'));
     struct Case {
-        HostCall call;
+        platform::host::FileCall call;
         int errorNumber;
         int error;
     };
-    for (const Case& c : {Case{HostCall::Read, EIO, kDiskReadError}, Case{HostCall::Write, ENOSPC, kDiskWriteError},
-                          Case{HostCall::Write, EIO, kDiskWriteError}, Case{HostCall::Close, EIO, kDiskWriteError},
-                          Case{HostCall::Rename, EIO, kDiskWriteError}, Case{HostCall::Open, EMFILE, kTooManyOpenFiles},
-                          Case{HostCall::Open, EACCES, kAccessDenied}}) {
-        InjectHostFault(c.call, c.errorNumber);
+    for (const Case& c : {Case{platform::host::FileCall::Read, EIO, kDiskReadError},
+                          Case{platform::host::FileCall::Write, ENOSPC, kDiskWriteError},
+                          Case{platform::host::FileCall::Write, EIO, kDiskWriteError},
+                          Case{platform::host::FileCall::Close, EIO, kDiskWriteError},
+                          Case{platform::host::FileCall::Rename, EIO, kDiskWriteError},
+                          Case{platform::host::FileCall::Open, EMFILE, kTooManyOpenFiles},
+                          Case{platform::host::FileCall::Open, EACCES, kAccessDenied}}) {
+        platform::host::InjectFault(c.call, c.errorNumber);
         File file;
         Assign(file, "DATA.BIN");
         char block[512] = {};
-        if (c.call == HostCall::Read) {
+        if (c.call == platform::host::FileCall::Read) {
             Reset(file, 512);
             BlockRead(file, block, 1);
         } else {
@@ -149,7 +152,7 @@ TEST_F(FileTest, HostFaultsBecomeDosErrors) {
         }
         Close(file);
         EXPECT_EQ(IoResult(), c.error) << int(c.call) << " " << c.errorNumber;
-        ClearHostFaults();
+        platform::host::ClearFaults();
         EXPECT_EQ(FileText(cFolder + "/DATA.BIN"), std::string(512, 'd')) << int(c.call);
     }
     // No temporary file stays behind.
@@ -168,11 +171,11 @@ TEST_F(FileTest, APendingErrorStopsFurtherOperationsUntilTaken) {
     Rewrite(file, 8);
     EXPECT_EQ(IoResult(), 0);
     // A failed write: the later writes do nothing, the file is not saved.
-    InjectHostFault(HostCall::Write, ENOSPC, 1);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC, 1);
     const double value = 1.0;
     Write(file, value);
     Write(file, value);
-    ClearHostFaults();
+    platform::host::ClearFaults();
     Write(file, value);
     Close(file);
     EXPECT_EQ(IoResult(), kDiskWriteError);

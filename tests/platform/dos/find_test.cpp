@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
+#include "platform/host/backend.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(FindTest, ShortNameNumbersGoOnAcrossSharedBases) {
 // Reading a folder of thousands of entries lets the host handle its events
 // now and then, so that a window stays alive meanwhile.
 TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
-    class CountingHost final : public platform::backend::Backend {
+    class CountingHost final : public platform::host::Backend {
     public:
         explicit CountingHost(int& pumps) : pumps_(pumps) {}
         int Poll() override { return 1; }
@@ -159,10 +159,10 @@ TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
     };
     for (int i = 0; i < 3000; ++i) PutFile(cFolder + "/BIG/F" + std::to_string(i) + ".PAR", "");
     int pumps = 0;
-    platform::backend::Install(std::make_unique<CountingHost>(pumps));
+    platform::host::Install(std::make_unique<CountingHost>(pumps));
     SearchRec rec;
     ASSERT_EQ(FindFirst("C:\\BIG\\*.PAR", 0, rec), 0);
-    platform::backend::Uninstall();
+    platform::host::Uninstall();
     EXPECT_GE(pumps, 5);
 }
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos_fixture.h"
-#include "platform/dos/host_io.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(TextFileTest, AFailedFlushOnCloseKeepsTheOldFile) {
     Assign(text, "OUT.TXT");
     Rewrite(text);
     WriteLine(text, "buffered, not yet written");
-    InjectHostFault(platform::dos::HostCall::Write, ENOSPC);
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
     Close(text);
     EXPECT_EQ(IoResult(), kDiskWriteError);
     EXPECT_EQ(FileText(cFolder + "/OUT.TXT"), "old");

@@ -1,9 +1,9 @@
 // The mouse driver functions over the hardware the backends feed.
 #include "platform/mouse/mouse_driver.h"
 
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/console/console.h"
+#include "platform/host/backend.h"
 #include "platform/machine_fixture.h"
 #include "platform/mouse/mouse_device.h"
 
@@ -80,7 +80,7 @@ TEST_F(MouseDriverTest, HeadlessCommandsReachTheDriverExactlyOnce) {
     auto loaded = platform::backend::HeadlessBackend::FromText("mouse 100 -30\nclick left\nclick right\nticks 5\n",
                                                                "mouse.script", ".", std::nullopt);
     ASSERT_TRUE(loaded.backend) << loaded.error;
-    platform::backend::Install(std::move(loaded.backend));
+    platform::host::Install(std::move(loaded.backend));
     for (int i = 0; i < 4; ++i) (void)platform::console::KeyPressed();
     const Motion motion = ReadMotion();
     EXPECT_EQ(motion.x, 100);

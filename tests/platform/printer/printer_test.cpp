@@ -11,9 +11,9 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/ioctl.h"
 #include "platform/dos/text_file.h"
+#include "platform/host/file_io.h"
 #include "platform/printer/print_job.h"
 
 namespace {
@@ -263,11 +263,11 @@ TEST_F(PrinterTest, ASpoolLinkOutOfTheDriveIsNotFollowed) {
 // next open reports a device write fault, as for a failed command.
 TEST_F(PrinterTest, AJobThatCannotBeSavedIsReportedAtTheNextOpen) {
     struct Case {
-        dos::HostCall call;
+        platform::host::FileCall call;
         int errorNumber;
     };
-    for (const Case& c :
-         {Case{dos::HostCall::Write, ENOSPC}, Case{dos::HostCall::Close, EIO}, Case{dos::HostCall::Open, ENOSPC}}) {
+    for (const Case& c : {Case{platform::host::FileCall::Write, ENOSPC}, Case{platform::host::FileCall::Close, EIO},
+                          Case{platform::host::FileCall::Open, ENOSPC}}) {
         SCOPED_TRACE(int(c.call));
         fs::remove_all(spool);
         printer::ResetPrinter();
@@ -280,10 +280,10 @@ TEST_F(PrinterTest, AJobThatCannotBeSavedIsReportedAtTheNextOpen) {
 
         PrintPostScript("LPT1");
         ASSERT_EQ(dos::IoResult(), 0);
-        dos::InjectHostFault(c.call, c.errorNumber);
+        platform::host::InjectFault(c.call, c.errorNumber);
         testing::internal::CaptureStderr();
         AskForKey();
-        dos::ClearHostFaults();
+        platform::host::ClearFaults();
         EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
         EXPECT_EQ(SpoolFiles(), saved);
         EXPECT_EQ(FileText(spool + "/" + *saved.begin()), savedText);

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/backend/headless/script.h"
+#include "platform/host/backend.h"
 
 namespace platform::backend {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public host::Backend {
 public:
     struct LoadResult {
         std::unique_ptr<HeadlessBackend> backend;

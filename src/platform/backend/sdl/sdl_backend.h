@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
@@ -18,7 +18,7 @@ union SDL_Event;
 
 namespace platform::backend {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public host::Backend {
 public:
     // speed: key polls per second, 0 for no cap. Returns nullptr with the
     // reason in error when no window can be opened.

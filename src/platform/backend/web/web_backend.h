@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
 namespace platform::backend {
 
-class WebBackend final : public Backend {
+class WebBackend final : public host::Backend {
 public:
     // speed: key polls per second, 0 for no cap.
     static std::unique_ptr<WebBackend> Open(long speed);

@@ -1,12 +1,12 @@
 // The installed backend; without one the machine runs on its own (tests).
-#include "platform/backend/backend.h"
+#include "platform/host/backend.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/clock/clock.h"
 
-namespace platform::backend {
+namespace platform::host {
 namespace {
 
 class NoHost final : public Backend {
@@ -35,4 +35,4 @@ void Install(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
 
 void Uninstall() { Install(std::make_unique<NoHost>()); }
 
-}  // namespace platform::backend
+}  // namespace platform::host

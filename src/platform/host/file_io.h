@@ -7,34 +7,30 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::dos {
+namespace platform::host {
 
-enum class HostCall { Open, Read, Write, Close, Rename };
+enum class FileCall { Open, Read, Write, Close, Rename };
 
 // The next calls of the kind fail with the host error number (ENOSPC, EIO,
 // EACCES, ...) once `after` calls of that kind have succeeded. For tests.
-void InjectHostFault(HostCall call, int errorNumber, int after = 0);
-void ClearHostFaults();
-
-namespace detail {
+void InjectFault(FileCall call, int errorNumber, int after = 0);
+void ClearFaults();
 
 // Each returns the host error number (0 for success).
-int HostOpen(const std::string& hostPath, int flags, int mode, int& fd);
-int HostRead(int fd, void* buffer, size_t bytes, size_t& done);
-int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done);
-int HostClose(int fd);
-int HostRename(const std::string& from, const std::string& to);
+int OpenFile(const std::string& hostPath, int flags, int mode, int& fd);
+int ReadFile(int fd, void* buffer, size_t bytes, size_t& done);
+int WriteFile(int fd, const void* buffer, size_t bytes, size_t& done);
+int CloseFile(int fd);
+int RenameFile(const std::string& from, const std::string& to);
 // Whether we may write the file or into the folder. An entry without any
 // write bit counts as read-only even for a user whom the host would let
 // write (root), as DOS's read-only attribute did.
-bool HostWritable(const std::string& hostPath);
-
-}  // namespace detail
+bool Writable(const std::string& hostPath);
 
 // The printer's spool writer: the bytes as a new file at the host path,
 // made only when no file of that name exists. Returns 0, EEXIST when the
 // name is taken, or the host error number; a file that could not be written
 // whole is removed.
-int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size);
+int WriteNewFile(const std::string& hostPath, const void* bytes, size_t size);
 
-}  // namespace platform::dos
+}  // namespace platform::host

@@ -1,5 +1,5 @@
 // Host file calls with the faults that tests inject.
-#include "platform/dos/host_io.h"
+#include "platform/host/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-namespace platform::dos {
+namespace platform::host {
 namespace {
 
 struct Fault {
@@ -22,7 +22,7 @@ std::array<Fault, 5>& Faults() {
 }
 
 // The injected error for this call, or 0.
-int Injected(HostCall call) {
+int Injected(FileCall call) {
     Fault& fault = Faults()[size_t(call)];
     if (fault.errorNumber == 0) {
         return 0;
@@ -36,24 +36,22 @@ int Injected(HostCall call) {
 
 }  // namespace
 
-void InjectHostFault(HostCall call, int errorNumber, int after) { Faults()[size_t(call)] = {errorNumber, after}; }
+void InjectFault(FileCall call, int errorNumber, int after) { Faults()[size_t(call)] = {errorNumber, after}; }
 
-void ClearHostFaults() { Faults() = {}; }
+void ClearFaults() { Faults() = {}; }
 
-namespace detail {
-
-int HostOpen(const std::string& hostPath, int flags, int mode, int& fd) {
+int OpenFile(const std::string& hostPath, int flags, int mode, int& fd) {
     fd = -1;
-    if (const int injected = Injected(HostCall::Open)) {
+    if (const int injected = Injected(FileCall::Open)) {
         return injected;
     }
     fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, mode);
     return fd < 0 ? errno : 0;
 }
 
-int HostRead(int fd, void* buffer, size_t bytes, size_t& done) {
+int ReadFile(int fd, void* buffer, size_t bytes, size_t& done) {
     done = 0;
-    if (const int injected = Injected(HostCall::Read)) {
+    if (const int injected = Injected(FileCall::Read)) {
         return injected;
     }
     auto* out = static_cast<char*>(buffer);
@@ -69,9 +67,9 @@ int HostRead(int fd, void* buffer, size_t bytes, size_t& done) {
     return 0;
 }
 
-int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done) {
+int WriteFile(int fd, const void* buffer, size_t bytes, size_t& done) {
     done = 0;
-    if (const int injected = Injected(HostCall::Write)) {
+    if (const int injected = Injected(FileCall::Write)) {
         return injected;
     }
     const auto* in = static_cast<const char*>(buffer);
@@ -86,41 +84,39 @@ int HostWrite(int fd, const void* buffer, size_t bytes, size_t& done) {
     return 0;
 }
 
-int HostClose(int fd) {
-    const int injected = Injected(HostCall::Close);
+int CloseFile(int fd) {
+    const int injected = Injected(FileCall::Close);
     if (::close(fd) != 0 && injected == 0) {
         return errno == EINTR ? 0 : errno;
     }
     return injected;
 }
 
-int HostRename(const std::string& from, const std::string& to) {
-    if (const int injected = Injected(HostCall::Rename)) {
+int RenameFile(const std::string& from, const std::string& to) {
+    if (const int injected = Injected(FileCall::Rename)) {
         return injected;
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool HostWritable(const std::string& hostPath) {
+bool Writable(const std::string& hostPath) {
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0) return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
 }
 
-}  // namespace detail
-
-int HostWriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
+int WriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
     int fd = -1;
-    if (const int opened = detail::HostOpen(hostPath, O_WRONLY | O_CREAT | O_EXCL, 0666, fd)) {
+    if (const int opened = OpenFile(hostPath, O_WRONLY | O_CREAT | O_EXCL, 0666, fd)) {
         return opened;
     }
     size_t written = 0;
-    int error = detail::HostWrite(fd, bytes, size, written);
-    const int closed = detail::HostClose(fd);
+    int error = WriteFile(fd, bytes, size, written);
+    const int closed = CloseFile(fd);
     if (error == 0 && written != size) error = EIO;
     if (error == 0) error = closed;
     if (error != 0) ::unlink(hostPath.c_str());
     return error;
 }
 
-}  // namespace platform::dos
+}  // namespace platform::host

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::backend {
+namespace platform::host {
 
 class Backend {
 public:
@@ -35,4 +35,4 @@ void Install(std::unique_ptr<Backend> backend);
 // keyboard buffer, delays advance the virtual clock.
 void Uninstall();
 
-}  // namespace platform::backend
+}  // namespace platform::host
