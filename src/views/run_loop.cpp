@@ -27,6 +27,11 @@ constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
 bool InComparison() { return model::runFlags.view == ViewMode::AlgorithmComparison; }
 
+// A view's key set holds its command characters, and 0 when it takes the
+// function keys.
+bool InKeySet(con::Key key) { return viewTexts.keySet[key.extended ? con::kExtendedPrefix : key.code]; }
+bool IsEscape(con::Key key) { return !key.extended && key.code == ctrl::kEscape; }
+
 // The label of the energy read-out, or its erasure, as energyShown says.
 void ShowEnergyLabels() {
     const bool shown = model::runFlags.energyShown;
@@ -173,7 +178,7 @@ void PrepareRun() {
 void RunSimulation() {
     model::RunFlags& flags = model::runFlags;
     PrepareRun();
-    uint8_t lastKey = 0;
+    con::Key lastKey;
     do {
         if (InComparison()) {
             DrawComparisonFrame();
@@ -187,13 +192,13 @@ void RunSimulation() {
                 stalledShown = true;
             }
             if (flags.singleStep) {
-                // Only a command key or Escape goes on; a space or a function
-                // key prefix performs one more step.
-                uint8_t key = 0;
+                // Only a command key or Escape goes on; a space performs one
+                // more step, a function key its command and then a step.
+                con::Key key;
                 do {
-                    key = con::ReadKey();
-                } while (!viewTexts.keySet[key] && key != ctrl::kEscape);
-                if (key != con::kExtendedPrefix && key != ' ') {
+                    key = con::ReadFullKey();
+                } while (!InKeySet(key) && !IsEscape(key));
+                if (key.extended || key.code != ' ') {
                     stop = true;
                 }
                 lastKey = key;
@@ -202,12 +207,16 @@ void RunSimulation() {
             }
         } while (!stop && !con::KeyPressed());
         if (!flags.singleStep) {
-            lastKey = con::ReadKey();
+            lastKey = con::ReadFullKey();
         }
-        if (viewTexts.keySet[lastKey]) {
-            HandleRunKey(lastKey);
+        if (InKeySet(lastKey)) {
+            if (lastKey.extended) {
+                HandleFunctionKey(lastKey.code);
+            } else {
+                HandleRunKey(lastKey.code);
+            }
         }
-    } while (lastKey != ctrl::kEscape);
+    } while (!IsEscape(lastKey));
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -251,11 +260,6 @@ void HandleRunKey(uint8_t key) {
         break;
     case 'b':
         DrawBoundary();
-        break;
-    case con::kExtendedPrefix:
-        if (con::KeyPressed()) {
-            HandleFunctionKey(con::ReadKey());
-        }
         break;
     case 'h':
         HardcopyMenu();

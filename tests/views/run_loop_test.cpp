@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "views/comparison.h"
 #include "views/layouts.h"
 #include "views/view_fixture.h"
 
@@ -135,6 +136,12 @@ TEST_F(RunLoopTest, SingleStepModeStepsOnSpaceOnly) {
 TEST_F(RunLoopTest, FunctionKeysAreNoCommandsInTheComparison) {
     Run(ViewMode::AlgorithmComparison, "key F10\nticks 5\nkey Esc\n");
     EXPECT_FALSE(model::runFlags.singleStep);
+    EXPECT_GT(Steps(), 5.0);
+    // Nor is an extended key whose scan code is a command character: Alt+X
+    // (45, '-') keeps the scale and Alt+D (32, ' ') does not stop the run.
+    const double scale = views::deviationScale;
+    Run(ViewMode::AlgorithmComparison, "key Alt+X Alt+D\nticks 5\nkey Esc\n");
+    EXPECT_EQ(views::deviationScale, scale);
     EXPECT_GT(Steps(), 5.0);
 }
 

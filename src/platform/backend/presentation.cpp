@@ -2,11 +2,20 @@
 #include "platform/backend/presentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::backend {
 namespace {
 
 constexpr int kMaxPollInterval = 1 << 20;
+constexpr double kCursorBlinkMs = 267;     // half a period of the cursor blink
+constexpr double kAttributeBlinkMs = 533;  // half a period of blinking characters
+
+bool SamePicture(const video::Picture& a, const video::Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
+           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
+                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+}
 
 }  // namespace
 
@@ -20,15 +29,51 @@ int UncappedPollInterval(int interval, double msSinceLastCall) {
     return interval;
 }
 
+Pacer::Pacer(long speed, double now) : speed_(speed), start_(now), nextSlot_(now), lastPoll_(now) {}
+
+void Pacer::SetSpeed(long speed, double now) {
+    speed_ = speed;
+    nextSlot_ = now;
+    interval_ = 1;
+}
+
+double Pacer::NextSlot(double now) {
+    if (speed_ <= 0) return now;
+    nextSlot_ += 1000.0 / double(speed_);
+    if (nextSlot_ < now - 20) {
+        nextSlot_ = now;
+    }
+    return nextSlot_;
+}
+
+int Pacer::NextInterval(double now) {
+    interval_ = speed_ > 0 ? 1 : UncappedPollInterval(interval_, now - lastPoll_);
+    return interval_;
+}
+
+video::BlinkPhase Pacer::Presenting(double now) {
+    lastPresent_ = now;
+    const double since = now - start_;
+    return video::BlinkPhase{long(since / kCursorBlinkMs) % 2 == 0, long(since / kAttributeBlinkMs) % 2 == 0};
+}
+
+double Pacer::NextBlinkChange(double now) const {
+    return start_ + (std::floor((now - start_) / kCursorBlinkMs) + 1) * kCursorBlinkMs;
+}
+
+bool PresentedScreen::Render(video::BlinkPhase phase) {
+    video::Render(picture_, phase);
+    return !(shownValid_ && SamePicture(picture_, shown_));
+}
+
+void PresentedScreen::Shown() {
+    std::swap(shown_, picture_);
+    shownValid_ = true;
+}
+
 std::string WindowTitle(long speed) {
     const std::string shown = speed == 0 ? "max" : std::to_string(speed);
     return "Double Pendulum - speed " + shown + " (F11 toggles)";
-}
-
-bool SamePicture(const video::Picture& a, const video::Picture& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
-           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
-                      [](const video::Rgb& x, const video::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
 }
 
 }  // namespace platform::backend

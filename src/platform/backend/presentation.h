@@ -1,6 +1,6 @@
 // What the window and the web page share in pacing the polls and showing
-// the screen: the uncapped poll interval, the title with the speed, and
-// whether a rendered picture differs from the one shown.
+// the screen: the schedule of the polls, presents and blinks, the title
+// with the speed, and the picture that is shown.
 #pragma once
 
 #include <string>
@@ -14,10 +14,66 @@ namespace platform::backend {
 // less than 0.5 ms ago, halved when it was more than 2 ms ago.
 int UncappedPollInterval(int interval, double msSinceLastCall);
 
+// The schedule, in milliseconds of the host's steady clock: a capped run
+// gives every poll its slot, an uncapped one calls the backend about once
+// a millisecond; the screen is presented 60 times a second and the cursor
+// and blinking characters change phase on their own periods.
+class Pacer {
+public:
+    static constexpr double kPresentPeriodMs = 1000.0 / 60;
+
+    // speed: key polls per second, 0 for no cap.
+    Pacer(long speed, double now);
+
+    long speed() const { return speed_; }
+    // Key polls until the next call of the backend.
+    int interval() const { return interval_; }
+    // A new speed; its schedule starts now.
+    void SetSpeed(long speed, double now);
+
+    // When the poll being made is due: its slot in a capped run (later
+    // than now when the run is ahead), now otherwise. A run that fell more
+    // than 20 ms behind starts its schedule anew instead of bursting.
+    double NextSlot(double now);
+    // The interval until the next call, reckoned at now; then Polled(now)
+    // once the poll goes on (a page may yield to the browser in between).
+    int NextInterval(double now);
+    void Polled(double now) { lastPoll_ = now; }
+
+    bool PresentDue(double now) const { return now - lastPresent_ >= kPresentPeriodMs; }
+    double NextPresent() const { return lastPresent_ + kPresentPeriodMs; }
+    // A present at now: the blink phase to render it with.
+    video::BlinkPhase Presenting(double now);
+    double NextBlinkChange(double now) const;
+
+private:
+    long speed_;
+    double start_;
+    double nextSlot_;
+    int interval_ = 1;
+    double lastPoll_;
+    double lastPresent_ = -1e9;
+};
+
+// The screen rendered for a present, and the picture last shown, so that
+// an unchanged screen is not sent to the host again.
+class PresentedScreen {
+public:
+    // Renders the screen; false when it is the picture already shown.
+    bool Render(video::BlinkPhase phase);
+    const video::Picture& picture() const { return picture_; }
+    // The rendered picture is now what the host shows.
+    void Shown();
+    // The host lost what it showed (an exposed window): show the next anew.
+    void Invalidate() { shownValid_ = false; }
+
+private:
+    video::Picture picture_;
+    video::Picture shown_;
+    bool shownValid_ = false;
+};
+
 // The title of the window or page; speed 0 is no cap ("max").
 std::string WindowTitle(long speed);
-
-// Same size, colour numbers and palette: nothing to present anew.
-bool SamePicture(const video::Picture& a, const video::Picture& b);
 
 }  // namespace platform::backend

@@ -22,6 +22,34 @@ TEST(PresentationTest, TheUncappedIntervalAimsAtOneCallAMillisecond) {
     }
 }
 
+TEST(PresentationTest, ACappedRunKeepsItsSlotsAndStartsAnewWhenFarBehind) {
+    platform::backend::Pacer pacer(500, 1000.0);  // a slot every 2 ms
+    EXPECT_DOUBLE_EQ(pacer.NextSlot(1000.0), 1002.0);
+    EXPECT_DOUBLE_EQ(pacer.NextSlot(1001.0), 1004.0);  // ahead: wait for the slot
+    EXPECT_DOUBLE_EQ(pacer.NextSlot(1015.0), 1006.0);  // a little behind: catch up
+    EXPECT_DOUBLE_EQ(pacer.NextSlot(1100.0), 1100.0);  // far behind: no burst
+    EXPECT_EQ(pacer.NextInterval(1100.0), 1);
+    pacer.SetSpeed(0, 1100.0);
+    EXPECT_DOUBLE_EQ(pacer.NextSlot(1200.0), 1200.0);  // uncapped: always due
+    pacer.Polled(1200.0);
+    EXPECT_EQ(pacer.NextInterval(1200.1), 2);
+}
+
+TEST(PresentationTest, PresentsComeSixtyTimesASecondWithTheBlinkPhases) {
+    platform::backend::Pacer pacer(0, 0.0);
+    EXPECT_TRUE(pacer.PresentDue(0.0));
+    const auto first = pacer.Presenting(0.0);
+    EXPECT_TRUE(first.cursorOn);
+    EXPECT_TRUE(first.blinkOn);
+    EXPECT_FALSE(pacer.PresentDue(16.0));
+    EXPECT_TRUE(pacer.PresentDue(16.7));
+    EXPECT_DOUBLE_EQ(pacer.NextBlinkChange(100.0), 267.0);
+    const auto later = pacer.Presenting(300.0);  // cursor off, characters still on
+    EXPECT_FALSE(later.cursorOn);
+    EXPECT_TRUE(later.blinkOn);
+    EXPECT_FALSE(pacer.Presenting(540.0).blinkOn);
+}
+
 TEST(PresentationTest, TheTitleShowsTheSpeed) {
     EXPECT_EQ(platform::backend::WindowTitle(1000), "Double Pendulum - speed 1000 (F11 toggles)");
     EXPECT_EQ(platform::backend::WindowTitle(0), "Double Pendulum - speed max (F11 toggles)");

@@ -75,6 +75,12 @@ bool PlainKey(std::string_view name, KeyPair& key) {
         }
         return false;
     }
+    if (name.size() == 5 && name.substr(0, 4) == "Alt+" && std::isalpha(static_cast<unsigned char>(name[4]))) {
+        // Alt with a letter: extended, with the letter's scan code.
+        const char letter = char(std::tolower(static_cast<unsigned char>(name[4])));
+        key = console::ExtendedKey(console::KeyForCharacter(uint8_t(letter)).scanCode, console::kAlt);
+        return true;
+    }
     auto cp437 = console::Utf8ToCp437(name);
     if (cp437 && cp437->size() == 1) {
         key = console::KeyForCharacter(uint8_t((*cp437)[0]));

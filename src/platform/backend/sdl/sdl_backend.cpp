@@ -29,12 +29,13 @@
 namespace platform::backend {
 namespace {
 
-using namespace std::chrono_literals;
 
-constexpr auto kPumpPeriod = 1ms;
-constexpr auto kPresentPeriod = std::chrono::microseconds(16667);
-constexpr auto kCursorBlink = 267ms;     // half a period of the cursor blink
-constexpr auto kAttributeBlink = 533ms;  // half a period of blinking characters
+constexpr double kPumpPeriodMs = 1;
+
+// The host's steady clock in milliseconds, the time of the pacer.
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // SIGTERM and SIGINT end the program at its next look at the host (a poll,
 // a wait, a long piece of work), through its orderly end. Should that not
@@ -196,8 +197,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
                      driverName.c_str());
     }
     std::unique_ptr<SdlBackend> self(new SdlBackend());
-    self->speed_ = speed;
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
+    self->pacer_ = Pacer(speed, NowMs());
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour, before the texture exists
     self->window_ = SDL_CreateWindow("Double Pendulum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -221,7 +222,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
     windowOpen = true;
     SDL_StartTextInput();
     self->UpdateTitle();
-    self->Present(Clock::now());
+    self->Present(NowMs());
     return self;
 }
 
@@ -231,8 +232,9 @@ void SdlBackend::ShowFatalError(const std::string& message) {
     if (window_ == nullptr || terminateSignal != 0) return;
     // The screen as it was, with the message in a box in its middle, white
     // on red in the text font.
-    video::Render(picture_, video::BlinkPhase{false, true});
-    ToArgb(picture_);
+    video::Picture picture;
+    video::Render(picture, video::BlinkPhase{false, true});
+    ToArgb(picture);
     std::vector<std::string> lines;
     for (size_t start = 0; start <= message.size();) {
         const size_t end = std::min(message.find('\n', start), message.size());
@@ -241,13 +243,13 @@ void SdlBackend::ShowFatalError(const std::string& message) {
     }
     size_t columns = 0;
     for (const std::string& line : lines) columns = std::max(columns, line.size());
-    const int boxWidth = std::min(int(columns) * 8 + 32, picture_.width);
-    const int boxHeight = std::min(int(lines.size()) * 14 + 28, picture_.height);
-    const int left = (picture_.width - boxWidth) / 2, top = (picture_.height - boxHeight) / 2;
+    const int boxWidth = std::min(int(columns) * 8 + 32, picture.width);
+    const int boxHeight = std::min(int(lines.size()) * 14 + 28, picture.height);
+    const int left = (picture.width - boxWidth) / 2, top = (picture.height - boxHeight) / 2;
     constexpr uint32_t kRed = 0xFFAA0000u, kWhite = 0xFFFFFFFFu;
     for (int y = top; y < top + boxHeight; ++y) {
         for (int x = left; x < left + boxWidth; ++x) {
-            argb_[size_t(y) * size_t(picture_.width) + size_t(x)] = kRed;
+            argb_[size_t(y) * size_t(picture.width) + size_t(x)] = kRed;
         }
     }
     for (size_t row = 0; row < lines.size(); ++row) {
@@ -256,22 +258,22 @@ void SdlBackend::ShowFatalError(const std::string& message) {
             for (int gy = 0; gy < 14; ++gy) {
                 for (int gx = 0; gx < 8; ++gx) {
                     const int x = left + 16 + int(column) * 8 + gx, y = top + 14 + int(row) * 14 + gy;
-                    if ((glyph[size_t(gy)] & (0x80 >> gx)) != 0 && x < picture_.width && y < picture_.height) {
-                        argb_[size_t(y) * size_t(picture_.width) + size_t(x)] = kWhite;
+                    if ((glyph[size_t(gy)] & (0x80 >> gx)) != 0 && x < picture.width && y < picture.height) {
+                        argb_[size_t(y) * size_t(picture.width) + size_t(x)] = kWhite;
                     }
                 }
             }
         }
     }
-    ShowArgb(picture_.width, picture_.height);
+    ShowArgb(picture.width, picture.height);
     // Until a key, a click or the window's close, a signal, or a minute.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    const Clock::time_point until = Clock::now() + std::chrono::minutes(1);
-    while (terminateSignal == 0 && Clock::now() < until) {
+    const double until = NowMs() + 60'000;
+    while (terminateSignal == 0 && NowMs() < until) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
         if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
-        if (event.type == SDL_WINDOWEVENT) ShowArgb(picture_.width, picture_.height);
+        if (event.type == SDL_WINDOWEVENT) ShowArgb(picture.width, picture.height);
     }
 }
 
@@ -300,26 +302,15 @@ void SdlBackend::Shutdown() {
 
 int SdlBackend::Poll() {
     EndIfSignalled();
-    Clock::time_point now = Clock::now();
-    if (speed_ > 0) {
-        // Capped: every poll is paced to its slot in time.
-        pollInterval_ = 1;
-        const auto period = std::chrono::nanoseconds(1'000'000'000 / speed_);
-        nextPoll_ += period;
-        if (nextPoll_ < now - 20ms) {
-            nextPoll_ = now;  // fell behind (a long step): do not burst to catch up
-        }
-        if (nextPoll_ > now) {
-            WaitEvents(nextPoll_);
-            now = Clock::now();
-        }
-    } else {
-        // No cap: come back here about once a millisecond.
-        pollInterval_ =
-            UncappedPollInterval(pollInterval_, std::chrono::duration<double, std::milli>(now - lastSlowPoll_).count());
+    double now = NowMs();
+    // Capped, every poll waits for its slot in time.
+    if (const double slot = pacer_.NextSlot(now); slot > now) {
+        WaitEvents(slot);
+        now = NowMs();
     }
-    lastSlowPoll_ = now;
-    if (now - lastPump_ >= kPumpPeriod) {
+    const int interval = pacer_.NextInterval(now);
+    pacer_.Polled(now);
+    if (now - lastPump_ >= kPumpPeriodMs) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             Handle(event);
@@ -327,13 +318,13 @@ int SdlBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
-    return pollInterval_;
+    return interval;
 }
 
 void SdlBackend::Pump() {
     EndIfSignalled();
-    const Clock::time_point now = Clock::now();
-    if (now - lastPump_ < kPumpPeriod) return;
+    const double now = NowMs();
+    if (now - lastPump_ < kPumpPeriodMs) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(event);
@@ -343,38 +334,38 @@ void SdlBackend::Pump() {
 }
 
 void SdlBackend::Idle() {
-    const Clock::time_point now = Clock::now();
-    WaitEvents(std::min(NextBlinkChange(now), now + 100ms));
+    const double now = NowMs();
+    WaitEvents(std::min(pacer_.NextBlinkChange(now), now + 100));
 }
 
-void SdlBackend::Delay(int milliseconds) { WaitEvents(Clock::now() + std::chrono::milliseconds(milliseconds)); }
+void SdlBackend::Delay(int milliseconds) { WaitEvents(NowMs() + milliseconds); }
 
 // Sleeps until the time, handling events and presenting as they come.
-void SdlBackend::WaitEvents(Clock::time_point until) {
+void SdlBackend::WaitEvents(double until) {
     for (;;) {
         EndIfSignalled();
-        Clock::time_point now = Clock::now();
+        const double now = NowMs();
         if (now >= until) break;
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-        if (remaining < 2ms) {
-            std::this_thread::sleep_until(until);
+        const double remaining = until - now;
+        if (remaining < 2) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(remaining));
             break;
         }
-        const auto present = lastPresent_ + kPresentPeriod;
-        auto wait = remaining - 1ms;
+        const double present = pacer_.NextPresent();
+        int wait = int(remaining) - 1;
         if (present > now && present < until) {
-            wait = std::max(1ms, std::chrono::duration_cast<std::chrono::milliseconds>(present - now));
+            wait = std::max(1, int(present - now));
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, int(wait.count())) != 0) {
+        if (SDL_WaitEventTimeout(&event, wait) != 0) {
             Handle(event);
             while (SDL_PollEvent(&event)) {
                 Handle(event);
             }
         }
-        PresentIfDue(Clock::now());
+        PresentIfDue(NowMs());
     }
-    lastPump_ = Clock::now();
+    lastPump_ = NowMs();
     PresentIfDue(lastPump_);
 }
 
@@ -411,7 +402,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-            shownValid_ = false;
+            screen_.Invalidate();
         }
         break;
     default:
@@ -430,7 +421,7 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         if (!event.key.repeat) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            shownValid_ = false;
+            screen_.Invalidate();
         }
         return;
     }
@@ -452,29 +443,18 @@ void SdlBackend::HandleText(const char* utf8) {
     PushTypedText(utf8, ShiftStateOf(ModifiersOf(SDL_GetModState())));
 }
 
-SdlBackend::Clock::time_point SdlBackend::NextBlinkChange(Clock::time_point now) const {
-    const auto since = now - start_;
-    const auto phases = since / kCursorBlink + 1;
-    return start_ + phases * kCursorBlink;
-}
-
-void SdlBackend::PresentIfDue(Clock::time_point now) {
-    if (now - lastPresent_ >= kPresentPeriod) {
+void SdlBackend::PresentIfDue(double now) {
+    if (pacer_.PresentDue(now)) {
         Present(now);
     }
 }
 
-void SdlBackend::Present(Clock::time_point now) {
-    lastPresent_ = now;
-    const auto since = now - start_;
-    video::Render(picture_, video::BlinkPhase{(since / kCursorBlink) % 2 == 0, (since / kAttributeBlink) % 2 == 0});
-    if (shownValid_ && SamePicture(picture_, shown_)) {
-        return;
-    }
-    ToArgb(picture_);
-    ShowArgb(picture_.width, picture_.height);
-    std::swap(shown_, picture_);
-    shownValid_ = true;
+void SdlBackend::Present(double now) {
+    if (!screen_.Render(pacer_.Presenting(now))) return;
+    const video::Picture& picture = screen_.picture();
+    ToArgb(picture);
+    ShowArgb(picture.width, picture.height);
+    screen_.Shown();
 }
 
 void SdlBackend::ToArgb(const video::Picture& picture) {
@@ -498,13 +478,13 @@ void SdlBackend::ShowArgb(int width, int height) {
 }
 
 void SdlBackend::ToggleSpeed() {
-    std::swap(speed_, otherSpeed_);
-    nextPoll_ = Clock::now();
-    pollInterval_ = 1;
+    const long speed = otherSpeed_;
+    otherSpeed_ = pacer_.speed();
+    pacer_.SetSpeed(speed, NowMs());
     UpdateTitle();
 }
 
-void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(speed_).c_str()); }
+void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed()).c_str()); }
 
 void SdlBackend::Screenshot() {
     const backend::Screenshot shot = TakeScreenshot();

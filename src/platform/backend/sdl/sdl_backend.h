@@ -2,11 +2,11 @@
 // keyboard and mouse as the PC's, polls paced by the speed setting.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
@@ -36,22 +36,20 @@ public:
 private:
     // Ends the program through its orderly end after SIGTERM or SIGINT.
     static void EndIfSignalled();
-    using Clock = std::chrono::steady_clock;
     SdlBackend() = default;
 
-    void WaitEvents(Clock::time_point until);
+    void WaitEvents(double until);
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
     void HandleText(const char* utf8);
-    void PresentIfDue(Clock::time_point now);
-    void Present(Clock::time_point now);
+    void PresentIfDue(double now);
+    void Present(double now);
     // The picture's pixels into argb_, and argb_ onto the window.
     void ToArgb(const video::Picture& picture);
     void ShowArgb(int width, int height);
     void ToggleSpeed();
     void UpdateTitle();
     void Screenshot();
-    Clock::time_point NextBlinkChange(Clock::time_point now) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -59,20 +57,13 @@ private:
     unsigned audio_ = 0;
     bool audioTried_ = false;
 
-    long speed_ = 1000;    // polls per second, 0 = no cap
+    Pacer pacer_{1000, 0};
     long otherSpeed_ = 0;  // the speed F11 switches to
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point nextPoll_ = Clock::now();
-    int pollInterval_ = 1;  // key polls until the next Poll
-    Clock::time_point lastPump_ = Clock::now();
-    Clock::time_point lastSlowPoll_ = Clock::now();
-    Clock::time_point lastPresent_{};
+    double lastPump_ = 0;  // milliseconds of the host's steady clock
     bool fullscreen_ = false;
     mouse::MotionAccumulator mouseMotion_;
 
-    video::Picture picture_;
-    video::Picture shown_;
-    bool shownValid_ = false;
+    PresentedScreen screen_;
     std::vector<uint32_t> argb_;
 };
 

@@ -7,7 +7,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,14 +33,11 @@ namespace platform::backend {
 namespace {
 
 constexpr double kPumpPeriodMs = 1;
-constexpr double kPresentPeriodMs = 1000.0 / 60;
-constexpr double kCursorBlinkMs = 267;     // half a period of the cursor blink
-constexpr double kAttributeBlinkMs = 533;  // half a period of blinking characters
 // A capped run sleeps once it is this far ahead of its schedule: browser
 // timers are too coarse to sleep before every poll.
 constexpr double kRunAheadMs = 8;
 // An uncapped run gives the browser a turn this often.
-constexpr double kYieldPeriodMs = kPresentPeriodMs;
+constexpr double kYieldPeriodMs = Pacer::kPresentPeriodMs;
 
 // The queue's event kinds, as web_backend.js writes them.
 enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, kExposed = 6 };
@@ -65,11 +61,11 @@ void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
 
 std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     std::unique_ptr<WebBackend> self(new WebBackend());
-    self->speed_ = speed;
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
     pendulum_web_open();
     const double now = emscripten_get_now();
-    self->start_ = self->rateStart_ = self->nextPoll_ = self->lastPump_ = self->lastSlowPoll_ = self->lastYield_ = now;
+    self->pacer_ = Pacer(speed, now);
+    self->rateStart_ = self->lastPump_ = self->lastYield_ = now;
     self->UpdateTitle();
     self->Present(now);
     return self;
@@ -81,46 +77,37 @@ int WebBackend::Poll() {
     double now = emscripten_get_now();
     // The page shows how many key polls (simulation steps in a view) pass
     // each second.
-    polls_ += pollInterval_;
+    polls_ += pacer_.interval();
     if (now - rateStart_ >= 1000) {
         pendulum_web_set_rate(double(polls_) * 1000 / (now - rateStart_));
         polls_ = 0;
         rateStart_ = now;
     }
-    if (speed_ > 0) {
-        // Capped: the polls keep to their schedule, in short bursts between sleeps.
-        pollInterval_ = 1;
-        nextPoll_ += 1000.0 / double(speed_);
-        if (nextPoll_ < now - 20) {
-            nextPoll_ = now;  // fell behind (a long step): do not burst to catch up
-        }
-        if (nextPoll_ - now > kRunAheadMs) {
-            Sleep(nextPoll_ - now, Wake::AtTime);
-            now = emscripten_get_now();
-        }
-    } else {
-        // No cap: come back here about once a millisecond, and let the
-        // browser have its turn once a frame.
-        pollInterval_ = UncappedPollInterval(pollInterval_, now - lastSlowPoll_);
-        if (now - lastYield_ >= kYieldPeriodMs) {
-            PresentIfDue(now);
-            Sleep(0, Wake::AtTime);
-            now = emscripten_get_now();
-        }
+    // Capped, the polls keep to their schedule in short bursts between sleeps.
+    if (const double slot = pacer_.NextSlot(now); slot - now > kRunAheadMs) {
+        Sleep(slot - now, Wake::AtTime);
+        now = emscripten_get_now();
     }
-    lastSlowPoll_ = now;
+    const int interval = pacer_.NextInterval(now);
+    // Uncapped, the browser has its turn once a frame.
+    if (pacer_.speed() == 0 && now - lastYield_ >= kYieldPeriodMs) {
+        PresentIfDue(now);
+        Sleep(0, Wake::AtTime);
+        now = emscripten_get_now();
+    }
+    pacer_.Polled(now);
     if (now - lastPump_ >= kPumpPeriodMs) {
         Pump();
         lastPump_ = now;
     }
     PresentIfDue(now);
-    return pollInterval_;
+    return interval;
 }
 
 void WebBackend::Idle() {
     const double now = emscripten_get_now();
     PresentIfDue(now);
-    Sleep(std::min(NextBlinkChange(now), now + 100) - now, Wake::OnInput);
+    Sleep(std::min(pacer_.NextBlinkChange(now), now + 100) - now, Wake::OnInput);
     Pump();
     PresentIfDue(emscripten_get_now());
 }
@@ -133,7 +120,7 @@ void WebBackend::Delay(int milliseconds) {
         const double now = emscripten_get_now();
         if (now >= until) break;
         PresentIfDue(now);
-        Sleep(std::min(until - now, kPresentPeriodMs), Wake::AtTime);
+        Sleep(std::min(until - now, Pacer::kPresentPeriodMs), Wake::AtTime);
     }
     Pump();
     PresentIfDue(emscripten_get_now());
@@ -182,7 +169,7 @@ void WebBackend::HandleEvent(const int* event) {
         mouse::FeedButton(event[1], event[2] != 0);
         break;
     case kExposed:
-        shownValid_ = false;
+        screen_.Invalidate();
         break;
     default:
         break;
@@ -198,38 +185,28 @@ void WebBackend::Screenshot() {
     AnnounceScreenshot(shot, true);
 }
 
-double WebBackend::NextBlinkChange(double now) const {
-    return start_ + (std::floor((now - start_) / kCursorBlinkMs) + 1) * kCursorBlinkMs;
-}
-
 void WebBackend::PresentIfDue(double now) {
-    if (now - lastPresent_ >= kPresentPeriodMs) {
+    if (pacer_.PresentDue(now)) {
         Present(now);
     }
 }
 
 void WebBackend::Present(double now) {
-    lastPresent_ = now;
-    const double since = now - start_;
-    video::Render(picture_,
-                  video::BlinkPhase{long(since / kCursorBlinkMs) % 2 == 0, long(since / kAttributeBlinkMs) % 2 == 0});
-    if (shownValid_ && SamePicture(picture_, shown_)) {
-        return;
-    }
-    ToRgba(picture_, rgba_);
-    pendulum_web_present(rgba_.data(), picture_.width, picture_.height);
-    std::swap(shown_, picture_);
-    shownValid_ = true;
+    if (!screen_.Render(pacer_.Presenting(now))) return;
+    const video::Picture& picture = screen_.picture();
+    ToRgba(picture, rgba_);
+    pendulum_web_present(rgba_.data(), picture.width, picture.height);
+    screen_.Shown();
 }
 
 void WebBackend::ToggleSpeed() {
-    std::swap(speed_, otherSpeed_);
-    nextPoll_ = emscripten_get_now();
-    pollInterval_ = 1;
+    const long speed = otherSpeed_;
+    otherSpeed_ = pacer_.speed();
+    pacer_.SetSpeed(speed, emscripten_get_now());
     UpdateTitle();
 }
 
-void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(speed_).c_str()); }
+void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(pacer_.speed()).c_str()); }
 
 void WebBackend::Bell() { pendulum_web_bell(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
@@ -38,24 +39,16 @@ private:
     void ToggleSpeed();
     void Screenshot();
     void UpdateTitle();
-    double NextBlinkChange(double now) const;
 
-    long speed_ = 1000;    // polls per second, 0 = no cap
-    long otherSpeed_ = 0;  // the speed F11 switches to
-    double start_ = 0;     // milliseconds of the page's clock
-    double nextPoll_ = 0;
-    int pollInterval_ = 1;  // key polls until the next Poll
+    Pacer pacer_{1000, 0};  // in milliseconds of the page's clock
+    long otherSpeed_ = 0;   // the speed F11 switches to
     double lastPump_ = 0;
-    double lastSlowPoll_ = 0;
-    double lastPresent_ = -1e9;
     double lastYield_ = 0;
     double rateStart_ = 0;
     long long polls_ = 0;  // key polls since rateStart_
     mouse::MotionAccumulator mouseMotion_;
 
-    video::Picture picture_;
-    video::Picture shown_;
-    bool shownValid_ = false;
+    PresentedScreen screen_;
     std::vector<uint8_t> rgba_;
 };
 
