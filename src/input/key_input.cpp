@@ -35,7 +35,38 @@ bool MotionKey(KeyInput& k) {
     return true;
 }
 
+// Pointing: takes the next pointer event. A right press is Escape; with a
+// reader the event is held for ReadCommandKey, without one a left press is
+// Enter and the rest is dropped. True when a key or an event can be read.
+bool PollPointer(KeyInput& k) {
+    while (auto event = mouse::PopPointerEvent()) {
+        if (event->kind == PointerEvent::Kind::Press && event->button == 1) {
+            k.pendingKeys.push(uint8_t(key::kEscape));
+            return true;
+        }
+        if (event->kind == PointerEvent::Kind::Release && event->button == 1) continue;
+        if (k.pointerReaders > 0) {
+            k.pointer = *event;
+            k.pointerPending = true;
+            return true;
+        }
+        if (event->kind == PointerEvent::Kind::Press && event->button == 0) {
+            k.pendingKeys.push(uint8_t(key::kEnter));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool Pointing() { return keyInput.mousePresent && mouse::Mode() == mouse::PointerMode::Pointing; }
+
+bool PointerKey() { return keyInput.lastKeyCode == key::kPointer; }
+
+PointerReader::PointerReader() { ++keyInput.pointerReaders; }
+
+PointerReader::~PointerReader() { --keyInput.pointerReaders; }
 
 void InitKeyInput() {
     if (mouse::DriverInstalled() && mouse::Reset().status == -1) {
@@ -53,7 +84,14 @@ bool KeyAvailable() {
     if (platform::console::detail::pendingScanCode >= 0) {
         return true;
     }
-    if (k.mousePresent) {
+    if (k.pointerPending) {
+        return true;
+    }
+    if (Pointing()) {
+        if (PollPointer(k)) {
+            return true;
+        }
+    } else if (k.mousePresent) {
         const mouse::Motion motion = mouse::ReadMotion();
         k.lastMotionX = motion.x;
         k.lastMotionY = motion.y;
@@ -90,6 +128,15 @@ uint8_t ReadKeyByte() {
 void ReadCommandKey() {
     KeyInput& k = keyInput;
     k.lastKeyCode = 0;
+    while (!KeyAvailable()) {
+        platform::console::WaitForInput();
+    }
+    if (k.pointerPending && k.pendingKeys.empty()) {
+        k.pointerPending = false;
+        k.lastKeyChar = key::kCommandChar;
+        k.lastKeyCode = key::kPointer;
+        return;
+    }
     const platform::console::Key read = platform::console::ReadKeyFrom(ReadKeyByte);
     k.lastKeyChar = read.code;
     const uint8_t b = read.code;
@@ -104,6 +151,8 @@ void DropMouseKeys() {
     k.pendingKeys = PendingKeys{};
     k.accumulatedX = 0;
     k.accumulatedY = 0;
+    k.pointerPending = false;
+    mouse::DropPointerEvents();
     if (k.mousePresent) {
         (void)mouse::ReadMotion();
         for (int button = 0; button < 3; ++button) {
@@ -125,6 +174,10 @@ void WaitKeyOrClick() {
     }
 }
 
-void ResetKeyInput() { keyInput = KeyInput{}; }
+void ResetKeyInput() {
+    const int readers = keyInput.pointerReaders;
+    keyInput = KeyInput{};
+    keyInput.pointerReaders = readers;  // they end with their scopes
+}
 
 }  // namespace input

@@ -1,6 +1,9 @@
 // The one key source of the masks, the text viewer and the picking: the
-// keyboard merged with a mouse that acts as a second keyboard. Mouse motion
-// becomes cursor keys, the left button Enter and the right button Escape.
+// keyboard merged with the mouse. With the classic mouse, motion becomes
+// cursor keys, the left button Enter and the right button Escape. Pointing,
+// the right button is Escape, and a screen that reads the pointer (a
+// PointerReader lives) gets its moves, presses, releases and wheel steps as
+// the command key key::kPointer; elsewhere a left press is Enter.
 #pragma once
 
 #include <array>
@@ -8,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/console/keys.h"
+#include "platform/mouse/mouse_device.h"
 
 namespace input {
 
@@ -22,7 +26,11 @@ using platform::console::scan::kCtrlLeft, platform::console::scan::kCtrlPgDn, pl
     platform::console::scan::kHome, platform::console::scan::kIns, platform::console::scan::kLeft,
     platform::console::scan::kPgDn, platform::console::scan::kPgUp, platform::console::scan::kRight,
     platform::console::scan::kUp;
+// lastKeyCode of a pointer event: no scan code has this value.
+inline constexpr int16_t kPointer = 0x100;
 }  // namespace key
+
+using PointerEvent = platform::mouse::PointerEvent;
 
 // Key bytes the mouse has produced and not yet delivered, oldest first.
 class PendingKeys {
@@ -61,6 +69,9 @@ struct KeyInput {
     int16_t accumulatedX = 0;  // motion since that axis last gave a cursor key
     int16_t accumulatedY = 0;
     PendingKeys pendingKeys;
+    int pointerReaders = 0;  // PointerReaders alive
+    bool pointerPending = false;
+    PointerEvent pointer;  // the event of the last key::kPointer, or the one pending
 };
 
 inline KeyInput keyInput;
@@ -82,6 +93,19 @@ void DropMouseKeys();
 // Waits until a key can be read from the keyboard or a mouse button was
 // pressed (the press is taken, the key is not).
 void WaitKeyOrClick();
+
+// While one lives, pointer events reach ReadCommandKey (pointing only).
+class PointerReader {
+public:
+    PointerReader();
+    ~PointerReader();
+    PointerReader(const PointerReader&) = delete;
+    PointerReader& operator=(const PointerReader&) = delete;
+};
+// The mouse points: a screen shows hover and takes clicks where they are.
+bool Pointing();
+// Whether the last key read was a pointer event.
+bool PointerKey();
 
 // Back to the state before InitKeyInput (for tests).
 void ResetKeyInput();

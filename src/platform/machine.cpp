@@ -45,6 +45,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
+    {"--mouse pointer|classic", "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
     {"--script FILE", "the headless input script"},
     {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
@@ -101,6 +102,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             options.mono = true;
         } else if (word == "--no-mouse") {
             options.noMouse = true;
+        } else if (word == "--mouse") {
+            if (!value(text) || (text != "pointer" && text != "classic")) return "--mouse needs pointer or classic";
+            options.classicMouse = text == "classic";
         } else if (word == "--script") {
             if (!value(options.scriptPath)) return "--script needs a file name";
         } else if (word == "--snap-dir") {
@@ -172,6 +176,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
     }
     heap::Configure(options.heapBytes);
     mouse::SetDriverInstalled(!options.noMouse);
+    mouse::SetMode(options.classicMouse ? mouse::PointerMode::Classic : mouse::PointerMode::Pointing);
     console::SetVideoMode(options.mono ? 7 : 3);
 #ifdef __EMSCRIPTEN__
     // In a browser the page is the only host: a canvas, its keys and mouse.

@@ -113,12 +113,27 @@ void HeadlessBackend::Tick() {
             return;
         }
         if (auto* motion = std::get_if<script::Mouse>(&command.action)) {
-            mouse::FeedMotion(motion->dx, motion->dy);
+            if (mouse::Mode() == mouse::PointerMode::Classic) {
+                mouse::FeedMotion(motion->dx, motion->dy);
+            } else {
+                const auto at = mouse::PointerPosition().value_or(
+                    std::pair<int, int>{mouse::kScreenWidth / 2, mouse::kScreenHeight / 2});
+                mouse::FeedPointer(at.first + motion->dx, at.second + motion->dy);
+            }
+            return;
+        }
+        if (auto* point = std::get_if<script::Point>(&command.action)) {
+            mouse::FeedPointer(point->x, point->y);
             return;
         }
         if (auto* click = std::get_if<script::Click>(&command.action)) {
-            mouse::FeedButton(click->button, true);
-            mouse::FeedButton(click->button, false);
+            if (click->at) mouse::FeedPointer(click->at->x, click->at->y);
+            if (click->press) mouse::FeedPointerButton(click->button, true);
+            if (click->release) mouse::FeedPointerButton(click->button, false);
+            return;
+        }
+        if (auto* wheel = std::get_if<script::Wheel>(&command.action)) {
+            mouse::FeedWheel(wheel->steps);
             return;
         }
         if (auto* snap = std::get_if<script::Snap>(&command.action)) {

@@ -106,6 +106,27 @@ bool ParseInt(std::string_view text, long& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// A place on the screen: "X Y" in pixels (two words) or "R,C" for the
+// middle of a text cell (one word).
+bool ParsePlace(const std::vector<std::string_view>& words, size_t first, Point& point) {
+    long a = 0, b = 0;
+    if (words.size() == first + 2) {
+        if (!ParseInt(words[first], a) || !ParseInt(words[first + 1], b)) return false;
+        if (a < 0 || a >= 640 || b < 0 || b >= 350) return false;
+        point = Point{int(a), int(b)};
+        return true;
+    }
+    if (words.size() != first + 1) return false;
+    const std::string_view word = words[first];
+    const size_t comma = word.find(',');
+    if (comma == std::string_view::npos || !ParseInt(word.substr(0, comma), a) ||
+        !ParseInt(word.substr(comma + 1), b))
+        return false;
+    if (a < 1 || a > 25 || b < 1 || b > 80) return false;
+    point = Point{int(b - 1) * 8 + 4, int(a - 1) * 14 + 7};
+    return true;
+}
+
 }  // namespace
 
 bool KeyFromName(std::string_view name, KeyPair& key) {
@@ -181,10 +202,30 @@ ParseResult Parse(std::string_view text) {
                 dy < -32768 || dy > 32767)
                 return fail("mouse needs two whole numbers DX DY (mickeys)");
             command.action = Mouse{int(dx), int(dy)};
-        } else if (verb == "click") {
-            if (words.size() != 2 || (words[1] != "left" && words[1] != "right"))
-                return fail("click needs left or right");
-            command.action = Click{words[1] == "left" ? 0 : 1};
+        } else if (verb == "point") {
+            Point point;
+            if (!ParsePlace(words, 1, point))
+                return fail("point needs X Y (pixels of the 640 x 350 screen) or R,C (text row 1-25, column 1-80)");
+            command.action = point;
+        } else if (verb == "click" || verb == "press" || verb == "release") {
+            Click click;
+            if (words.size() < 2 || (words[1] != "left" && words[1] != "right"))
+                return fail(std::string(verb) + " needs left or right");
+            click.button = words[1] == "left" ? 0 : 1;
+            click.press = verb != "release";
+            click.release = verb != "press";
+            if (words.size() > 2) {
+                Point point;
+                if (!ParsePlace(words, 2, point))
+                    return fail(std::string(verb) + " takes a place X Y (pixels) or R,C (text cell) after the button");
+                click.at = point;
+            }
+            command.action = click;
+        } else if (verb == "wheel") {
+            long steps = 0;
+            if (words.size() != 2 || !ParseInt(words[1], steps) || steps == 0 || steps < -100 || steps > 100)
+                return fail("wheel needs a whole number of steps from -100 to 100, not 0");
+            command.action = Wheel{int(steps)};
         } else if (verb == "snap") {
             if (words.size() != 2) return fail("snap needs one name");
             const std::string_view name = words[1];

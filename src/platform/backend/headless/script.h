@@ -5,13 +5,21 @@
 //                    Ctrl+A, Shift+Tab)
 //   type TEXT        queue the characters of TEXT
 //   ticks N          let N polls pass with nothing
-//   mouse DX DY      mouse motion in mickeys
-//   click left|right one button press
+//   mouse DX DY      mouse motion in mickeys (pointing: the pointer moves
+//                    by as many pixels)
+//   point X Y        the pointer to pixel (X, Y) of the 640 x 350 screen
+//   point R,C        the pointer to the middle of text cell row R, column C
+//                    (from 1, as the screen's text coordinates)
+//   click left|right [AT]   one press and release, at AT (X Y or R,C) if given
+//   press left|right [AT]   the button goes down (a drag starts)
+//   release left|right [AT] the button comes up
+//   wheel N          N steps of the wheel, positive away from the user
 //   snap NAME        write NAME.png (and NAME.txt, NAME.cells in text mode)
 //   screenshot       what F12 does in the window: a PNG in screenshots\ on C:
 //   expect TEXT      fail unless the text screen shows TEXT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,8 +38,17 @@ struct Ticks {
 struct Mouse {
     int dx = 0, dy = 0;
 };
+struct Point {
+    int x = 0, y = 0;  // screen pixels
+};
+// A button's press and release (click), or one of them.
 struct Click {
     int button = 0;  // 0 left, 1 right
+    bool press = true, release = true;
+    std::optional<Point> at;
+};
+struct Wheel {
+    int steps = 0;
 };
 struct Snap {
     std::string name;
@@ -43,7 +60,7 @@ struct Expect {
 
 struct Command {
     int line = 0;
-    std::variant<Keys, Ticks, Mouse, Click, Snap, Screenshot, Expect> action;
+    std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect> action;
 };
 
 struct ParseResult {
