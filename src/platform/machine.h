@@ -26,7 +26,7 @@ struct MachineOptions {
     std::vector<std::pair<char, std::string>> drives;  // --drive X=FOLDER
     std::string printer;                               // empty: the spool folder hardcopy/ in C:
     bool noMouse = false;
-    bool classicMouse = false;  // --mouse classic: motion gives cursor keys, no pointing
+    bool classicMouse = false;           // --mouse classic: motion gives cursor keys, no pointing
     std::vector<std::string> arguments;  // words that are not options
 };
 

@@ -158,4 +158,42 @@ TEST_F(KeyInputTest, DroppedMouseKeysNeverArrive) {
     EXPECT_FALSE(input::KeyAvailable());
 }
 
+TEST_F(KeyInputTest, PointingTheRightButtonIsEscapeAndTheRestReachOnlyAReader) {
+    mouse::SetMode(mouse::PointerMode::Pointing);
+    ASSERT_TRUE(input::Pointing());
+    // No reader: motion gives no cursor keys, a left press is Enter, the
+    // wheel and the releases are nothing.
+    mouse::FeedPointer(100, 100);
+    mouse::FeedPointer(300, 100);
+    mouse::FeedWheel(1);
+    mouse::FeedPointerButton(0, true);
+    mouse::FeedPointerButton(0, false);
+    mouse::FeedPointerButton(1, true);
+    mouse::FeedPointerButton(1, false);
+    EXPECT_EQ(Read(), std::make_pair(27, 13));
+    EXPECT_EQ(Read(), std::make_pair(27, 27));
+    EXPECT_FALSE(input::KeyAvailable());
+    {
+        const input::PointerReader reader;
+        mouse::FeedPointer(17, 29);
+        mouse::FeedPointerButton(0, true);
+        mouse::FeedPointerButton(1, true);
+        Press("a");
+        EXPECT_EQ(Read(), std::make_pair(27, int(input::key::kPointer)));
+        EXPECT_TRUE(input::PointerKey());
+        EXPECT_EQ(input::keyInput.pointer.kind, input::PointerEvent::Kind::Move);
+        EXPECT_EQ(input::keyInput.pointer.row(), 2);
+        EXPECT_EQ(input::keyInput.pointer.column(), 2);
+        EXPECT_EQ(Read(), std::make_pair(27, int(input::key::kPointer)));
+        EXPECT_EQ(input::keyInput.pointer.kind, input::PointerEvent::Kind::Press);
+        EXPECT_EQ(Read(), std::make_pair(27, 27));  // the right press
+        EXPECT_EQ(Read(), std::make_pair(int('a'), 0));
+        mouse::FeedWheel(-1);
+        input::DropMouseKeys();
+        EXPECT_FALSE(input::KeyAvailable());
+    }
+    mouse::FeedPointer(50, 50);
+    EXPECT_FALSE(input::KeyAvailable());  // the reader is gone
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::backend {
 namespace {
@@ -69,6 +70,36 @@ bool PresentedScreen::Render(video::BlinkPhase phase) {
 void PresentedScreen::Shown() {
     std::swap(shown_, picture_);
     shownValid_ = true;
+}
+
+Viewport FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
+    Viewport v;
+    // Compare areaWidth / areaHeight with pictureWidth / pictureHeight in integers.
+    if (int64_t(areaWidth) * pictureHeight > int64_t(areaHeight) * pictureWidth) {
+        v.height = areaHeight;
+        v.width = int(int64_t(areaHeight) * pictureWidth / pictureHeight);
+    } else {
+        v.width = areaWidth;
+        v.height = int(int64_t(areaWidth) * pictureHeight / pictureWidth);
+    }
+    v.x = (areaWidth - v.width) / 2;
+    v.y = (areaHeight - v.height) / 2;
+    return v;
+}
+
+std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int pictureWidth, int pictureHeight, double x,
+                                           double y) {
+    if (viewport.width <= 0 || viewport.height <= 0) return std::nullopt;
+    const double px = std::floor((x - viewport.x) * pictureWidth / viewport.width);
+    const double py = std::floor((y - viewport.y) * pictureHeight / viewport.height);
+    if (px < 0 || py < 0 || px >= pictureWidth || py >= pictureHeight) return std::nullopt;
+    return std::pair<int, int>{int(px), int(py)};
+}
+
+int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight) {
+    while (scale > 1 && (width * scale > desktopWidth || height * scale > desktopHeight)) --scale;
+    return std::max(scale, 1);
 }
 
 std::string WindowTitle(long speed) {

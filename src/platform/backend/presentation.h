@@ -3,7 +3,9 @@
 // with the speed, and the picture that is shown.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/video/video.h"
 
@@ -72,6 +74,20 @@ private:
     video::Picture shown_;
     bool shownValid_ = false;
 };
+
+// Where the picture shows in a host area of the given size: as large as
+// fits with the picture's aspect, centred, with black bars beside or
+// above and below it.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Viewport FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+// The picture's pixel under a point of the host area; nullopt on a bar.
+std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int pictureWidth, int pictureHeight, double x,
+                                           double y);
+// The largest whole scale up to the one asked for at which a window of
+// width x height pixels fits the desktop (at least 1).
+int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight);
 
 // The title of the window or page; speed 0 is no cap ("max").
 std::string WindowTitle(long speed);

@@ -36,8 +36,7 @@ Pointer& State() {
 
 void Queue(const PointerEvent& event) {
     std::deque<PointerEvent>& events = State().events;
-    if (event.kind == PointerEvent::Kind::Move && !events.empty() &&
-        events.back().kind == PointerEvent::Kind::Move) {
+    if (event.kind == PointerEvent::Kind::Move && !events.empty() && events.back().kind == PointerEvent::Kind::Move) {
         events.back() = event;
         return;
     }

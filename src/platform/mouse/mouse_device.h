@@ -39,9 +39,9 @@ struct PointerEvent {
     enum class Kind { Move, Press, Release, Wheel };
     Kind kind = Kind::Move;
     int x = 0, y = 0;
-    int button = 0;  // Press, Release: 0 left, 1 right, 2 middle
-    int clicks = 1;  // Press: 2 for the second press of a double click
-    int wheel = 0;   // Wheel: steps, positive away from the user
+    int button = 0;                       // Press, Release: 0 left, 1 right, 2 middle
+    int clicks = 1;                       // Press: 2 for the second press of a double click
+    int wheel = 0;                        // Wheel: steps, positive away from the user
     int column() const { return x / 8; }  // the text cell, from 0
     int row() const { return y / 14; }
 };

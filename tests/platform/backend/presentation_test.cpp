@@ -50,6 +50,43 @@ TEST(PresentationTest, PresentsComeSixtyTimesASecondWithTheBlinkPhases) {
     EXPECT_FALSE(pacer.Presenting(540.0).blinkOn);
 }
 
+TEST(PresentationTest, ThePictureKeepsItsAspectWithBarsAndThePointerMapsInsideIt) {
+    using platform::backend::FitPicture;
+    using platform::backend::PixelAt;
+    struct Case {
+        int areaWidth, areaHeight;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {1280, 700, 0, 0, 1280, 700},     // the window as opened at scale 2
+        {1920, 1080, 0, 15, 1920, 1050},  // full screen: bars above and below
+        {1000, 1000, 0, 227, 1000, 546},  // a tall window
+        {2000, 700, 360, 0, 1280, 700},   // a wide window: bars beside
+    };
+    for (const Case& c : cases) {
+        const auto v = FitPicture(c.areaWidth, c.areaHeight, 640, 350);
+        EXPECT_EQ(v.x, c.x) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(v.y, c.y) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(v.width, c.width) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(v.height, c.height) << c.areaWidth << "x" << c.areaHeight;
+    }
+    const auto wide = FitPicture(2000, 700, 640, 350);
+    EXPECT_EQ(PixelAt(wide, 640, 350, 360, 0), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(PixelAt(wide, 640, 350, 360 + 1279.9, 699.9), (std::pair<int, int>{639, 349}));
+    EXPECT_EQ(PixelAt(wide, 640, 350, 361, 2), (std::pair<int, int>{0, 1}));
+    EXPECT_FALSE(PixelAt(wide, 640, 350, 359.5, 10));  // on the bar
+    EXPECT_FALSE(PixelAt(wide, 640, 350, 1640, 10));
+    EXPECT_FALSE(PixelAt(FitPicture(0, 0, 640, 350), 640, 350, 0, 0));
+}
+
+TEST(PresentationTest, AScaleLargerThanTheDesktopIsReducedToFit) {
+    using platform::backend::ScaleThatFits;
+    EXPECT_EQ(ScaleThatFits(2, 640, 350, 1920, 1040), 2);
+    EXPECT_EQ(ScaleThatFits(8, 640, 350, 1920, 1040), 2);  // 3 x 640 = 1920 fits, but 3 x 350 = 1050 does not
+    EXPECT_EQ(ScaleThatFits(8, 640, 350, 3840, 2100), 6);
+    EXPECT_EQ(ScaleThatFits(4, 640, 350, 600, 300), 1);  // never below 1
+}
+
 TEST(PresentationTest, TheTitleShowsTheSpeed) {
     EXPECT_EQ(platform::backend::WindowTitle(1000), "Double Pendulum - speed 1000 (F11 toggles)");
     EXPECT_EQ(platform::backend::WindowTitle(0), "Double Pendulum - speed max (F11 toggles)");

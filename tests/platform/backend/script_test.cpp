@@ -39,6 +39,41 @@ TEST(ScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(result.commands[6].line, 9);
 }
 
+TEST(ScriptTest, PointerCommandsTakePixelsOrTextCells) {
+    const auto result = script::Parse(
+        "point 639 349\n"
+        "point 1,1\n"
+        "click left\n"
+        "click right 25,80\n"
+        "press left 10 20\n"
+        "release left\n"
+        "wheel -3\n"
+        "key Alt+x\n");
+    ASSERT_EQ(result.errorLine, 0) << result.error;
+    ASSERT_EQ(result.commands.size(), 8u);
+    const auto& corner = std::get<script::Point>(result.commands[0].action);
+    EXPECT_EQ(corner.x, 639);
+    EXPECT_EQ(corner.y, 349);
+    const auto& cell = std::get<script::Point>(result.commands[1].action);
+    EXPECT_EQ(cell.x, 4);  // the middle of the cell's 8 x 14 pixels
+    EXPECT_EQ(cell.y, 7);
+    const auto& click = std::get<script::Click>(result.commands[2].action);
+    EXPECT_TRUE(click.press && click.release && !click.at);
+    const auto& right = std::get<script::Click>(result.commands[3].action);
+    EXPECT_EQ(right.button, 1);
+    EXPECT_EQ(right.at->x, 79 * 8 + 4);
+    EXPECT_EQ(right.at->y, 24 * 14 + 7);
+    const auto& press = std::get<script::Click>(result.commands[4].action);
+    EXPECT_TRUE(press.press && !press.release);
+    EXPECT_EQ(press.at->y, 20);
+    const auto& release = std::get<script::Click>(result.commands[5].action);
+    EXPECT_TRUE(!release.press && release.release);
+    EXPECT_EQ(std::get<script::Wheel>(result.commands[6].action).steps, -3);
+    const auto& alt = std::get<script::Keys>(result.commands[7].action).keys[0];
+    EXPECT_EQ(alt.character, 0);
+    EXPECT_EQ(alt.scanCode, 45);
+}
+
 TEST(ScriptTest, ErrorsNameTheLine) {
     struct Case {
         const char* text;
@@ -58,6 +93,13 @@ TEST(ScriptTest, ErrorsNameTheLine) {
         {"type \xFF\n", 1, "type needs"},
         {"expect ✓\n", 1, "expect needs"},
         {"key Ctrl+1\n", 1, "unknown key name"},
+        {"point 640 0\n", 1, "point needs"},
+        {"point 0,5\n", 1, "point needs"},
+        {"point 3\n", 1, "point needs"},
+        {"click left 26,1\n", 1, "click takes a place"},
+        {"press\n", 1, "press needs left or right"},
+        {"wheel 0\n", 1, "wheel needs"},
+        {"key Alt+1\n", 1, "unknown key name"},
     };
     for (const Case& c : cases) {
         const auto result = script::Parse(c.text);

@@ -1,7 +1,10 @@
 // The mouse driver functions over the hardware the backends feed.
 #include "platform/mouse/mouse_driver.h"
 
+#include <vector>
+
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/host/backend.h"
 #include "platform/machine_fixture.h"
@@ -125,6 +128,77 @@ TEST(MotionAccumulatorTest, FractionsOfAPixelCarryOverToWholeMickeys) {
     motion.Feed(2.9, 0.0);
     EXPECT_EQ(platform::mouse::Device().motionX, 4);
     platform::mouse::ResetDevice();
+}
+
+// Pointing, the device queues what the pointer does where it is.
+class PointerTest : public FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        SetMode(PointerMode::Pointing);
+    }
+    static std::vector<PointerEvent> Events() {
+        std::vector<PointerEvent> events;
+        while (auto event = PopPointerEvent()) events.push_back(*event);
+        return events;
+    }
+};
+
+TEST_F(PointerTest, MovesCoalesceAndButtonsComeAtThePointer) {
+    FeedPointer(10, 10);
+    FeedPointer(700, -5);  // clamped to the screen
+    FeedPointerButton(0, true);
+    FeedPointerButton(0, true);  // still down: no second press
+    FeedPointer(20, 30);
+    FeedPointerButton(0, false);
+    FeedWheel(-2);
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[0].x, 639);
+    EXPECT_EQ(events[0].y, 0);
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Press);
+    EXPECT_EQ(events[1].x, 639);
+    EXPECT_EQ(events[2].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[3].kind, PointerEvent::Kind::Release);
+    EXPECT_EQ(events[3].x, 20);
+    EXPECT_EQ(events[3].y, 30);
+    EXPECT_EQ(events[3].column(), 2);
+    EXPECT_EQ(events[3].row(), 2);
+    EXPECT_EQ(events[4].wheel, -2);
+    // The driver counted the press too.
+    EXPECT_EQ(ButtonPresses(0).presses, 1);
+}
+
+TEST_F(PointerTest, ASecondPressSoonAndNearIsADoubleClickAndAThirdIsNot) {
+    struct Press {
+        int x;
+        int64_t afterMs;
+        int clicks;
+    };
+    const Press presses[] = {{100, 0, 1}, {103, 400, 2}, {103, 100, 1}, {120, 100, 1}, {120, 501, 1}};
+    for (const Press& p : presses) {
+        platform::clock::Advance(p.afterMs);
+        FeedPointer(p.x, 50);
+        FeedPointerButton(0, true);
+        FeedPointerButton(0, false);
+        const auto events = Events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[events.size() - 2].clicks, p.clicks) << p.x << " after " << p.afterMs;
+    }
+}
+
+TEST_F(PointerTest, ClassicPositionsAreMotionAndTheWheelIsNothing) {
+    SetMode(PointerMode::Classic);
+    FeedPointer(100, 100);
+    FeedPointer(130, 90);
+    FeedPointerButton(1, true);
+    FeedWheel(3);
+    EXPECT_FALSE(PopPointerEvent());
+    const Motion motion = ReadMotion();
+    EXPECT_EQ(motion.x, 30);
+    EXPECT_EQ(motion.y, -10);
+    EXPECT_EQ(ButtonPresses(1).presses, 1);
 }
 
 }  // namespace

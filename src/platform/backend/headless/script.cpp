@@ -119,8 +119,7 @@ bool ParsePlace(const std::vector<std::string_view>& words, size_t first, Point&
     if (words.size() != first + 1) return false;
     const std::string_view word = words[first];
     const size_t comma = word.find(',');
-    if (comma == std::string_view::npos || !ParseInt(word.substr(0, comma), a) ||
-        !ParseInt(word.substr(comma + 1), b))
+    if (comma == std::string_view::npos || !ParseInt(word.substr(0, comma), a) || !ParseInt(word.substr(comma + 1), b))
         return false;
     if (a < 1 || a > 25 || b < 1 || b > 80) return false;
     point = Point{int(b - 1) * 8 + 4, int(a - 1) * 14 + 7};

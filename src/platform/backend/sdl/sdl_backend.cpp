@@ -29,7 +29,6 @@
 namespace platform::backend {
 namespace {
 
-
 constexpr double kPumpPeriodMs = 1;
 
 // The host's steady clock in milliseconds, the time of the pacer.
@@ -195,6 +194,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
     if (driverName == "dummy" || driverName == "offscreen" || driverName == "evdev") {
         std::fprintf(stderr, "pendulum: no display found; SDL chose the '%s' video driver, so no window shows\n",
                      driverName.c_str());
+    }
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+        const int fitting = ScaleThatFits(scale, video::kMaxWidth, 350, desktop.w, desktop.h);
+        if (fitting < scale) {
+            std::fprintf(stderr, "pendulum: a window at scale %d is larger than the desktop; scale %d is used\n", scale,
+                         fitting);
+            scale = fitting;
+        }
     }
     std::unique_ptr<SdlBackend> self(new SdlBackend());
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
@@ -383,21 +391,35 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         HandleText(event.text.text);
         break;
-    case SDL_MOUSEMOTION: {
-        // One mickey per screen pixel, whatever the window's scale.
-        int width = 1, height = 1;
-        SDL_GetWindowSize(window_, &width, &height);
-        mouseMotion_.Feed(double(event.motion.xrel) * video::kMaxWidth / std::max(width, 1),
-                          double(event.motion.yrel) * 350 / std::max(height, 1));
+    case SDL_MOUSEMOTION:
+        if (mouse::Mode() == mouse::PointerMode::Pointing) {
+            PointAt(event.motion.x, event.motion.y);
+        } else {
+            // One mickey per screen pixel, whatever the picture's size in the window.
+            const double outputPerWindow = OutputPerWindowPixel();
+            mouseMotion_.Feed(
+                double(event.motion.xrel) * outputPerWindow * shownWidth_ / std::max(viewport_.width, 1),
+                double(event.motion.yrel) * outputPerWindow * shownHeight_ / std::max(viewport_.height, 1));
+        }
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
                            : event.button.button == SDL_BUTTON_RIGHT  ? 1
                            : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                       : -1;
-        mouse::FeedButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        if (mouse::Mode() == mouse::PointerMode::Pointing) {
+            PointAt(event.button.x, event.button.y);
+            // A drag that leaves the window still ends with its release.
+            SDL_CaptureMouse(pressed ? SDL_TRUE : SDL_FALSE);
+        }
+        mouse::FeedPointerButton(button, pressed);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        mouse::FeedWheel(steps);
         break;
     }
     case SDL_WINDOWEVENT:
@@ -450,6 +472,7 @@ void SdlBackend::PresentIfDue(double now) {
 }
 
 void SdlBackend::Present(double now) {
+    ShowSystemPointer();
     if (!screen_.Render(pacer_.Presenting(now))) return;
     const video::Picture& picture = screen_.picture();
     ToArgb(picture);
@@ -472,9 +495,38 @@ void SdlBackend::ToArgb(const video::Picture& picture) {
 void SdlBackend::ShowArgb(int width, int height) {
     const SDL_Rect source{0, 0, width, height};
     SDL_UpdateTexture(texture_, &source, argb_.data(), width * 4);
+    int outputWidth = width, outputHeight = height;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    viewport_ = FitPicture(outputWidth, outputHeight, width, height);
+    shownWidth_ = width;
+    shownHeight_ = height;
+    const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, &source, nullptr);
+    SDL_RenderCopy(renderer_, texture_, &source, &target);
     SDL_RenderPresent(renderer_);
+}
+
+double SdlBackend::OutputPerWindowPixel() const {
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    return double(outputWidth) / std::max(windowWidth, 1);
+}
+
+void SdlBackend::PointAt(int windowX, int windowY) {
+    const double scale = OutputPerWindowPixel();
+    if (auto pixel = PixelAt(viewport_, shownWidth_, shownHeight_, windowX * scale, windowY * scale)) {
+        mouse::FeedPointer(pixel->first, pixel->second);
+    }
+}
+
+void SdlBackend::ShowSystemPointer() {
+    const bool hidden = mouse::Mode() == mouse::PointerMode::Pointing && mouse::SystemPointerHidden();
+    if (hidden != pointerHidden_) {
+        SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+        pointerHidden_ = hidden;
+    }
 }
 
 void SdlBackend::ToggleSpeed() {

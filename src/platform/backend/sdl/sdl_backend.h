@@ -47,6 +47,12 @@ private:
     // The picture's pixels into argb_, and argb_ onto the window.
     void ToArgb(const video::Picture& picture);
     void ShowArgb(int width, int height);
+    // Renderer pixels per window pixel (more than 1 on a high-density display).
+    double OutputPerWindowPixel() const;
+    // Pointing: the pointer is at a place of the window; on a bar it stays where it was.
+    void PointAt(int windowX, int windowY);
+    // Hides the system pointer while the program draws its own.
+    void ShowSystemPointer();
     void ToggleSpeed();
     void UpdateTitle();
     void Screenshot();
@@ -61,6 +67,10 @@ private:
     long otherSpeed_ = 0;  // the speed F11 switches to
     double lastPump_ = 0;  // milliseconds of the host's steady clock
     bool fullscreen_ = false;
+    bool pointerHidden_ = false;
+    // Where the last picture showed in the renderer, and its size.
+    Viewport viewport_{0, 0, video::kMaxWidth, 350};
+    int shownWidth_ = video::kMaxWidth, shownHeight_ = 350;
     mouse::MotionAccumulator mouseMotion_;
 
     PresentedScreen screen_;
