@@ -9,6 +9,8 @@
 // (every core of a smaller machine), on the widest lanes, in the same run;
 // speedup is the one-thread time divided by the many-threads time,
 // efficiency the speedup divided by the number of threads.
+// machine_efficiency is what the machine gives when all those cores are busy
+// (machine_ceiling.h), of_machine the efficiency divided by it.
 //
 // The fastest of the iterations gives each time, which keeps the ratios
 // steady on a shared machine.
@@ -23,6 +25,7 @@
 #include "batch/atlas_cells.h"
 #include "batch/atlas_lanes.h"
 #include "batch/thread_pool.h"
+#include "machine_ceiling.h"
 #include "model/equations.h"
 
 namespace {
@@ -96,6 +99,16 @@ void AtlasAllCores(benchmark::State& state) {
     state.counters["cells_per_s"] = work.Cells() / all;
     state.counters["speedup"] = one / all;
     state.counters["efficiency"] = one / all / threads;
+    // Each thread alone on a share of the rows, as many shares at once.
+    const size_t share = std::max<size_t>(1, work.rows.size() / size_t(threads));
+    const std::vector<int> shareRows(work.rows.begin(), work.rows.begin() + long(share));
+    const double machine = bench::MachineEfficiency(threads, 3, [&work, &shareRows, lanes] {
+        std::vector<double> values(shareRows.size() * size_t(work.grid.width));
+        batch::atlas::ComputeRows(work.measure, work.grid, shareRows, lanes, 1, nullptr, values);
+        benchmark::DoNotOptimize(values.data());
+    });
+    state.counters["machine_efficiency"] = machine;
+    state.counters["of_machine"] = one / all / threads / machine;
 }
 
 }  // namespace

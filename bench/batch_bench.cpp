@@ -11,7 +11,9 @@
 // the number of threads. schedule_efficiency is the efficiency the pool's
 // hand-out of one orbit at a time reaches with the measured orbit times on
 // idle cores: what is lost to orbits of unequal length alone, apart from
-// the other load of the machine.
+// the other load of the machine. machine_efficiency is what the machine
+// gives when all those cores are busy (machine_ceiling.h), of_machine the
+// efficiency divided by it.
 //
 // The fastest of the iterations gives each time, which keeps the ratios
 // steady on a shared machine.
@@ -27,6 +29,7 @@
 
 #include "batch/orbit_batch.h"
 #include "batch/thread_pool.h"
+#include "machine_ceiling.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/trig.h"
@@ -285,6 +288,13 @@ void OrbitsAllCores(benchmark::State& state) {
     state.counters["speedup"] = fastestOne / fastestAll;
     state.counters["efficiency"] = fastestOne / fastestAll / cores;
     state.counters["schedule_efficiency"] = scheduleEfficiency;
+    // Each thread alone on its share of 16 orbits, as many shares at once.
+    const std::vector<model::PendulumState> share(starts.begin(), starts.begin() + 16);
+    const double machine = bench::MachineEfficiency(cores, 3, [&share] {
+        benchmark::DoNotOptimize(Crossings(Orbits(share, points, 1)));
+    });
+    state.counters["machine_efficiency"] = machine;
+    state.counters["of_machine"] = fastestOne / fastestAll / cores / machine;
 }
 
 }  // namespace
