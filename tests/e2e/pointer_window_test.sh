@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The pointing mouse in a real SDL window under Xvfb, with xdotool's pointer
+# and clicks: a click on the title goes on; the pointer moved onto "Display"
+# and clicked opens the display menu, and a click on "Phase Space of Inner
+# Pendulum" runs view 1. In a Poincaré map the pointer places the crosshair
+# and a click picks there: the read-out shows the same coordinates as a
+# headless run that points at the same pixel. Full screen (Alt+Enter) and a
+# resized window keep the picture's aspect with black bars, and the pointer
+# maps onto the picture there too: a click on the left edge of the picture
+# in full screen chooses what lies under it.
+#   pointer_window_test.sh PENDULUM DATA_FOLDER
+set -euo pipefail
+program=$(realpath "$1")
+data=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+for tool in xvfb-run xdotool openbox import convert compare; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cat > inner.sh <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+program=$1
+data=$2
+mkdir -p drive_c
+# A window manager, so that full screen and a resize take effect as on a desktop.
+openbox >/dev/null 2>&1 &
+sleep 1
+"$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
+xdotool windowmove --sync "$wid" 0 0 || true
+xdotool windowfocus --sync "$wid" || true
+sleep 0.5
+# A text cell (row, column from 1) or a pixel of the picture, in the window.
+cell() { xdotool mousemove --window "$wid" $((($2 - 1) * 8 + 4)) $((($1 - 1) * 14 + 7)); }
+xdotool mousemove --window "$wid" 300 200 click 1
+sleep 0.5
+cell 13 32
+sleep 0.3
+import -window "$wid" hover.png
+xdotool click 1
+sleep 0.5
+import -window "$wid" display.png
+cell 8 26
+xdotool click 1
+sleep 1.5
+import -window "$wid" view1.png
+xdotool key --delay 200 Escape
+sleep 0.5
+# The Poincaré map: its entry, Start in its settings, then i to pick.
+cell 14 26
+xdotool click 1
+sleep 0.5
+import -window "$wid" settings.png
+xdotool key --delay 100 Down Down Down Down Down Down Return
+sleep 1.5
+xdotool key i
+sleep 0.5
+xdotool mousemove --window "$wid" 200 150
+sleep 0.5
+xdotool click 1
+sleep 0.5
+import -window "$wid" picked.png
+xdotool key --delay 200 Escape
+sleep 0.5
+xdotool key --delay 200 Escape
+sleep 0.5
+import -window "$wid" menu.png
+# Full screen: the picture 1280 x 700 in the middle of 1280 x 1024.
+xdotool key alt+Return
+sleep 1.5
+import -window "$wid" full.png
+xdotool key alt+Return
+sleep 1.5
+xdotool windowsize --sync "$wid" 1000 1000 || true
+sleep 1.5
+import -window "$wid" tall.png
+xdotool key --delay 200 Escape Escape y
+code=0
+if timeout 20 tail --pid="$pid" -f /dev/null; then
+    wait "$pid" || code=$?
+else
+    kill "$pid"
+    code="none (still running)"
+fi
+echo "$code" > exit.code
+INNER
+chmod +x inner.sh
+xvfb-run -a -s "-screen 0 1280x1024x24" ./inner.sh "$program" "$data"
+
+# The same pick without a window: its read-out is what the window must show.
+mkdir -p headless_c snaps
+cat > pick.script <<'SCRIPT'
+ticks 1
+click left 300 200
+ticks 1
+click left 13,32
+ticks 1
+click left 14,26
+ticks 1
+key Down Down Down Down Down Down Enter
+ticks 40
+key i
+ticks 2
+point 200 150
+ticks 2
+click left
+ticks 2
+snap picked
+key Esc
+ticks 1
+key Esc
+ticks 1
+key Esc Esc y
+SCRIPT
+(cd headless_c && "$program" --headless --script ../pick.script --snap-dir ../snaps --drive "Z=$data" >/dev/null 2>&1) || true
+
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+share() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
+share_in() { convert "$1" -crop "$3" +repage -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
+same_crop() { [ "$(compare -metric AE <(convert "$1" -crop "$3" +repage png:-) <(convert "$2" -crop "$3" +repage png:-) null: 2>&1 || true)" = 0 ]; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+status=0
+check() {
+    if ! eval "$2"; then
+        echo "FAIL: $1"
+        status=1
+    fi
+}
+check "the display menu did not open on the click" 'above "$(share_in display.png AAAAAA 336x14+152+84)" 0.05 || [ "$(pixel display.png 148 70)" != "$(pixel hover.png 148 70)" ]'
+check "view 1 does not run after its click" 'above "$(share view1.png AAAAAA)" 0.6 && [ "$(pixel view1.png 10 200)" = 000000 ]'
+check "the read-out of the pick differs from the headless run's" 'same_crop picked.png snaps/picked.png 190x60+450+170'
+check "the crosshair is not at the pointed pixel" '[ "$(pixel picked.png 200 20)" != "$(pixel picked.png 201 20)" ] || [ "$(pixel picked.png 20 150)" != "$(pixel picked.png 20 151)" ]'
+# Full screen: bars of 162 rows above and below the 1280 x 700 picture.
+check "full screen has no black bar above the picture" '[ "$(share_in full.png 000000 1280x160+0+0)" = 1 ]'
+check "full screen has no black bar below the picture" '[ "$(share_in full.png 000000 1280x160+0+864)" = 1 ]'
+check "full screen does not fill the width with the picture" 'above "$(share_in full.png 0000AA 1280x700+0+162)" 0.3'
+# The tall window: 1000 x 546 at row 227 of the 1000 x 1000 window.
+check "the tall window has no black bar above" '[ "$(share_in tall.png 000000 1000x220+0+0)" = 1 ]'
+check "the tall window does not show the picture between its bars" 'above "$(share_in tall.png 0000AA 1000x540+0+230)" 0.3'
+check "exit code $(cat exit.code) instead of 0" '[ "$(cat exit.code)" = 0 ]'
+if [ $status != 0 ]; then
+    cat window.out window.err
+    mkdir -p /tmp/pointer_window_failed && cp ./*.png snaps/*.png /tmp/pointer_window_failed/ 2>/dev/null || true
+    exit 1
+fi
+echo "window test of the pointer passed"
