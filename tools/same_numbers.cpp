@@ -1,6 +1,8 @@
 // Prints the numbers that must come out the same on every machine and in
 // every build: a hash of the state after 100 000 steps of each integrator
-// from the defaults, stepped and committed as the views do, and the
+// from the defaults, stepped and committed as the views do, a hash of the
+// logarithm and arctangent of a sweep of arguments, the two Lyapunov
+// estimates of 20 000 steps from a chaotic start, and the
 // columns of every crossing of a Poincaré map, exactly (as hexadecimal
 // floating point), that `pendulum poincare --csv` writes for
 //   --energy 10 --points 300 --orbit 0,0 --orbit 40,1.5 --orbit -30,-1
@@ -15,6 +17,7 @@
 // With CSV_FILE, a CSV that `pendulum poincare` wrote for that map, it also
 // reads the file back and exits with 1 unless every number in it is
 // exactly the number computed here.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@
 
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "model/log_atan.h"
+#include "model/lyapunov.h"
 #include "model/state.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/section.h"
@@ -101,6 +106,31 @@ int main(int argc, char** argv) {
         std::printf("%.*s: %016llx\n", static_cast<int>(name.size()), name.data(),
                     static_cast<unsigned long long>(StateHash(model::slotState[1])));
     }
+
+    std::uint64_t logHash = 14695981039346656037ull;
+    for (int i = -2000; i <= 2000; ++i) {
+        const double x = std::ldexp(1.0 + i / 2001.0, i / 4);
+        model::PendulumState s;
+        s.t = model::Log(x);
+        s.phi = model::ArcTan(x);
+        s.psi = model::ArcTan(-x / 7.0);
+        s.phiDot = model::ArcCos(i / 2001.0);
+        logHash ^= StateHash(s);
+        logHash *= 1099511628211ull;
+    }
+    std::printf("log, atan: %016llx\n", static_cast<unsigned long long>(logHash));
+
+    model::SetDefaults();
+    model::ComputeMotionCoefficients();
+    model::PendulumState chaotic;
+    chaotic.phi = 2.0;
+    chaotic.psi = 2.5;
+    model::LyapunovRun lyapunov;
+    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6);
+    for (int i = 0; i < 20000; ++i) {
+        model::StepLyapunovRun(lyapunov);
+    }
+    std::printf("lyapunov: %a %a\n", model::SlopeEstimate(lyapunov), model::BenettinEstimate(lyapunov));
 
     model::SetDefaults();
     model::poincareSettings.energy = 10.0;

@@ -13,6 +13,7 @@
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "model/log_atan.h"
 
 namespace batch::atlas {
 
@@ -70,7 +71,7 @@ void Renormalise(const model::PendulumState& x, model::PendulumState& y, double&
     const double dPhiDot = y.phiDot - x.phiDot;
     const double dPsiDot = y.psiDot - x.psiDot;
     const double distance = std::sqrt(dPhi * dPhi + dPsi * dPsi + dPhiDot * dPhiDot + dPsiDot * dPsiDot);
-    sum += std::log(distance / kSeparation);
+    sum += model::Log(distance / kSeparation);
     const double factor = kSeparation / distance;
     y.phi = x.phi + dPhi * factor;
     y.psi = x.psi + dPsi * factor;

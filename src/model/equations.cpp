@@ -1,5 +1,6 @@
 // Motion coefficients and energies of the double pendulum.
 #include "model/equations.h"
+#include "model/log_atan.h"
 
 #include <cmath>
 #include <numbers>
@@ -45,6 +46,6 @@ double PotentialEnergyOuter() {
     return p.m2 * p.g * ((1.0 - Cos(s.phi)) * p.l1 + (1.0 - Cos(s.psi)) * p.l2);
 }
 
-double ArcCos(double x) { return std::numbers::pi / 2.0 - std::atan(x / std::sqrt(1.0 - x * x)); }
+double ArcCos(double x) { return std::numbers::pi / 2.0 - ArcTan(x / std::sqrt(1.0 - x * x)); }
 
 }  // namespace model

@@ -1,6 +1,7 @@
 // Pendulums started almost alike, their separation and the Lyapunov
 // estimates.
 #include "model/lyapunov.h"
+#include "model/log_atan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void Renormalise(LyapunovRun& run) {
     const PendulumState& reference = run.pendulums[0];
     PendulumState& n = run.neighbour;
     const double d = PhaseDistance(reference, n);
-    run.logGrowth += std::log(d / kNeighbourDistance);
+    run.logGrowth += Log(d / kNeighbourDistance);
     if (!(d > 0.0 && std::isfinite(d))) {
         return;
     }
@@ -80,7 +81,7 @@ void AddFitPoint(LyapunovRun& run) {
         return;
     }
     if (run.separation > 0.0) {
-        run.fit.Add(run.pendulums[0].t, std::log(run.separation));
+        run.fit.Add(run.pendulums[0].t, Log(run.separation));
     }
 }
 

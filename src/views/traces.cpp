@@ -6,6 +6,7 @@
 
 #include "draw/world_draw.h"
 #include "model/equations.h"
+#include "model/log_atan.h"
 #include "model/trig.h"
 #include "views/layouts.h"
 
@@ -137,7 +138,7 @@ void DrawBoundary() {
         if (u == 0.0 || std::isnan(u)) {
             continue;
         }
-        double psiB = std::atan(r / u);
+        double psiB = model::ArcTan(r / u);
         if (u < 0.0) {
             psiB = psiB + kPi;
         }
