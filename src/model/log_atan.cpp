@@ -8,9 +8,9 @@
 // 7/16 in magnitude, whose arctangent is t - t^3 P(t^2).
 #include "model/log_atan.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace model {
@@ -31,6 +31,19 @@ constexpr double kAt[] = {3.33333333333329318027e-01,  -1.99999999998764832476e-
                           6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
                           -3.65315727442169155270e-02, 1.62858201153657823623e-02};
 
+// The web build's C++ library has no std::bit_cast.
+uint64_t BitsOf(double x) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double FromBits(uint64_t bits) {
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 }  // namespace
 
 double Log(double x) {
@@ -43,9 +56,9 @@ double Log(double x) {
         k = -54;
     }
     // x = 2^e m with m in [1, 2), read from the bits; m above sqrt 2 is halved.
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const uint64_t bits = BitsOf(x);
     k += int((bits >> 52) & 0x7ff) - 1023;
-    double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    double m = FromBits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     if (m > 1.4142135623730951) {
         m *= 0.5;
         ++k;
