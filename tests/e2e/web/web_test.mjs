@@ -7,6 +7,12 @@
 // folder and opened from a file:// address: view 0 against the same
 // snapshot, with the browser's storage and with none (drive C in memory);
 // and the served page opened from the disk, which says it needs a server.
+// Then the mouse on a canvas of another aspect than the picture's: the
+// pixels and wheel steps the page queues for the program, and the classic
+// mouse. Then a phone: taps and a long press on the canvas, the on-screen
+// keys and the device's keyboard reach the menus, view 0 and a form as the
+// headless backend's clicks and keys do; a file saved to drive C is deleted
+// from the page's list; the canvas fits phone and tablet screens.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -51,7 +57,8 @@ function headlessSnapshot(name, steps, folder) {
   fs.mkdirSync(folder, { recursive: true });
   const lines = ['ticks 1'];
   for (const step of steps) {
-    lines.push(step.type ? `type ${step.type}` : `key ${step.keys.join(' ')}`, 'ticks 1');
+    const line = step.type ? `type ${step.type}` : step.click ? `click ${step.click} ${step.at.join(' ')}` : `key ${step.keys.join(' ')}`;
+    lines.push(line, 'ticks 1');
   }
   lines.push(`snap ${name}`);
   const script = path.join(work, `${name}.script`);
@@ -88,12 +95,12 @@ async function play(page, steps) {
   await waitForInput(page);
 }
 
-// Pixels that differ between the canvas and a PNG, decoded by the browser.
-// Pixels that differ between the canvas and the PNG, leaving out the rows
-// from skip[0] to skip[1].
-async function differingPixels(page, png, skip = [-1, -1]) {
+// Pixels that differ between the canvas and a PNG, decoded by the browser,
+// within the rectangles [x0, y0, x1, y1] of only (inclusive).
+const wholeScreen = [[0, 0, 639, 349]];
+async function differingPixels(page, png, only = wholeScreen) {
   await page.waitForTimeout(100);  // the next presentation
-  return page.evaluate(async ([base64, skip]) => {
+  return page.evaluate(async ([base64, only]) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + base64;
     await image.decode();
@@ -108,12 +115,12 @@ async function differingPixels(page, png, skip = [-1, -1]) {
     const have = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     let differing = 0;
     for (let i = 0; i < want.length; i += 4) {
-      const row = Math.floor(i / 4 / image.width);
-      if (row >= skip[0] && row <= skip[1]) continue;
+      const x = (i / 4) % image.width, y = Math.floor(i / 4 / image.width);
+      if (!only.some(([x0, y0, x1, y1]) => x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
       if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) differing++;
     }
     return differing;
-  }, [png.toString('base64'), skip]);
+  }, [png.toString('base64'), only]);
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -132,6 +139,181 @@ const server = http.createServer((request, response) => {
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/`;
+
+// What the page queues for the program, from now on.
+async function recordQueue(page) {
+  await page.evaluate(() => {
+    window.queued = [];
+    const push = PendulumWeb.push;
+    PendulumWeb.push = (event) => { window.queued.push(event.slice()); push(event); };
+  });
+}
+const queued = (page) => page.evaluate(() => window.queued.splice(0));
+const sameEvents = (have, want) => JSON.stringify(have) === JSON.stringify(want);
+
+// Where the CSS point of a screen pixel is, for a canvas whose box may be
+// of another aspect (the picture sits in its middle).
+async function cssPoint(page, [x, y]) {
+  const box = await page.locator('#screen').boundingBox();
+  const scale = Math.min(box.width / 640, box.height / 350);
+  return { x: box.x + (box.width - 640 * scale) / 2 + (x + 0.5) * scale, y: box.y + (box.height - 350 * scale) / 2 + (y + 0.5) * scale };
+}
+
+// The mouse on a canvas shown at another size and aspect than the picture's
+// (as full screen shows it): the page queues the pointer's pixel and wheel
+// steps; with ?mouse=classic it queues motion instead.
+async function mouse() {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
+  await page.goto(url);
+  await waitForInput(page);
+  await page.evaluate(() => { document.getElementById('screen').style.cssText = 'width: 400px; height: 400px; max-width: none'; });
+  await recordQueue(page);
+  const at = await cssPoint(page, [100, 200]);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.wheel(0, -200);
+  await page.mouse.wheel(0, 100);
+  const events = await queued(page);
+  check(sameEvents(events, [[7, 100, 200, 0], [8, 2, 0, 0], [8, -1, 0, 0]]),
+        `the mouse points at screen pixels and turns the wheel ${JSON.stringify(events)}`);
+  await page.goto(url + '?mouse=classic');
+  await waitForInput(page);
+  await recordQueue(page);
+  await page.mouse.move(10, 10);
+  await page.mouse.move(300, 300);
+  const classic = await queued(page);
+  check(classic.length > 0 && classic.every((event) => event[0] === 4), '?mouse=classic gives motion only');
+  await context.close();
+}
+
+// The page on a phone. A tap is a left click and a long press a right click
+// where the finger is, in pixels of the 640 x 350 screen; the on-screen keys
+// and the device's keyboard (the hidden field the Keyboard key focuses) type.
+const barKeys = { Esc: 'Esc', Enter: 'Enter', Tab: 'Tab', Up: 'Up', Down: 'Down', Backspace: 'Backspace' };
+
+async function touchAt(page, cdp, pixel, long) {
+  const at = await cssPoint(page, pixel);
+  if (!long) {
+    await page.touchscreen.tap(at.x, at.y);
+    return;
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await page.waitForTimeout(800);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A step that runs a view (runs: true) leaves the program busy: the next
+// step does not wait for it to ask for input. Returns whether it runs.
+async function playTouch(page, cdp, steps, running = false) {
+  for (const step of steps) {
+    if (!running) await waitForInput(page);
+    running = step.runs;
+    if (step.click) {
+      await touchAt(page, cdp, step.at, step.click === 'right');
+    } else if (step.type) {
+      if (!(await page.evaluate(() => document.activeElement.id === 'typing'))) {
+        await page.getByRole('button', { name: 'Keyboard' }).tap();
+      }
+      await page.keyboard.insertText(step.type);  // as a soft keyboard types: input events, no keys
+    } else {
+      for (const key of step.keys) await page.getByRole('button', { name: barKeys[key], exact: true }).tap();
+    }
+  }
+  if (!running) await waitForInput(page);
+  return running;
+}
+
+// The canvas fills the width, keeps its aspect, stays on the screen; the
+// keys are large enough for a finger.
+async function checkLayout(page, name) {
+  const viewport = page.viewportSize();
+  const box = await page.locator('#screen').boundingBox();
+  const keyHeights = await page.locator('#keys button').evaluateAll((keys) => keys.map((k) => k.getBoundingClientRect().height));
+  check(box.x >= 0 && box.x + box.width <= viewport.width && box.width >= Math.min(viewport.width - 24, viewport.height * 640 / 350 - 1) &&
+        box.y + box.height <= viewport.height && Math.abs(box.height / box.width - 350 / 640) < 0.01 && Math.min(...keyHeights) >= 44,
+        `${name}: the canvas (${Math.round(box.width)} x ${Math.round(box.height)}) fits, keeps its aspect, the keys are finger-sized`);
+}
+
+async function phone() {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error on the phone: ${error.message}`));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  await waitForInput(page);
+  await checkLayout(page, 'phone, portrait');
+  const touchActions = await page.evaluate(() => [getComputedStyle(document.getElementById('screen')).touchAction,
+                                                  getComputedStyle(document.body).touchAction]);
+  check(touchActions[0] === 'none' && touchActions[1] === 'auto', 'the canvas takes the gestures, the rest of the page scrolls and zooms');
+
+  // Into the display menu: a tap on the title, the highlight down to
+  // "Display" with the on-screen keys, a tap on it.
+  const session = [{ click: 'left', at: [320, 175] }, { keys: ['Down', 'Down', 'Down', 'Down'] }, { click: 'left', at: [252, 175] }];
+  const steps = [];
+  let running = false;
+  async function against(name, more, only = wholeScreen) {
+    steps.push(...more);
+    const snapshot = headlessSnapshot(name, steps, path.join(work, 'phone'));
+    running = await playTouch(page, cdp, more, running);
+    // A running view may take a few frames to show the picture, and a
+    // form's cursor blinks.
+    for (let tries = 20; tries > 0; tries--) {
+      if ((await differingPixels(page, snapshot, only)) === 0) return true;
+    }
+    return false;
+  }
+  check(await against('phone_display', session), 'taps and on-screen keys open the display menu as headless clicks and keys');
+  // A long press outside the menus is the right button: Escape.
+  check(await against('phone_back', [{ click: 'right', at: [600, 300] }]), 'a long press leaves the display menu');
+  // View 0: its title and parameters (the rest moves).
+  const viewParts = [[0, 0, 229, 9], [452, 0, 639, 95]];
+  check(await against('phone_view', [{ click: 'left', at: [252, 175] }, { click: 'left', at: [200, 91], runs: true }], viewParts),
+        'a tap on "Double Pendulum" starts view 0');
+  check(await against('phone_left', [{ keys: ['Esc'] }]), 'the on-screen Esc leaves the view');
+  // m1 = 2 typed on the device's keyboard (23, then Backspace).
+  check(await against('phone_form', [{ keys: ['Esc'] }, { keys: ['Up', 'Up', 'Up', 'Enter'] }, { type: '23' }, { keys: ['Backspace', 'Enter'] }]),
+        "the device's keyboard and the on-screen keys fill in the form");
+  await against('phone_saved', [{ keys: ['Esc'] }, { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Tab'] }, { type: 'test' }, { keys: ['Enter'] }]);
+  const saved = await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists ? Array.from(FS.readFile('/c/TEST.par')) : []);
+  check(Buffer.from(saved).equals(fs.readFileSync(path.join(work, 'phone', 'TEST.par'))), 'the phone saves TEST.par as the headless program does');
+
+  // Deleting a file of drive C asks first; no keeps it, yes deletes it.
+  const row = page.locator('#files tr', { hasText: 'TEST.par' });
+  await row.waitFor({ timeout: 5000 });
+  let question = '';
+  page.once('dialog', (dialog) => { question = dialog.message(); dialog.dismiss(); });
+  await row.getByRole('button', { name: 'Delete' }).tap();
+  check(question.includes('TEST.par') && await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists),
+        'deleting asks first, and no keeps the file');
+  page.once('dialog', (dialog) => dialog.accept());
+  await row.getByRole('button', { name: 'Delete' }).tap();
+  const gone = await row.waitFor({ state: 'detached', timeout: 5000 }).then(() => true, () => false);
+  check(gone && !(await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists)), 'yes deletes the file and the list drops it');
+  check(await page.evaluate(() => window.pendulumStorage.flush()), 'the deletion reached the browser storage');
+  await page.reload();
+  await waitForInput(page);
+  check(!(await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists)), 'the deleted file stays deleted after a reload');
+
+  await page.setViewportSize({ width: 844, height: 390 });
+  await checkLayout(page, 'phone, landscape');
+  // A finger that moves drags with the left button; a tap queues the
+  // finger's pixel and a left click, a long press a right click.
+  await recordQueue(page);
+  const [from, to] = [await cssPoint(page, [100, 50]), await cssPoint(page, [300, 200])];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [to] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touchAt(page, cdp, [100, 50]);
+  await touchAt(page, cdp, [600, 300], true);
+  const touches = await queued(page);
+  check(sameEvents(touches, [[7, 100, 50, 0], [5, 0, 1, 0], [7, 300, 200, 0], [5, 0, 0, 0],
+                             [7, 100, 50, 0], [5, 0, 1, 0], [5, 0, 0, 0], [7, 600, 300, 0], [5, 1, 1, 0], [5, 1, 0, 0]]),
+        `drags, taps and long presses at screen pixels ${JSON.stringify(touches)}`);
+  await page.setViewportSize({ width: 820, height: 1180 });
+  await checkLayout(page, 'tablet');
+  await context.close();
+}
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -193,12 +375,13 @@ try {
     const bytes = await page.evaluate((name) => Array.from(FS.readFile('/c/screenshots/' + name)), shot);
     // The screen names the file on its status line (y 340 to 347), which
     // the picture, taken before, does not show.
-    check((await differingPixels(page, Buffer.from(bytes), [340, 347])) === 0, 'the screenshot shows the screen');
+    const notStatus = [[0, 0, 639, 339], [0, 348, 639, 349]];
+    check((await differingPixels(page, Buffer.from(bytes), notStatus)) === 0, 'the screenshot shows the screen');
   }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
   const row = page.locator('#files tr', { hasText: 'TEST.par' });
-  const [download] = await Promise.all([page.waitForEvent('download'), row.getByRole('button').click()]);
+  const [download] = await Promise.all([page.waitForEvent('download'), row.getByRole('button', { name: 'Download' }).click()]);
   check(fs.readFileSync(await download.path()).equals(nativeBytes), 'the download is TEST.par');
   const upload = path.join(work, 'OTHER.PAR');
   fs.writeFileSync(upload, nativeBytes);
@@ -266,11 +449,15 @@ try {
     const servedContext = await browser.newContext();
     const served = await servedContext.newPage();
     await served.goto('file://' + path.join(pageFolder, 'index.html'));
-    const said = await served.locator('#overlay-text', { hasText: 'opened from a file' }).waitFor({ timeout: 10000 })
+    const said = await served.locator('#overlay-text', { hasText: 'open it through ./dev serve or any web server' })
+      .waitFor({ timeout: 10000 })
       .then(() => true, () => false);
     check(said && await served.locator('#overlay').isVisible(), 'the served page opened from the disk says it needs a server');
     await servedContext.close();
   }
+
+  await mouse();
+  await phone();
 
   // Sizes and speeds, for the report.
   const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))

@@ -18,10 +18,11 @@
 #include "platform/mouse/mouse_device.h"
 
 extern "C" {
-void pendulum_web_open();
+void pendulum_web_open(int pointing);
 int pendulum_web_next_event(int* event);
 void pendulum_web_present(const uint8_t* rgba, int width, int height);
 void pendulum_web_sleep(double milliseconds, int wakeOnInput);
+void pendulum_web_hide_pointer(int hidden);
 void pendulum_web_set_title(const char* text);
 void pendulum_web_set_rate(double pollsPerSecond);
 void pendulum_web_bell();
@@ -40,7 +41,16 @@ constexpr double kRunAheadMs = 8;
 constexpr double kYieldPeriodMs = Pacer::kPresentPeriodMs;
 
 // The queue's event kinds, as web_backend.js writes them.
-enum EventKind { kKey = 1, kText = 2, kModifiers = 3, kMotion = 4, kButton = 5, kExposed = 6 };
+enum EventKind {
+    kKey = 1,
+    kText = 2,
+    kModifiers = 3,
+    kMotion = 4,
+    kButton = 5,
+    kExposed = 6,
+    kPosition = 7,
+    kWheel = 8,
+};
 
 HostModifiers ModifiersOf(int bits) {
     return HostModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
@@ -62,7 +72,7 @@ void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
 std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     std::unique_ptr<WebBackend> self(new WebBackend());
     self->otherSpeed_ = speed == 0 ? 1000 : 0;
-    pendulum_web_open();
+    pendulum_web_open(mouse::Mode() == mouse::PointerMode::Pointing ? 1 : 0);
     const double now = emscripten_get_now();
     self->pacer_ = Pacer(speed, now);
     self->rateStart_ = self->lastPump_ = self->lastYield_ = now;
@@ -136,6 +146,11 @@ void WebBackend::Pump() {
     while (pendulum_web_next_event(event) != 0) {
         HandleEvent(event);
     }
+    // The system pointer is hidden over the canvas while a screen draws its own.
+    if (const bool hidden = mouse::SystemPointerHidden(); hidden != pointerHidden_) {
+        pointerHidden_ = hidden;
+        pendulum_web_hide_pointer(hidden ? 1 : 0);
+    }
 }
 
 void WebBackend::HandleEvent(const int* event) {
@@ -166,7 +181,13 @@ void WebBackend::HandleEvent(const int* event) {
         break;
     }
     case kButton:
-        mouse::FeedButton(event[1], event[2] != 0);
+        mouse::FeedPointerButton(event[1], event[2] != 0);
+        break;
+    case kPosition:
+        mouse::FeedPointer(event[1], event[2]);
+        break;
+    case kWheel:
+        mouse::FeedWheel(event[1]);
         break;
     case kExposed:
         screen_.Invalidate();

@@ -1,6 +1,7 @@
 // The web backend: the emulated monitor on a canvas of the page, the page's
-// keyboard and mouse as the PC's, polls paced by the speed setting. Every
-// wait sleeps in the browser (through Asyncify), so the tab stays responsive.
+// keyboard, mouse, touch and on-screen keys as the PC's, polls paced by the
+// speed setting. Every wait sleeps in the browser (through Asyncify), so the
+// tab stays responsive.
 #pragma once
 
 #include <memory>
@@ -47,6 +48,7 @@ private:
     double rateStart_ = 0;
     long long polls_ = 0;  // key polls since rateStart_
     mouse::MotionAccumulator mouseMotion_;
+    bool pointerHidden_ = false;  // the canvas's cursor is hidden
 
     PresentedScreen screen_;
     std::vector<uint8_t> rgba_;

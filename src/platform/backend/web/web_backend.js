@@ -1,9 +1,13 @@
 // Browser side of the web backend (an emscripten JS library): the canvas,
 // the queue of input events the program drains at its polls, sleeps that
 // give the browser its turn, the bell and screenshots. The page (page.html)
-// names the canvas in Module.canvas and hears of the program's end through
-// Module.onProgramEnd. Module.waitingForInput is true while the program
-// sleeps until input arrives and none is queued.
+// names the canvas in Module.canvas, its bar of on-screen keys in
+// Module.keyBar (buttons with data-key and data-code as a KeyboardEvent has
+// them, data-repeat for keys that repeat while held, data-keyboard for the
+// one that opens the device's keyboard) and the hidden text field that
+// keyboard types into in Module.textInput; it hears of the program's end
+// through Module.onProgramEnd. Module.waitingForInput is true while the
+// program sleeps until input arrives and none is queued.
 var LibraryPendulumWeb = {
   $PendulumWeb: {
     queue: [],
@@ -26,12 +30,18 @@ var LibraryPendulumWeb = {
     digitKey: 27,
     otherKey: 28,
 
+    // Queues [kind, a, b, modifiers]; the kinds are web_backend.cpp's:
+    // 1 key, 2 text, 3 modifiers, 4 motion, 5 button, 6 exposed, 7 position,
+    // 8 wheel.
     push: function(event) {
       var queue = PendulumWeb.queue;
       var last = queue[queue.length - 1];
       if (event[0] === 4 && last && last[0] === 4) {
         last[1] += event[1];  // motion adds up while the program is busy
         last[2] += event[2];
+      } else if (event[0] === 7 && last && last[0] === 7) {
+        last[1] = event[1];  // only the latest position counts
+        last[2] = event[2];
       } else if (queue.length < PendulumWeb.maxQueue) {
         queue.push(event);
       }
@@ -92,6 +102,188 @@ var LibraryPendulumWeb = {
       PendulumWeb.push([3, 0, 0, PendulumWeb.modifiers(e)]);
     },
 
+    // A key of the on-screen bar gives the same events as the physical key.
+    pressKey: function(key, code) {
+      PendulumWeb.onKeyDown({key: key, code: code, repeat: false, preventDefault: function() {}});
+      PendulumWeb.push([3, 0, 0, PendulumWeb.modifiers({})]);
+    },
+
+    // Where a pointer event is on the 640 x 350 screen. The picture keeps
+    // its aspect inside the canvas's box (object-fit: contain), whatever
+    // size the page shows it at.
+    scale: function() {
+      var canvas = Module.canvas;
+      return Math.min(canvas.clientWidth / 640, canvas.clientHeight / 350) || 1;
+    },
+    screenPoint: function(e) {
+      var canvas = Module.canvas;
+      var box = canvas.getBoundingClientRect();
+      var scale = PendulumWeb.scale();
+      var left = box.left + canvas.clientLeft + (canvas.clientWidth - 640 * scale) / 2;
+      var top = box.top + canvas.clientTop + (canvas.clientHeight - 350 * scale) / 2;
+      return [Math.min(Math.max(Math.floor((e.clientX - left) / scale), 0), 639),
+              Math.min(Math.max(Math.floor((e.clientY - top) / scale), 0), 349)];
+    },
+
+    pointing: true,  // false: the mouse gives motion only (--mouse classic)
+    buttonsDown: 0,  // the buttons (PointerEvent.buttons bits) the program knows held
+    buttonBits: [1, 2, 4],  // left, right, middle
+    wheelRest: 0,
+    touch: null,  // the finger on the canvas: where it went down, whether it pressed
+
+    moveTo: function(e) {
+      if (!PendulumWeb.pointing) return;
+      var at = PendulumWeb.screenPoint(e);
+      PendulumWeb.push([7, at[0], at[1], 0]);
+    },
+
+    // Reports the buttons whose state differs from buttons (a bit mask).
+    setButtons: function(buttons) {
+      PendulumWeb.buttonBits.forEach(function(bit, button) {
+        if ((buttons & bit) !== (PendulumWeb.buttonsDown & bit)) {
+          PendulumWeb.push([5, button, buttons & bit ? 1 : 0, 0]);
+        }
+      });
+      PendulumWeb.buttonsDown = buttons;
+    },
+
+    click: function(button) {
+      var bit = PendulumWeb.buttonBits[button];
+      PendulumWeb.setButtons(PendulumWeb.buttonsDown | bit);
+      PendulumWeb.setButtons(PendulumWeb.buttonsDown & ~bit);
+    },
+
+    // Mouse and pen: the pointer moves, its buttons press and release.
+    onMouse: function(e) {
+      var canvas = Module.canvas;
+      if (e.type === 'pointerdown') {
+        if (document.activeElement !== Module.textInput) canvas.focus();
+        canvas.setPointerCapture(e.pointerId);  // a release outside the canvas still counts
+      }
+      if (PendulumWeb.pointing) {
+        PendulumWeb.moveTo(e);
+      } else if (e.type === 'pointermove') {
+        // One mickey per screen pixel, whatever the canvas's size on the page.
+        var scale = PendulumWeb.scale();
+        PendulumWeb.push([4, Math.round(e.movementX * 1000 / scale), Math.round(e.movementY * 1000 / scale), 0]);
+      }
+      PendulumWeb.setButtons(e.buttons & 7);
+    },
+
+    // A finger: a tap is a left click where it touched, a long press there
+    // a right click; a finger that moves drags with the left button held.
+    longPressMs: 500,
+    slop: 10,  // CSS pixels a finger may wander and still tap
+    onTouch: function(e) {
+      if (!e.isPrimary) return;
+      var touch = PendulumWeb.touch;
+      if (e.type === 'pointerdown') {
+        if (document.activeElement !== Module.textInput) Module.canvas.focus();
+        PendulumWeb.moveTo(e);
+        touch = PendulumWeb.touch = {x: e.clientX, y: e.clientY, dragging: false, done: false};
+        touch.timer = setTimeout(function() {
+          touch.done = true;
+          PendulumWeb.click(1);
+        }, PendulumWeb.longPressMs);
+        return;
+      }
+      if (!touch) return;
+      if (e.type === 'pointermove') {
+        if (touch.done) return;
+        if (!touch.dragging && Math.hypot(e.clientX - touch.x, e.clientY - touch.y) > PendulumWeb.slop) {
+          clearTimeout(touch.timer);
+          touch.dragging = true;
+          PendulumWeb.setButtons(PendulumWeb.buttonsDown | 1);
+        }
+        if (touch.dragging) PendulumWeb.moveTo(e);
+        return;
+      }
+      // pointerup, pointercancel
+      clearTimeout(touch.timer);
+      PendulumWeb.touch = null;
+      if (touch.dragging) {
+        PendulumWeb.setButtons(PendulumWeb.buttonsDown & ~1);
+      } else if (!touch.done && e.type === 'pointerup') {
+        PendulumWeb.click(0);
+      }
+    },
+
+    onWheel: function(e) {
+      if (!PendulumWeb.pointing) return;
+      e.preventDefault();  // the page does not scroll under the pointer
+      // A notch of the wheel is 100 pixels, 3 lines or a page.
+      var steps = e.deltaMode === 0 ? e.deltaY / 100 : e.deltaMode === 1 ? e.deltaY / 3 : e.deltaY;
+      PendulumWeb.wheelRest -= steps;
+      var whole = Math.trunc(PendulumWeb.wheelRest);
+      if (whole === 0) return;
+      PendulumWeb.wheelRest -= whole;
+      PendulumWeb.push([8, whole, 0, 0]);  // where the last move put the pointer
+    },
+
+    // The bar of on-screen keys. A key acts when it goes down; arrows and
+    // the like repeat while held, as a physical key does.
+    openKeyBar: function(bar) {
+      bar.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      bar.querySelectorAll('button[data-key]').forEach(function(button) {
+        var repeat = null;
+        var stop = function() {
+          clearTimeout(repeat);
+          clearInterval(repeat);
+          repeat = null;
+        };
+        button.addEventListener('pointerdown', function(e) {
+          e.preventDefault();  // the focus stays where the typing goes
+          stop();
+          PendulumWeb.pressKey(button.dataset.key, button.dataset.code);
+          if (button.hasAttribute('data-repeat')) {
+            repeat = setTimeout(function() {
+              repeat = setInterval(function() {
+                PendulumWeb.pressKey(button.dataset.key, button.dataset.code);
+              }, 80);
+            }, 500);
+          }
+        });
+        ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) { button.addEventListener(type, stop); });
+      });
+      bar.querySelectorAll('button[data-keyboard]').forEach(function(button) {
+        button.addEventListener('pointerdown', function(e) { e.preventDefault(); });
+        // Browsers open their keyboard only for a focus in the click itself.
+        button.addEventListener('click', function() {
+          if (document.activeElement === Module.textInput) {
+            Module.canvas.focus();
+          } else {
+            Module.textInput.focus();
+          }
+        });
+      });
+    },
+
+    // The hidden field the device's keyboard types into. Keys it reports
+    // as keys go the physical keyboard's way; text that comes only as input
+    // (composed, predicted, pasted) is typed character by character.
+    openTextInput: function(input) {
+      var typeOut = function() {
+        Array.from(input.value).forEach(function(c) { PendulumWeb.push([2, c.codePointAt(0), 0, 0]); });
+        input.value = '';
+      };
+      input.addEventListener('keydown', function(e) {
+        if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
+        PendulumWeb.onKeyDown(e);
+      });
+      input.addEventListener('keyup', PendulumWeb.onKeyUp);
+      input.addEventListener('blur', PendulumWeb.onBlur);
+      input.addEventListener('input', function(e) {
+        if (!e.isComposing) typeOut();
+      });
+      input.addEventListener('compositionend', typeOut);
+    },
+
+    // Keys held while the focus leaves are released.
+    onBlur: function() {
+      PendulumWeb.heldShift = {ShiftLeft: false, ShiftRight: false, AltLeft: false};
+      PendulumWeb.push([3, 0, 0, 0]);
+    },
+
     toggleFullscreen: function() {
       if (document.fullscreenElement) {
         document.exitFullscreen();
@@ -102,32 +294,27 @@ var LibraryPendulumWeb = {
   },
 
   pendulum_web_open__deps: ['$PendulumWeb'],
-  pendulum_web_open: function() {
+  pendulum_web_open: function(pointing) {
     var canvas = Module.canvas;
+    PendulumWeb.pointing = pointing !== 0;
     PendulumWeb.context = canvas.getContext('2d', {alpha: false});
     canvas.addEventListener('keydown', PendulumWeb.onKeyDown);
     canvas.addEventListener('keyup', PendulumWeb.onKeyUp);
-    canvas.addEventListener('blur', function() {
-      PendulumWeb.heldShift = {ShiftLeft: false, ShiftRight: false, AltLeft: false};
-      PendulumWeb.push([3, 0, 0, 0]);
+    canvas.addEventListener('blur', PendulumWeb.onBlur);
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+      canvas.addEventListener(type, function(e) {
+        if (type === 'pointerdown') e.preventDefault();  // no mouse events of the browser's own
+        if (e.pointerType === 'touch') {
+          PendulumWeb.onTouch(e);
+        } else {
+          PendulumWeb.onMouse(e);
+        }
+      });
     });
-    // One mickey per screen pixel, whatever the canvas's size on the page.
-    canvas.addEventListener('mousemove', function(e) {
-      var width = Math.max(canvas.clientWidth, 1), height = Math.max(canvas.clientHeight, 1);
-      PendulumWeb.push([4, Math.round(e.movementX * 640000 / width), Math.round(e.movementY * 350000 / height), 0]);
-    });
-    var buttons = {0: 0, 2: 1, 1: 2};
-    var button = function(down) {
-      return function(e) {
-        if (!(e.button in buttons)) return;
-        if (down) canvas.focus();
-        e.preventDefault();
-        PendulumWeb.push([5, buttons[e.button], down ? 1 : 0, 0]);
-      };
-    };
-    canvas.addEventListener('mousedown', button(true));
-    canvas.addEventListener('mouseup', button(false));
+    canvas.addEventListener('wheel', PendulumWeb.onWheel, {passive: false});
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    if (Module.keyBar) PendulumWeb.openKeyBar(Module.keyBar);
+    if (Module.textInput) PendulumWeb.openTextInput(Module.textInput);
     document.addEventListener('visibilitychange', function() { PendulumWeb.push([6, 0, 0, 0]); });
     var channel = new MessageChannel();
     channel.port1.onmessage = function() {
@@ -195,6 +382,10 @@ var LibraryPendulumWeb = {
         timer = setTimeout(finish, milliseconds);
       }
     });
+  },
+
+  pendulum_web_hide_pointer: function(hidden) {
+    Module.canvas.style.cursor = hidden ? 'none' : '';
   },
 
   pendulum_web_set_title: function(text) {
