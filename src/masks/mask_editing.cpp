@@ -37,11 +37,15 @@ void ConsoleColours(int foreground, int background) {
 
 void CurrentConsoleColours() { ConsoleColours(maskModule.foreground, maskModule.background); }
 
-// The field's colours swapped, for the text being edited.
-void SwappedConsoleColours() {
+// The colours of the text being edited: the highlight of the current field,
+// or the colours swapped where no mask field is current.
+void EditingConsoleColours() {
     const MaskModule& m = maskModule;
     if (m.monochrome) {
         ConsoleColours(0, 7);
+    } else if (m.currentMask != nullptr && m.currentField != nullptr) {
+        const uint8_t highlight = HighlightAttribute(*m.currentMask, *m.currentField);
+        ConsoleColours(highlight & 0x0F, highlight >> 4);
     } else {
         ConsoleColours(m.background, m.foreground % 8);
     }
@@ -119,7 +123,7 @@ bool RefuseEntry(const NumberField& field, const std::string& oldText, std::stri
     message.resize(size_t(kColumns), ' ');
     WriteText(1, kBottomRow, message, maskModule.monochrome ? 0x0F : 0x4F);  // white on red
 
-    SwappedConsoleColours();
+    EditingConsoleColours();
     ConsoleWrite(field.column, field.row, std::string(size_t(field.width), char(field.fill)));
     ConsoleWrite(field.column, field.row, oldText);
     SetCursorShape(CursorShape::Normal);
@@ -185,7 +189,7 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
         text.clear();
     }
     SetCursorShape(CursorShape::Hidden);
-    SwappedConsoleColours();
+    EditingConsoleColours();
     if (fill == '*') {
         fill = ' ';
     } else {
@@ -318,7 +322,7 @@ void EditReal(int column, int row, int width, int decimals, double minimum, doub
 void EditDate(int column, int row, MaskDate& variable) {
     int day = 0, month = 0, year = 0;
     for (;;) {
-        ConsoleColours(maskModule.background, maskModule.foreground % 8);
+        EditingConsoleColours();
         ConsoleWrite(column, row, ".. .. ..");
         std::string text;
         int position = 0;
@@ -336,7 +340,7 @@ void EditDate(int column, int row, MaskDate& variable) {
 }
 
 void EditCodedText(int column, int row, CodedText& variable) {
-    ConsoleColours(maskModule.background, maskModule.foreground % 8);
+    EditingConsoleColours();
     ConsoleWrite(column, row, ".... ...............");
     std::string text = variable.text.str();
     int position = 0;
