@@ -51,6 +51,33 @@ void EditingConsoleColours() {
     }
 }
 
+// Reads the next key of an edit at the screen position. Pointing, a left
+// press on another button or field of the mask ends the edit as Enter does,
+// and the run goes on at that field; other pointer events are passed over.
+void ReadEditKey(int column, int row) {
+    input::KeyInput& k = input::keyInput;
+    for (;;) {
+        {
+            const input::PointerReader reader;
+            ReadKeyAt(column, row);
+        }
+        if (!input::PointerKey()) {
+            return;
+        }
+        const input::PointerEvent& event = k.pointer;
+        MaskModule& m = maskModule;
+        if (event.kind != input::PointerEvent::Kind::Press || event.button != 0 || m.currentMask == nullptr) {
+            continue;
+        }
+        MaskField* const field = FieldAt(*m.currentMask, event.column() + 1, event.row() + 1);
+        if (field != nullptr && field != m.currentField) {
+            m.clickedField = field;
+            k.lastKeyCode = key::kEnter;
+            return;
+        }
+    }
+}
+
 bool IsWordChar(uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 154);
 }
@@ -127,7 +154,7 @@ bool RefuseEntry(const NumberField& field, const std::string& oldText, std::stri
     ConsoleWrite(field.column, field.row, std::string(size_t(field.width), char(field.fill)));
     ConsoleWrite(field.column, field.row, oldText);
     SetCursorShape(CursorShape::Normal);
-    ReadKeyAt(field.column, field.row);
+    ReadEditKey(field.column, field.row);
     SetCursorShape(CursorShape::Hidden);
     for (int column = 1; column <= kColumns; ++column) {
         PutCellWord(column, kBottomRow, bottomLine[size_t(column - 1)]);
@@ -269,7 +296,7 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
         }
         position = std::clamp(position, 0, int(text.size()));
         SetCursorShape(insertMode ? CursorShape::Normal : CursorShape::Block);
-        ReadKeyAt(column + position, row);
+        ReadEditKey(column + position, row);
         SetCursorShape(CursorShape::Hidden);
         if (EndsEdit(k.lastKeyCode, position, int(text.size()))) {
             break;

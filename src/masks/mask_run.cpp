@@ -178,6 +178,7 @@ void StartMaskRun() {
     m.displayPass = true;
     m.displayCounter = 0;
     m.startField = m.currentField;
+    m.clickedField = nullptr;
 }
 
 void DisplayAllFields() {
@@ -271,6 +272,14 @@ MaskStepResult MaskStep() {
     const input::KeyInput& k = input::keyInput;
     const bool menu = IsMenu(m.currentField);
     bool navigating = true;
+    if (m.clickedField != nullptr) {
+        // The click that ended the last edit acts as Enter on its field.
+        m.currentField = m.clickedField;
+        m.clickedField = nullptr;
+        input::keyInput.lastKeyChar = key::kCommandChar;
+        input::keyInput.lastKeyCode = key::kEnter;
+        navigating = false;
+    }
     while (navigating) {
         m.currentField = Neighbour(m.currentField);
         MaskField& field = *m.currentField;
