@@ -103,7 +103,7 @@ uint8_t FieldAttribute(const MaskField& field) { return uint8_t((field.backgroun
 uint8_t HighlightAttribute(const Mask& mask, const MaskField& field) {
     constexpr uint8_t kHighlight = 0x70, kOnLightGrey = 0x30;
     const uint16_t before = GetCell(FieldColumn(mask, field) - 1, FieldRow(mask, field));
-    return (before >> 12 & 7) == 7 && !maskModule.monochrome ? kOnLightGrey : kHighlight;
+    return ((before >> 12) & 7) == 7 && !maskModule.monochrome ? kOnLightGrey : kHighlight;
 }
 
 MaskField* FieldAt(const Mask& mask, int column, int row) {
