@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "input/key_input.h"
 #include "masks/screen_stack.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
@@ -41,6 +42,23 @@ bool FolderExists(const std::string& folder) {
     return dos::FindFirst(WithBackslash(dos::FExpand(folder)) + "*.*", dos::kAnyFile, rec) != dos::kPathNotFound;
 }
 
+struct PointerOrKey {
+    bool pointer = false;  // a pointer event, in input::keyInput.pointer
+    con::Key key;
+};
+
+// The next key of the list; pointing, or the next pointer event.
+PointerOrKey ReadListInput() {
+    PointerOrKey read;
+    if (!input::Pointing()) {
+        read.key = con::ReadFullKey();
+        return read;
+    }
+    const input::PointerReader reader;
+    read.pointer = input::ReadKeyOrPointer(read.key);
+    return read;
+}
+
 class FileDialog {
 public:
     FileDialog(SelectorMemory& memory, DialogScreen& screen, EntryTable& table, int cols, String79& pattern)
@@ -68,6 +86,8 @@ private:
     std::string FolderOf(const std::string& part) const;
     // True when the key ended the dialog; chosen says how.
     bool ListKey(con::Key pressed, uint8_t shift, String79& result, bool& chosen);
+    // The same for a pointer event.
+    bool ListPointer(const input::PointerEvent& event, String79& result, bool& chosen);
 
     SelectorMemory& memory_;
     DialogScreen& screen_;
@@ -77,7 +97,8 @@ private:
     int top_ = 0;
     int pos_ = 0;
     int last_ = 0;
-    int highlighted_ = -1;  // the slot drawn under the cursor, -1 for none
+    int highlighted_ = -1;      // the slot drawn under the cursor, -1 for none
+    bool pressOpened_ = false;  // the last left press opened an entry
     std::string lastShown_;
 };
 
@@ -313,6 +334,8 @@ bool FileDialog::NameEntry(String79& result) {
     }
     screen_.EndNameEntry();
     screen_.DrawHelp(HelpText::List);
+    // The entry reads the keyboard only: what the mouse did meanwhile is dropped.
+    input::DropMouseKeys();
 
     // A name with a folder ("SUB1\*.PAR", "..\A.PAR", "\DATA\", "D:X.PAR")
     // is taken from the directory shown, or from the drive's root or
@@ -433,6 +456,34 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
     return false;
 }
 
+bool FileDialog::ListPointer(const input::PointerEvent& event, String79& result, bool& chosen) {
+    using Kind = input::PointerEvent::Kind;
+    if (event.kind == Kind::Wheel) {
+        // Away from the user shows the previous page.
+        const uint8_t page = event.wheel > 0 ? scan::kPgUp : scan::kPgDn;
+        for (int step = 0; step < std::abs(event.wheel); ++step) ListKey(con::Key{page, true}, 0, result, chosen);
+        return false;
+    }
+    if (event.kind != Kind::Press || event.button != 0) return false;
+    // The second press of a double click on what the first one opened is
+    // no click of its own.
+    const bool secondOfOpen = event.clicks == 2 && pressOpened_;
+    pressOpened_ = false;
+    if (secondOfOpen) return false;
+    if (const int row = screen_.DriveRowAt(event.x, event.y); row >= 0) {
+        DriveChange(char('A' + memory_.firstDrive - 1 + row));
+        return false;
+    }
+    const int slot = screen_.SlotAt(event.x, event.y);
+    if (slot < 0 || slot > last_ || top_ + slot > table_.count()) return false;
+    if (slot != pos_) {
+        pos_ = slot;
+        return false;
+    }
+    pressOpened_ = true;
+    return ListKey(con::Key{con::ctrl::kEnter, false}, 0, result, chosen);
+}
+
 bool FileDialog::Run(String79& directory, String79& result) {
     lastShown_ = WithBackslash(dos::GetDir());
     // The position the dialog was left at is the present one.
@@ -453,9 +504,11 @@ bool FileDialog::Run(String79& directory, String79& result) {
 
     bool chosen = false;
     for (bool open = true; open;) {
-        const con::Key key = con::ReadFullKey();
-        const uint8_t shift = con::KeyboardShiftState();
-        open = !ListKey(key, shift, result, chosen);
+        if (PointerOrKey key = ReadListInput(); key.pointer) {
+            open = !ListPointer(input::keyInput.pointer, result, chosen);
+        } else {
+            open = !ListKey(key.key, con::KeyboardShiftState(), result, chosen);
+        }
         if (open) {
             pos_ = std::clamp(pos_, 0, last_);
             MoveHighlight();

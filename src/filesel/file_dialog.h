@@ -1,7 +1,9 @@
 // The list logic both file selectors share: the recently used directories,
 // changing directory and drive, the page and cursor, the keys of the list,
-// quick search and name entry. Each dialog opens its own window, draws
-// through a DialogScreen and keeps its own SelectorMemory.
+// quick search and name entry, and the pointer: a click selects, a click on
+// the selected entry opens it, the wheel pages, a click on a drive letter
+// changes the drive. Each dialog opens its own window, draws through a
+// DialogScreen and keeps its own SelectorMemory.
 #pragma once
 
 #include <array>
@@ -48,6 +50,10 @@ public:
     // character `cursor` of the name (0 = its first).
     virtual void DrawNameEntry(std::string_view prefix, std::string_view name, int cursor, bool insertMode) = 0;
     virtual void EndNameEntry() = 0;
+    // The slot, or the row of the drive column, at a pixel of the screen;
+    // -1 for none.
+    virtual int SlotAt(int x, int y) const = 0;
+    virtual int DriveRowAt(int x, int y) const = 0;
 };
 
 // Runs an opened dialog window with `cols` columns from the directory

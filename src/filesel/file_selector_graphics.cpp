@@ -144,7 +144,25 @@ public:
 
     void EndNameEntry() override {}
 
+    int SlotAt(int x, int y) const override {
+        const int column = x - window_.left - 2 - 35, row = RowAt(y);
+        if (column < 0 || column >= 112 * window_.cols || column % 112 > 106 || row < 0) return -1;
+        return column / 112 * kRowsPerColumn + row;
+    }
+
+    int DriveRowAt(int x, int y) const override {
+        const int column = x - window_.left - 2;
+        return column >= 3 && column <= 29 ? RowAt(y) : -1;
+    }
+
 private:
+    // The row of the list at a pixel row of the screen: its bars are 11
+    // pixels tall; -1 outside.
+    int RowAt(int y) const {
+        const int offset = y - window_.top - 2 - 23;
+        return offset >= 0 && offset < 11 * kRowsPerColumn ? offset / 11 : -1;
+    }
+
     int FieldX() const { return window_.cols > 1 ? 8 * int(kLabel.size()) + 12 : 12; }
 
     // A text of n characters at (x, y) with margin m lies on the bar from
@@ -207,7 +225,7 @@ bool SelectFileGraphics(std::string_view title, platform::String79& directory, p
                             graph::PutOp::Copy);
         }
     }
-    // The dialog reads the keyboard only: a click made in it is dropped.
+    // A click the dialog has not read does not act on the next screen.
     input::DropMouseKeys();
     return chosen;
 }

@@ -121,6 +121,23 @@ public:
 
     void EndNameEntry() override { con::SetCursorShape(con::kCursorHidden); }
 
+    // The window's top-left cell at column left, row top of the screen, from 0.
+    void PlaceAt(int left, int top) {
+        left_ = left;
+        top_ = top;
+    }
+
+    int SlotAt(int x, int y) const override {
+        const int column = x / 8 - left_ - 5, row = y / 14 - top_ - 3;
+        if (column < 0 || column >= 14 * cols_ || column % 14 == 13 || row < 0 || row >= kRowsPerColumn) return -1;
+        return column / 14 * kRowsPerColumn + row;
+    }
+
+    int DriveRowAt(int x, int y) const override {
+        const int column = x / 8 - left_, row = y / 14 - top_ - 3;
+        return column >= 1 && column <= 3 && row >= 0 && row < kRowsPerColumn ? row : -1;
+    }
+
 private:
     int FieldColumn() const { return int(kLabel.size()) + 3; }
 
@@ -140,6 +157,7 @@ private:
     int cols_;
     int width_;
     CursorShapes shapes_;
+    int left_ = 0, top_ = 0;
 };
 
 // The cells under the window, read from and written back to video memory.
@@ -194,6 +212,7 @@ bool SelectFileText(std::string_view title, platform::String79& directory, platf
     TextScreen screen(cols, shapes);
     const int left = (screenColumns - screen.width()) / 2;
     const int top = (screenRows - kHeight) / 2;
+    screen.PlaceAt(left, top);
 
     auto saved = SavedCells::Save(left, top, screen.width());
     if (!saved) return false;
@@ -211,7 +230,7 @@ bool SelectFileText(std::string_view title, platform::String79& directory, platf
     con::SetTextAttr(attr);
     con::GotoXY(cursorX, cursorY);
     con::SetCursorShape(shapes.normal);
-    // The dialog reads the keyboard only: a click made in it is dropped.
+    // A click the dialog has not read does not act on the next screen.
     input::DropMouseKeys();
     return chosen;
 }

@@ -125,19 +125,28 @@ uint8_t ReadKeyByte() {
     return platform::console::ReadKey();
 }
 
-void ReadCommandKey() {
+bool ReadKeyOrPointer(platform::console::Key& key) {
     KeyInput& k = keyInput;
-    k.lastKeyCode = 0;
     while (!KeyAvailable()) {
         platform::console::WaitForInput();
     }
     if (k.pointerPending && k.pendingKeys.empty()) {
         k.pointerPending = false;
+        return true;
+    }
+    key = platform::console::ReadKeyFrom(ReadKeyByte);
+    return false;
+}
+
+void ReadCommandKey() {
+    KeyInput& k = keyInput;
+    k.lastKeyCode = 0;
+    platform::console::Key read;
+    if (ReadKeyOrPointer(read)) {
         k.lastKeyChar = key::kCommandChar;
         k.lastKeyCode = key::kPointer;
         return;
     }
-    const platform::console::Key read = platform::console::ReadKeyFrom(ReadKeyByte);
     k.lastKeyChar = read.code;
     const uint8_t b = read.code;
     if (read.extended || b == key::kEscape || b == key::kEnter || b == key::kBackspace || b == key::kTab) {

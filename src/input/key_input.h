@@ -84,6 +84,9 @@ bool KeyAvailable();
 uint8_t ReadKeyByte();
 // Reads one whole key into lastKeyChar and lastKeyCode.
 void ReadCommandKey();
+// Waits for a whole key or, while a PointerReader lives, a pointer event:
+// true for a pointer event (in keyInput.pointer), false for a key (in key).
+bool ReadKeyOrPointer(platform::console::Key& key);
 
 // Forgets what the mouse did and no key has delivered yet: the presses and
 // the motion since the last poll, the summed motion and the pending mouse

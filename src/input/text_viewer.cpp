@@ -8,6 +8,7 @@
 #include "input/text_viewer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@ namespace heap = platform::heap;
 constexpr int kMessagePauseMs = 3000;
 constexpr int16_t kViewerMotionThreshold = 15;  // mickeys: the mouse scrolls line by line
 constexpr size_t kShownColumns = 80;
+constexpr int kWheelLines = 3;  // lines a wheel step scrolls
 constexpr uint8_t kCr = 13, kLf = 10, kTab = 9;
 
 void ViewerMessage(std::string_view text) {
@@ -144,15 +146,37 @@ public:
         if (!empty_) {
             ShowPage();
         }
+        const PointerReader reader;
         do {
             ReadCommandKey();
-            if (!empty_) {
+            if (empty_) {
+                continue;
+            }
+            if (PointerKey()) {
+                HandleWheel();
+            } else {
                 HandleKey(keyInput.lastKeyCode);
             }
         } while (keyInput.lastKeyCode != key::kEscape);
     }
 
 private:
+    // Each wheel step scrolls three lines, away from the user towards the
+    // start of the file.
+    void HandleWheel() {
+        const PointerEvent& event = keyInput.pointer;
+        if (event.kind != PointerEvent::Kind::Wheel) {
+            return;
+        }
+        for (int line = 0; line < kWheelLines * std::abs(event.wheel); ++line) {
+            if (event.wheel > 0) {
+                LineUp();
+            } else {
+                LineDown();
+            }
+        }
+    }
+
     void HandleKey(int16_t code) {
         int count = 0;
         switch (code) {

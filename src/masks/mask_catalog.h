@@ -127,6 +127,7 @@ struct MaskModule {
     bool displayPass = false;
     int displayCounter = 0;
     MaskField* startField = nullptr;
+    MaskField* clickedField = nullptr;  // a click ended the edit: the run goes on at this field
     // Current text colours and the cell attribute made of them.
     int foreground = 7;
     int background = 0;

@@ -100,6 +100,23 @@ int FieldColumn(const Mask& mask, const MaskField& field) { return mask.originCo
 int FieldRow(const Mask& mask, const MaskField& field) { return mask.originRow + field.row; }
 uint8_t FieldAttribute(const MaskField& field) { return uint8_t((field.background * 16 + field.foreground) & 0xFF); }
 
+uint8_t HighlightAttribute(const Mask& mask, const MaskField& field) {
+    constexpr uint8_t kHighlight = 0x70, kOnLightGrey = 0x30;
+    const uint16_t before = GetCell(FieldColumn(mask, field) - 1, FieldRow(mask, field));
+    return ((before >> 12) & 7) == 7 && !maskModule.monochrome ? kOnLightGrey : kHighlight;
+}
+
+MaskField* FieldAt(const Mask& mask, int column, int row) {
+    for (const auto& field : mask.fields) {
+        const bool pointable = FieldTypeOf(field->type) == FieldType::Button || IsEditableType(field->type);
+        const int first = FieldColumn(mask, *field);
+        if (pointable && row == FieldRow(mask, *field) && column >= first && column < first + field->width) {
+            return field.get();
+        }
+    }
+    return nullptr;
+}
+
 void DrawMaskImage(const Mask& mask, const uint8_t* cells) {
     const int w = mask.width;
     const int h = mask.height;

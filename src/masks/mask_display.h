@@ -36,6 +36,12 @@ void SetAttributes(int column, int row, int width, uint8_t attribute);
 int FieldColumn(const Mask& mask, const MaskField& field);
 int FieldRow(const Mask& mask, const MaskField& field);
 uint8_t FieldAttribute(const MaskField& field);
+// The colour of the chosen button and of the field being edited: black on
+// light grey, or black on cyan where the mask is light grey around the field.
+uint8_t HighlightAttribute(const Mask& mask, const MaskField& field);
+// The button or editable field of the mask that covers the screen cell
+// (counted from 1); nullptr for any other cell.
+MaskField* FieldAt(const Mask& mask, int column, int row);
 
 // Draws a width x height image at the mask's origin, from the centre
 // outward; on a monochrome adapter with black background.

@@ -37,13 +37,44 @@ void ConsoleColours(int foreground, int background) {
 
 void CurrentConsoleColours() { ConsoleColours(maskModule.foreground, maskModule.background); }
 
-// The field's colours swapped, for the text being edited.
-void SwappedConsoleColours() {
+// The colours of the text being edited: the highlight of the current field,
+// or the colours swapped where no mask field is current.
+void EditingConsoleColours() {
     const MaskModule& m = maskModule;
     if (m.monochrome) {
         ConsoleColours(0, 7);
+    } else if (m.currentMask != nullptr && m.currentField != nullptr) {
+        const uint8_t highlight = HighlightAttribute(*m.currentMask, *m.currentField);
+        ConsoleColours(highlight & 0x0F, highlight >> 4);
     } else {
         ConsoleColours(m.background, m.foreground % 8);
+    }
+}
+
+// Reads the next key of an edit at the screen position. Pointing, a left
+// press on another button or field of the mask ends the edit as Enter does,
+// and the run goes on at that field; other pointer events are passed over.
+void ReadEditKey(int column, int row) {
+    input::KeyInput& k = input::keyInput;
+    for (;;) {
+        {
+            const input::PointerReader reader;
+            ReadKeyAt(column, row);
+        }
+        if (!input::PointerKey()) {
+            return;
+        }
+        const input::PointerEvent& event = k.pointer;
+        MaskModule& m = maskModule;
+        if (event.kind != input::PointerEvent::Kind::Press || event.button != 0 || m.currentMask == nullptr) {
+            continue;
+        }
+        MaskField* const field = FieldAt(*m.currentMask, event.column() + 1, event.row() + 1);
+        if (field != nullptr && field != m.currentField) {
+            m.clickedField = field;
+            k.lastKeyCode = key::kEnter;
+            return;
+        }
     }
 }
 
@@ -119,11 +150,11 @@ bool RefuseEntry(const NumberField& field, const std::string& oldText, std::stri
     message.resize(size_t(kColumns), ' ');
     WriteText(1, kBottomRow, message, maskModule.monochrome ? 0x0F : 0x4F);  // white on red
 
-    SwappedConsoleColours();
+    EditingConsoleColours();
     ConsoleWrite(field.column, field.row, std::string(size_t(field.width), char(field.fill)));
     ConsoleWrite(field.column, field.row, oldText);
     SetCursorShape(CursorShape::Normal);
-    ReadKeyAt(field.column, field.row);
+    ReadEditKey(field.column, field.row);
     SetCursorShape(CursorShape::Hidden);
     for (int column = 1; column <= kColumns; ++column) {
         PutCellWord(column, kBottomRow, bottomLine[size_t(column - 1)]);
@@ -185,7 +216,7 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
         text.clear();
     }
     SetCursorShape(CursorShape::Hidden);
-    SwappedConsoleColours();
+    EditingConsoleColours();
     if (fill == '*') {
         fill = ' ';
     } else {
@@ -265,7 +296,7 @@ void EditLine(uint8_t fill, int column, int row, int width, std::string& text, c
         }
         position = std::clamp(position, 0, int(text.size()));
         SetCursorShape(insertMode ? CursorShape::Normal : CursorShape::Block);
-        ReadKeyAt(column + position, row);
+        ReadEditKey(column + position, row);
         SetCursorShape(CursorShape::Hidden);
         if (EndsEdit(k.lastKeyCode, position, int(text.size()))) {
             break;
@@ -318,7 +349,7 @@ void EditReal(int column, int row, int width, int decimals, double minimum, doub
 void EditDate(int column, int row, MaskDate& variable) {
     int day = 0, month = 0, year = 0;
     for (;;) {
-        ConsoleColours(maskModule.background, maskModule.foreground % 8);
+        EditingConsoleColours();
         ConsoleWrite(column, row, ".. .. ..");
         std::string text;
         int position = 0;
@@ -336,7 +367,7 @@ void EditDate(int column, int row, MaskDate& variable) {
 }
 
 void EditCodedText(int column, int row, CodedText& variable) {
-    ConsoleColours(maskModule.background, maskModule.foreground % 8);
+    EditingConsoleColours();
     ConsoleWrite(column, row, ".... ...............");
     std::string text = variable.text.str();
     int position = 0;

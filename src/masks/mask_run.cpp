@@ -149,6 +149,27 @@ bool MenuKeyEnds(Mask& mask) {
     return matches.size() == 1;
 }
 
+// A pointer event while the cursor moves between the fields: over a button
+// the cursor goes there; a left press on a button or an editable field goes
+// there and acts as Enter on it. True when it ends the navigation.
+bool PointerChooses(const Mask& mask) {
+    const input::PointerEvent& event = input::keyInput.pointer;
+    using Kind = input::PointerEvent::Kind;
+    if (event.kind != Kind::Move && !(event.kind == Kind::Press && event.button == 0)) {
+        return false;
+    }
+    MaskField* const field = FieldAt(mask, event.column() + 1, event.row() + 1);
+    if (field == nullptr || (event.kind == Kind::Move && field->type != fieldtype::kButton)) {
+        return false;
+    }
+    maskModule.currentField = field;
+    if (event.kind == Kind::Move) {
+        return false;
+    }
+    input::keyInput.lastKeyCode = key::kEnter;
+    return true;
+}
+
 }  // namespace
 
 void StartMaskRun() {
@@ -157,6 +178,7 @@ void StartMaskRun() {
     m.displayPass = true;
     m.displayCounter = 0;
     m.startField = m.currentField;
+    m.clickedField = nullptr;
 }
 
 void DisplayAllFields() {
@@ -250,15 +272,27 @@ MaskStepResult MaskStep() {
     const input::KeyInput& k = input::keyInput;
     const bool menu = IsMenu(m.currentField);
     bool navigating = true;
+    if (m.clickedField != nullptr) {
+        // The click that ended the last edit acts as Enter on its field.
+        m.currentField = m.clickedField;
+        m.clickedField = nullptr;
+        input::keyInput.lastKeyChar = key::kCommandChar;
+        input::keyInput.lastKeyCode = key::kEnter;
+        navigating = false;
+    }
     while (navigating) {
         m.currentField = Neighbour(m.currentField);
         MaskField& field = *m.currentField;
         const bool button = field.type == fieldtype::kButton;
         if (button) {
-            SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width, 0x70);
+            SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width,
+                          HighlightAttribute(mask, field));
             SetCursorShape(CursorShape::Hidden);
         }
-        ReadKeyAt(FieldColumn(mask, field), FieldRow(mask, field));
+        {
+            const input::PointerReader reader;
+            ReadKeyAt(FieldColumn(mask, field), FieldRow(mask, field));
+        }
         if (k.lastKeyChar == key::kCommandChar && k.lastKeyCode == key::kTab) {
             MoveMask();
         }
@@ -266,6 +300,10 @@ MaskStepResult MaskStep() {
             // The mask may have moved: the field's cells are at its new place.
             SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width, FieldAttribute(field));
             SetCursorShape(CursorShape::Normal);
+        }
+        if (input::PointerKey()) {
+            navigating = !PointerChooses(mask);
+            continue;
         }
         navigating = k.lastKeyChar == key::kCommandChar && IsNavigationKey(k.lastKeyCode);
         if (menu && !navigating) {

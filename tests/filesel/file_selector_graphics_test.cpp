@@ -9,9 +9,11 @@
 
 #include "filesel/file_selector_text.h"
 #include "filesel/filesel_fixture.h"
+#include "input/key_input.h"
 #include "platform/fonts/fonts.h"
 #include "platform/graph/graph.h"
 #include "platform/heap/heap.h"
+#include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -241,6 +243,26 @@ TEST_F(FileSelGraphicsTest, NameEntryDrawsItsOwnCursor) {
     // Escape: the path field and the list's help come back.
     EXPECT_EQ(pictures[6].Text(kInnerX + 100, baseline, 47, 0), "C:\\*.*");
     EXPECT_EQ(pictures[6].Text(80 + 35, 242, 51, 0), "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc");
+}
+
+// Pointing, the pixels of a slot's bar select it and a second click opens
+// it; a click on a drive letter changes the drive.
+TEST_F(FileSelGraphicsTest, PointerHitsSlotsAndDrivesByPixel) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    input::keyInput.mousePresent = true;
+    NumberedFiles(cFolder, 20);
+    Files(MountFolder('E'), {"E.PAR"});
+    const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    // Slot 9 (F010) at the bar's last pixels; the gap before slot 16 is no slot.
+    Script("click left " + at(SlotX(9) + 104, SlotBaseline(9)) + "\nclick left " + at(SlotX(16) - 5, SlotBaseline(16)) +
+           "\nticks 10\nclick left " + at(SlotX(9) - 2, SlotBaseline(9) - 10) + "\n");
+    String79 dir = "C:\\", pat = "*.*";
+    EXPECT_TRUE(filesel::SelectFileGraphics("Poincare Maps", dir, pat, result));
+    EXPECT_EQ(result, "C:\\F010");
+    // Drive E is the fifth letter of the drive column.
+    Script("click left " + at(kInnerX + 10, kInnerY + 4 * 11 + 30) + "\nkey Enter\n");
+    EXPECT_TRUE(filesel::SelectFileGraphics("Poincare Maps", dir, pat, result));
+    EXPECT_EQ(result, "E:\\E.PAR");
 }
 
 TEST_F(FileSelGraphicsTest, KeepsItsOwnRecentlyUsedDirectories) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "filesel/filesel_fixture.h"
+#include "input/key_input.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/dos/path.h"
 #include "platform/heap/heap.h"
+#include "platform/mouse/mouse_device.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -449,6 +451,54 @@ TEST_F(FileSelTextTest, DriveColumnFollowsTheCurrentDrive) {
     EXPECT_EQ(RowText(Cells("k"), 15, 3, 3), "<K>");
     EXPECT_EQ(RowText(Cells("c"), 9, 3, 3), "<C>");  // C..I
     EXPECT_EQ(RowText(Cells("c"), 15, 3, 3), " I ");
+}
+
+// Pointing: a click selects, a click on the selected entry or a double click
+// opens it, the wheel pages, a click on a drive letter changes the drive.
+// Slot s is at cell 10 + s mod 7, 8 + 14 * (s div 7) of the script (from 1);
+// the letter of drive row r at 10 + r, 5.
+TEST_F(FileSelTextTest, PointerSelectsOpensPagesAndChangesDrive) {
+    struct Case {
+        const char* script;
+        bool chosen;
+        const char* result;  // or the directory shown at the end
+        const char* first;   // entry in slot 0 of the snap "after"
+        const char* cursor;  // entry under the cursor there
+    };
+    for (const Case& c : {
+             Case{"click left 11,8", false, "C:\\", "DATA\\", "F001"},
+             Case{"click left 11,8\nticks 10\nclick left 11,8", true, "C:\\F001", "", ""},
+             Case{"click left 12,22\nclick left 12,22", true, "C:\\F009", "", ""},  // a double click
+             Case{"click left 12,22\nclick left 2,2\nclick left 10,21", false, "C:\\", "DATA\\", "F009"},
+             Case{"point 10,8\nwheel -1", false, "C:\\", "F035", "F035"},
+             Case{"wheel -3\nwheel 1", false, "C:\\", "DATA\\", "DATA\\"},
+             // The double click opens DATA; its second press opens nothing there.
+             Case{"click left 10,8\nclick left 10,8", false, "C:\\DATA\\", "..\\", "..\\"},
+             Case{"click left 14,5", false, "E:\\", "E.PAR", "E.PAR"},
+         }) {
+        SetUp();
+        platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+        input::keyInput.mousePresent = true;
+        NumberedFiles(cFolder, 40);
+        Files(cFolder + "/DATA", {"IN.PAR"});
+        Files(MountFolder('E'), {"E.PAR"});
+        const Outcome out = Select(std::string(c.script) + "\nsnap after\nkey Esc\n");
+        EXPECT_EQ(out.chosen, c.chosen) << c.script;
+        EXPECT_EQ(c.chosen ? out.result : out.directory, c.result) << c.script;
+        if (!c.chosen) {
+            EXPECT_EQ(View("after").first, c.first) << c.script;
+            EXPECT_EQ(View("after").cursor, c.cursor) << c.script;
+        }
+        TearDown();
+    }
+}
+
+// The classic mouse leaves the list to the keys.
+TEST_F(FileSelTextTest, ClassicClicksDoNothing) {
+    NumberedFiles(cFolder, 10);
+    const Outcome out = Select("click left 11,8\nclick left 11,8\nwheel -1\nsnap after\nkey Esc\n");
+    EXPECT_FALSE(out.chosen);
+    EXPECT_EQ(View("after").cursor, "F001");
 }
 
 TEST_F(FileSelTextTest, MissingDirectoriesAndDrives) {

@@ -298,4 +298,26 @@ TEST_F(ViewerTest, MouseScrollsByFifteenMickeysAndTheRightButtonLeaves) {
     }
 }
 
+// Pointing, each wheel step scrolls three lines, away from the user towards
+// the start; clicks do nothing and the right button leaves.
+TEST_F(ViewerTest, WheelScrollsThreeLinesAStep) {
+    mouse::SetDriverInstalled(true);
+    input::InitKeyInput();
+    mouse::SetMode(mouse::PointerMode::Pointing);
+    Put(Numbered(40));
+    struct Case {
+        std::vector<int> steps;
+        int top;
+    };
+    for (const Case& c : {Case{{-1}, 4}, Case{{-2, 1}, 4}, Case{{-20}, 31}, Case{{-3, 5}, 1}, Case{{}, 1}}) {
+        for (int steps : c.steps) mouse::FeedWheel(steps);
+        mouse::FeedPointerButton(0, true);
+        mouse::FeedPointerButton(0, false);
+        mouse::FeedPointerButton(1, true);
+        mouse::FeedPointerButton(1, false);
+        input::ViewTextFile(1, 600, 1, 1, 80, 10, 0, 7, "TEXT.TXT");
+        EXPECT_EQ(Row(1), "line " + std::to_string(c.top)) << c.steps.size();
+    }
+}
+
 }  // namespace

@@ -2,12 +2,14 @@
 #include "masks/mask_binding.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "masks/mask_fixture.h"
 #include "masks/mask_run.h"
 #include "masks/screen_stack.h"
 #include "platform/host/backend.h"
+#include "platform/mouse/mouse_device.h"
 
 namespace {
 
@@ -231,6 +233,96 @@ TEST_F(MaskBindingTest, MessageBoxIsAFramedWhiteOnRedLine) {
     EXPECT_EQ(ScreenText(10, 3, 1), "A");
     masks::PopScreen();
     EXPECT_EQ(ScreenText(12, 1, 80), std::string(80, 'A'));
+}
+
+// "pair" at column 11, row 6: integer fields 0 and 1 at screen row 7 and 9,
+// columns 12 to 16, and button 2 at row 10, columns 12 to 17.
+const std::vector<std::string> kPointerMasks = {
+    "base",
+    "0 0 0 80 25 0 1",
+    "pair",
+    "3 10 5 30 6 0 1",
+    "_ 0 1 1 2 1 1 2 2 5 0 3 0 100 15 1",
+    "_ 1 0 0 0 2 2 2 4 5 0 3 0 100 15 1",
+    "* 2 2 2 1 0 0 2 5 6 0 9 0 0 15 1",
+};
+
+class MaskPointerTest : public MaskTest {
+protected:
+    void SetUp() override {
+        MaskTest::SetUp();
+        Load(kPointerMasks);
+        masks::ShowMask("base");
+        masks::SelectMask("pair");
+        masks::BindInteger(0, first);
+        masks::BindInteger(1, second);
+    }
+    // The pointer to the middle of a text cell (from 1), and a click there.
+    static void Point(int row, int column) { platform::mouse::FeedPointer((column - 1) * 8 + 4, (row - 1) * 14 + 7); }
+    static void Click(int row, int column, int button = 0) {
+        Point(row, column);
+        platform::mouse::FeedPointerButton(button, true);
+        platform::mouse::FeedPointerButton(button, false);
+    }
+    int16_t first = 5, second = 6;
+};
+
+// Pointing, a click on a field edits that field, a click on the button
+// chooses it, hovering moves the cursor to a button only, and a click
+// elsewhere does nothing. The pointer's events come before the keys.
+TEST_F(MaskPointerTest, ClicksEditTheFieldPointedAtAndChooseButtons) {
+    struct Case {
+        const char* what;
+        std::function<void()> pointer;
+        std::vector<std::string> keys;
+        int16_t first, second;
+        bool chosen;
+        int16_t fieldNo;
+    };
+    const Case cases[] = {
+        {"click on field 1", [] { Click(9, 16); }, {"4", "2", "Enter", "Esc"}, 5, 42, false, 2},
+        {"click on field 0", [] { Click(7, 12); }, {"7", "Enter", "Esc"}, 7, 6, false, 1},
+        {"click on the button", [] { Click(10, 17); }, {}, 5, 6, true, 2},
+        {"hover over the button", [] { Point(10, 12); }, {"Esc"}, 5, 6, false, 2},
+        {"hover over field 1", [] { Point(9, 12); }, {"Esc"}, 5, 6, false, 0},
+        {"clicks beside the fields",
+         [] {
+             Click(9, 17);
+             Click(8, 12);
+             Click(1, 1);
+         },
+         {"Esc"},
+         5,
+         6,
+         false,
+         0},
+        {"right click", [] { Click(1, 1, 1); }, {}, 5, 6, false, 0},
+    };
+    for (const Case& c : cases) {
+        platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+        input::keyInput.mousePresent = true;
+        first = 5;
+        second = 6;
+        masks::maskModule.catalog.masks[1]->currentField = masks::maskModule.catalog.masks[1]->fields[0].get();
+        c.pointer();
+        Keys(c.keys);
+        masks::RunMask("pair");
+        EXPECT_EQ(first, c.first) << c.what;
+        EXPECT_EQ(second, c.second) << c.what;
+        EXPECT_EQ(masks::MaskButtonChosen, c.chosen) << c.what;
+        EXPECT_EQ(masks::MaskFieldNo, c.fieldNo) << c.what;
+        input::DropMouseKeys();
+    }
+}
+
+// The classic mouse is what it was: a click is Enter where the cursor is.
+TEST_F(MaskPointerTest, ClassicClickIsEnterOnTheCurrentField) {
+    input::keyInput.mousePresent = true;
+    Click(9, 16);
+    Keys({"4", "2", "Enter", "Esc"});
+    masks::RunMask("pair");
+    EXPECT_EQ(first, 42);
+    EXPECT_EQ(second, 6);
 }
 
 }  // namespace
