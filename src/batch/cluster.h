@@ -35,7 +35,7 @@ private:
     int rank_ = 0;
     int size_ = 1;
     int localSize_ = 1;
-    bool joined_ = false;
+    [[maybe_unused]] bool joined_ = false;  // used only in a build with MPI
 };
 
 }  // namespace batch
