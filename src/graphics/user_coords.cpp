@@ -40,24 +40,35 @@ struct Limits {
 
 int ToggledStep(int step) { return step == kCoarseStep ? kFineStep : kCoarseStep; }
 
-// Moves the cursor by one input: every mouse count is one pixel; without
-// mouse motion the cursor keys (and Home, End, PgUp, PgDn diagonally) move
-// it by the step. The mouse counts as moved as soon as it moves at all.
-void MoveByOneInput(Cursor& c, int step, const Limits& limits) {
+// Reads one input of the picking. Every mouse count is a pixel here, so
+// the threshold of the cursor keys is lowered meanwhile.
+void ReadOneInput() {
     input::KeyInput& k = input::keyInput;
     const int16_t threshold = k.motionThreshold;
     k.motionThreshold = 0;
     input::ReadCommandKey();
     k.motionThreshold = threshold;
-    c.x += k.lastMotionX;
-    c.y += k.lastMotionY;
-    if (!k.mousePresent || (k.lastMotionX == 0 && k.lastMotionY == 0)) {
+}
+
+// Moves the cursor by the input just read: a pointer event puts it on the
+// pointer's pixel; every mouse count is one pixel; without mouse motion the
+// cursor keys (and Home, End, PgUp, PgDn diagonally) move it by the step.
+// The mouse counts as moved as soon as it moves at all.
+void MoveByInput(Cursor& c, int step, const Limits& limits) {
+    input::KeyInput& k = input::keyInput;
+    if (input::PointerKey()) {
+        if (k.pointer.kind != input::PointerEvent::Kind::Wheel) {
+            c = {k.pointer.x, k.pointer.y};
+        }
+    } else if (!k.mousePresent || (k.lastMotionX == 0 && k.lastMotionY == 0)) {
         const int16_t code = k.lastKeyCode;
         if (code == key::kRight || code == key::kPgUp || code == key::kPgDn) c.x += step;
         if (code == key::kLeft || code == key::kHome || code == key::kEnd) c.x -= step;
         if (code == key::kUp || code == key::kHome || code == key::kPgUp) c.y -= step;
         if (code == key::kDown || code == key::kEnd || code == key::kPgDn) c.y += step;
     } else {
+        c.x += k.lastMotionX;
+        c.y += k.lastMotionY;
         // The motion has been taken as pixels in full. What the other axis
         // still holds would otherwise come as a cursor key at the next read
         // and move the cursor a whole step further.
@@ -67,6 +78,31 @@ void MoveByOneInput(Cursor& c, int step, const Limits& limits) {
     c.x = std::clamp(c.x, limits.minX, limits.maxX);
     c.y = std::clamp(c.y, limits.minY, limits.maxY);
 }
+
+bool LeftPointerEvent(input::PointerEvent::Kind kind) {
+    const input::PointerEvent& e = input::keyInput.pointer;
+    return input::PointerKey() && e.kind == kind && e.button == 0;
+}
+
+// The picking's input counts as Enter from here on.
+void TakeAsEnter() { input::keyInput.lastKeyCode = key::kEnter; }
+
+// While the picking draws its own pointer, the host's pointer is hidden
+// (pointing only), whichever way the picking ends.
+class HiddenSystemPointer {
+public:
+    HiddenSystemPointer() : hidden_(input::Pointing()) {
+        if (hidden_) platform::mouse::HideSystemPointer(true);
+    }
+    ~HiddenSystemPointer() {
+        if (hidden_) platform::mouse::HideSystemPointer(false);
+    }
+    HiddenSystemPointer(const HiddenSystemPointer&) = delete;
+    HiddenSystemPointer& operator=(const HiddenSystemPointer&) = delete;
+
+private:
+    bool hidden_;
+};
 
 bool Finished() {
     const int16_t code = input::keyInput.lastKeyCode;
@@ -136,13 +172,54 @@ void DrawFrame(const PixelRectangle& r) {
     }
 }
 
-// Draws the frame, moves the corner by one input, and removes the frame
-// again where it was drawn.
-void MoveCornerOnce(const PixelRectangle& r, Cursor& corner, int step, const Limits& limits) {
-    DrawFrame(r);
-    MoveByOneInput(corner, step, limits);
-    DrawFrame(r);
-}
+// Pointing, the rectangle is dragged with the left button held: the press
+// is one corner, the pointer the other, and the release ends the picking
+// as Enter. Between press and release the corners are in order and at
+// least a pixel apart.
+struct Drag {
+    bool active = false;
+    Cursor anchor;
+
+    void Follow(PixelRectangle& r, const PixelRectangle& limits) {
+        const input::PointerEvent& e = input::keyInput.pointer;
+        if (LeftPointerEvent(input::PointerEvent::Kind::Press)) {
+            active = true;
+            anchor = At(e, limits);
+        }
+        if (!active || e.kind == input::PointerEvent::Kind::Wheel) {
+            return;
+        }
+        const Cursor at = At(e, limits);
+        r.left = int16_t(std::min(anchor.x, at.x));
+        r.right = int16_t(std::max(anchor.x, at.x));
+        r.top = int16_t(std::min(anchor.y, at.y));
+        r.bottom = int16_t(std::max(anchor.y, at.y));
+        if (r.left == r.right) {
+            if (r.left == limits.left) {
+                ++r.right;
+            } else {
+                --r.left;
+            }
+        }
+        if (r.top == r.bottom) {
+            if (r.top == limits.top) {
+                ++r.bottom;
+            } else {
+                --r.top;
+            }
+        }
+        if (LeftPointerEvent(input::PointerEvent::Kind::Release)) {
+            active = false;
+            TakeAsEnter();
+        }
+    }
+
+private:
+    static Cursor At(const input::PointerEvent& e, const PixelRectangle& limits) {
+        return {std::clamp(e.x, int(limits.left), int(limits.right)),
+                std::clamp(e.y, int(limits.top), int(limits.bottom))};
+    }
+};
 
 void SetXorDrawing(int colour) {
     graph::SetColor(colour);
@@ -232,12 +309,18 @@ bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour) {
         const Readout readoutX{rxx, rxy, SavedField(rxx, rxy, width, height)};
         const Readout readoutY{ryx, ryy, SavedField(ryx, ryy, width, height)};
         Cursor cursor{std::clamp(int(px), limits.minX, limits.maxX), std::clamp(int(py), limits.minY, limits.maxY)};
+        const input::PointerReader reader;
+        const HiddenSystemPointer hidden;
         do {
             DrawCrosshair(cursor, limits, readoutX, readoutY);
             Cursor moved = cursor;
-            MoveByOneInput(moved, step, limits);
+            ReadOneInput();
+            MoveByInput(moved, step, limits);
             DrawCrosshair(cursor, limits, readoutX, readoutY);
             cursor = moved;
+            if (LeftPointerEvent(input::PointerEvent::Kind::Press)) {
+                TakeAsEnter();  // a left click picks the point under it
+            }
             if (TabPressed()) {
                 step = ToggledStep(step);
             }
@@ -271,25 +354,34 @@ bool PickRectangle(PixelRectangle& r, const PixelRectangle& limits) {
         SetXorDrawing(graph::GetMaxColor());
         int step = kCoarseStep;
         bool topLeftMoves = true;
+        const input::PointerReader reader;
+        Drag drag;
 
         r.left = std::clamp(r.left, limits.left, int16_t(limits.right - 1));
         r.top = std::clamp(r.top, limits.top, int16_t(limits.bottom - 1));
         r.right = std::clamp(r.right, int16_t(limits.left + 1), limits.right);
         r.bottom = std::clamp(r.bottom, int16_t(limits.top + 1), limits.bottom);
         do {
-            Cursor corner;
             if (topLeftMoves) {
                 if (r.left >= r.right) r.right = int16_t(r.left + 1);
                 if (r.top >= r.bottom) r.bottom = int16_t(r.top + 1);
-                corner = {r.left, r.top};
-                MoveCornerOnce(r, corner, step, Limits{limits.left, limits.top, limits.right - 1, limits.bottom - 1});
-                r.left = int16_t(corner.x);
-                r.top = int16_t(corner.y);
             } else {
                 if (r.left >= r.right) r.left = int16_t(r.right - 1);
                 if (r.top >= r.bottom) r.top = int16_t(r.bottom - 1);
-                corner = {r.right, r.bottom};
-                MoveCornerOnce(r, corner, step, Limits{limits.left + 1, limits.top + 1, limits.right, limits.bottom});
+            }
+            DrawFrame(r);
+            ReadOneInput();
+            DrawFrame(r);
+            if (input::PointerKey()) {
+                drag.Follow(r, limits);
+            } else if (topLeftMoves) {
+                Cursor corner{r.left, r.top};
+                MoveByInput(corner, step, Limits{limits.left, limits.top, limits.right - 1, limits.bottom - 1});
+                r.left = int16_t(corner.x);
+                r.top = int16_t(corner.y);
+            } else {
+                Cursor corner{r.right, r.bottom};
+                MoveByInput(corner, step, Limits{limits.left + 1, limits.top + 1, limits.right, limits.bottom});
                 r.right = int16_t(corner.x);
                 r.bottom = int16_t(corner.y);
             }

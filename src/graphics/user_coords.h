@@ -63,7 +63,9 @@ struct PickArea {
 
 // True when confirmed with Enter: point is then the crosshair's position,
 // snapped to the exact initial point or limit corner whose pixel it is on.
-// Escape gives false and leaves point unchanged.
+// Escape gives false and leaves point unchanged. Pointing, the crosshair
+// is on the pointer's pixel (within the limits), a left click is Enter
+// there, and the host's pointer is hidden meanwhile.
 bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour);
 
 struct PixelRectangle {
@@ -73,7 +75,9 @@ struct PixelRectangle {
 
 // A rubber rectangle within the limits; the top-left corner moves first,
 // Space switches the corner, Tab the step between 8 and 1 pixels. True on
-// Enter; the rectangle holds the last position in both cases.
+// Enter; the rectangle holds the last position in both cases. Pointing,
+// it is also dragged: a left press is one corner, the pointer the other,
+// and the release is Enter.
 bool PickRectangle(PixelRectangle& rectangle, const PixelRectangle& limits);
 
 }  // namespace graphics

@@ -1,10 +1,36 @@
 // Key reads straight from the keyboard.
 #include "input/console_keys.h"
 
+#include <cstdlib>
+
+#include "input/key_input.h"
 #include "platform/console/console.h"
+#include "platform/video/notice.h"
 
 namespace input {
 namespace con = platform::console;
+
+namespace {
+
+PendingKeys runKeys;
+
+void PollPointerKeys() {
+    if (!Pointing()) return;
+    using Kind = PointerEvent::Kind;
+    while (auto event = platform::mouse::PopPointerEvent()) {
+        if (event->kind == Kind::Press && event->button == 0) {
+            runKeys.push(' ');
+        } else if (event->kind == Kind::Press && event->button == 1) {
+            runKeys.push(con::ctrl::kEscape);
+        } else if (event->kind == Kind::Wheel) {
+            for (int step = 0; step < std::abs(event->wheel); ++step) {
+                runKeys.push(event->wheel > 0 ? '+' : '-');
+            }
+        }
+    }
+}
+
+}  // namespace
 
 uint8_t UpperKey(uint8_t key) { return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key; }
 
@@ -18,9 +44,32 @@ void WaitKeyAndFlush() {
 }
 
 void ReadKeyExtended(uint8_t& key, bool& extended) {
-    const con::Key read = con::ReadFullKey();
+    const con::Key read = ReadRunKey();
     key = read.code;
     extended = read.extended;
+}
+
+bool RunKeyAvailable() {
+    PollPointerKeys();
+    return !runKeys.empty() || con::KeyPressed();
+}
+
+con::Key ReadRunKey() {
+    while (!RunKeyAvailable()) {
+        con::WaitForInput();
+    }
+    if (!runKeys.empty()) {
+        platform::video::ClearNoticeIfAny();  // a click is a key too
+        return con::Key{runKeys.pop(), false};
+    }
+    return con::ReadFullKey();
+}
+
+void DropRunKeys() {
+    runKeys = PendingKeys{};
+    if (Pointing()) {
+        DropMouseKeys();
+    }
 }
 
 }  // namespace input

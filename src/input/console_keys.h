@@ -1,8 +1,11 @@
 // Key reads straight from the keyboard, without the mouse, for the run
-// loops, menus and Poincaré screens.
+// loops, menus and Poincaré screens; and the run keys, which pointing take
+// the mouse's clicks and wheel too.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/console/keys.h"
 
 namespace input {
 
@@ -12,8 +15,18 @@ uint8_t UpperKey(uint8_t key);
 uint8_t ReadUpperKey();
 // Waits for a key, then discards every further key already available.
 void WaitKeyAndFlush();
-// Reads a key; for an extended key, extended is true and key is its scan
-// code.
+// Reads a run key (below); for an extended key, extended is true and key
+// is its scan code.
 void ReadKeyExtended(uint8_t& key, bool& extended);
+
+// The keys of the run loops. Pointing, the mouse gives some too: a left
+// press is a space, a right press Escape, a wheel step + away from the user
+// and - towards; its other events are dropped. Classic, only the keyboard.
+bool RunKeyAvailable();
+platform::console::Key ReadRunKey();
+// Forgets the run keys the mouse made and no one has read, and pointing,
+// what the mouse did since (DropMouseKeys): a click in a run is not for
+// the screen after it.
+void DropRunKeys();
 
 }  // namespace input

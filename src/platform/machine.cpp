@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/backend/presentation.h"
+#include "platform/clock/clock.h"
 #include "platform/host/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/web_backend.h"
@@ -38,7 +40,9 @@ struct OptionHelp {
 constexpr OptionHelp kOptionHelp[] = {
     {"--help", "show this list of options and exit"},
     {"--scale N", "window scale factor, 1 to 8 (default 2)"},
-    {"--speed N|max", "key polls per second in the window (default 1000); max removes the cap"},
+    {"--speed N|max|real",
+     "key polls per second in the window (default 1000); max removes the cap; real removes "
+     "it and runs the views in real time (F11 changes the speed)"},
     {"--mono", "a monochrome adapter (video mode 7) instead of colour"},
     {"--heap BYTES", "memory the program may use (default 450000)"},
     {"--clock YYYY-MM-DDTHH:MM:SS", "start the clock at this date and time"},
@@ -118,11 +122,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
                 return "--scale needs a whole number from 1 to 8";
             options.scale = int(number);
         } else if (word == "--speed") {
-            if (!value(text)) return "--speed needs a number of polls per second or max";
+            if (!value(text)) return "--speed needs a number of polls per second, max or real";
             if (text == "max") {
-                options.speed = 0;
+                options.speed = backend::kMaxSpeed;
+            } else if (text == "real") {
+                options.speed = backend::kRealTimeSpeed;
             } else if (!ParseLong(text, number) || number < 1 || number > 100000000) {
-                return "--speed needs a number of polls per second (1 or more) or max";
+                return "--speed needs a number of polls per second (1 or more), max or real";
             } else {
                 options.speed = number;
             }
@@ -203,6 +209,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
         host::Install(std::move(window));
     }
 #endif
+    clock::SetRealTimePace(options.speed == backend::kRealTimeSpeed);
     return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ struct MachineOptions {
     std::string snapDir = ".";
     std::optional<long> maxTicks;
     int scale = 2;
-    long speed = 1000;  // key polls per second; 0 means no cap
+    long speed = 1000;  // key polls per second; 0 no cap, -1 no cap and the views in real time
     bool mono = false;
     size_t heapBytes = 450000;
     std::optional<clock::DateTime> clock;

@@ -66,7 +66,7 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
             views::ShowStateEnergy();
         }
         model::CommitState(model::slotState[1], model::slotNext[1]);
-    } while (!run.keyPending && !con::KeyPressed());
+    } while (!run.keyPending && !input::RunKeyAvailable());
 }
 
 constexpr std::string_view kSaveTitle = "Save Poincar\x82 Map";
@@ -167,6 +167,7 @@ void RunPoincareInteractive() {
             IntegrateUntilKey(run, window);
         }
     }
+    input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -297,13 +298,15 @@ void RunPoincareToFile() {
                 ++mapRun.pointCount;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
-            if (con::KeyPressed()) {
-                uint8_t key = con::ReadKey();
+            if (input::RunKeyAvailable()) {
+                const con::Key read = input::ReadRunKey();
+                uint8_t key = read.extended ? 0 : read.code;  // no function key is a command here
                 HandleBatchKey(key, run, window);
             }
         } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
     }
     SaveComputedMap(window);
+    input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 

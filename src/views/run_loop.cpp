@@ -1,12 +1,19 @@
 // Run loop and key commands of the simulation views.
 #include "views/run_loop.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
 #include "input/console_keys.h"
+#include "input/key_input.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/state.h"
+#include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "views/chaos_views.h"
@@ -18,6 +25,7 @@
 namespace views {
 namespace {
 
+namespace clock = platform::clock;
 namespace con = platform::console;
 namespace ctrl = platform::console::ctrl;
 namespace scan = platform::console::scan;
@@ -143,6 +151,89 @@ bool Step() {
     return advanced;
 }
 
+// The simulated time of slot 1, rewritten at most ten times a second of the
+// PC's clock, and at once by Show.
+class TimeReadout {
+public:
+    void Show() {
+        const std::string text = "t =" + FittedText(model::slotState[1].t, 8, 2, kNumberCells) + " s";
+        const double y = TimeReadoutY(model::runFlags.view);
+        draw::DrawText(kTimeReadoutX, y, Blocks(std::max(lastCells_, int(text.size()))), kBackground);
+        draw::DrawText(kTimeReadoutX, y, text, 0);
+        lastCells_ = int(text.size());
+        shownAtMs_ = clock::ElapsedMilliseconds();
+    }
+    void Update() {
+        if (clock::ElapsedMilliseconds() - shownAtMs_ >= kPeriodMs) {
+            Show();
+        }
+    }
+
+private:
+    static constexpr int kNumberCells = kTimeReadoutCells - 5;  // "t =" and " s" around it
+    static constexpr int64_t kPeriodMs = 100;
+    int lastCells_ = 0;
+    int64_t shownAtMs_ = 0;
+};
+
+TimeReadout timeReadout;  // of the run going on
+
+// Real-time pace: after each step, waits while the simulated time since the
+// stepping started (or the pace was turned on) is ahead of the PC's clock.
+// A key ends the wait early; a clock far ahead (the host was busy) starts
+// the reckoning anew instead of letting the steps race to catch up.
+class RealTimePace {
+public:
+    RealTimePace() { Restart(); }
+    void Keep() {
+        if (!clock::RealTimePace()) {
+            on_ = false;
+            return;
+        }
+        if (!on_) {
+            Restart();
+            on_ = true;
+        }
+        for (;;) {
+            const double ahead =
+                (model::slotState[1].t - startT_) * 1000.0 - double(clock::ElapsedMilliseconds() - startMs_);
+            if (ahead < -kCatchUpMs) {
+                Restart();
+                return;
+            }
+            if (ahead < 1.0 || input::RunKeyAvailable()) {
+                return;
+            }
+            con::Delay(int(std::min(ahead, kWaitMs)));
+        }
+    }
+
+private:
+    static constexpr double kWaitMs = 50.0;  // keys are noticed between waits
+    static constexpr double kCatchUpMs = 250.0;
+    void Restart() {
+        startT_ = model::slotState[1].t;
+        startMs_ = clock::ElapsedMilliseconds();
+    }
+    bool on_ = clock::RealTimePace();
+    double startT_ = 0.0;
+    int64_t startMs_ = 0;
+};
+
+constexpr std::string_view kStopped = "Stopped: any key goes on";
+
+// Space: waits for any key or click, which is taken and does nothing else.
+// The status line says so meanwhile; in view 6 the deviation read-out to
+// the right of the message stays.
+void Stop() {
+    timeReadout.Show();  // the time it stands at
+    const int cells = InComparison() ? int(kStopped.size()) : 44;
+    EraseStatus(cells);
+    ShowStatus(kStopped, 4);
+    (void)input::ReadRunKey();
+    EraseStatus(cells);
+}
+
 // The adaptive method cannot meet a tolerance below the rounding error of
 // the energy: it shrinks its step until the time stands still.
 void ShowStalled() {
@@ -151,6 +242,10 @@ void ShowStalled() {
 }
 
 }  // namespace
+
+// In the legend box above the legend's entries; in the butterfly view, whose
+// panel holds its estimates there, in the row of the + and - it lacks.
+double TimeReadoutY(ViewMode view) { return view == ViewMode::ButterflyEffect ? 294.0 : 190.0; }
 
 void PrepareRun() {
     model::RunFlags& flags = model::runFlags;
@@ -178,11 +273,15 @@ void PrepareRun() {
 void RunSimulation() {
     model::RunFlags& flags = model::runFlags;
     PrepareRun();
+    input::DropRunKeys();
+    timeReadout = TimeReadout{};
     con::Key lastKey;
     do {
         if (InComparison()) {
             DrawComparisonFrame();
         }
+        timeReadout.Show();  // a key command may have redrawn the frame
+        RealTimePace pace;
         bool stop = false;
         // Said once, and again after a key command, which may have erased it.
         bool stalledShown = false;
@@ -191,12 +290,14 @@ void RunSimulation() {
                 ShowStalled();
                 stalledShown = true;
             }
+            timeReadout.Update();
+            pace.Keep();
             if (flags.singleStep) {
                 // Only a command key or Escape goes on; a space performs one
                 // more step, a function key its command and then a step.
                 con::Key key;
                 do {
-                    key = con::ReadFullKey();
+                    key = input::ReadRunKey();
                 } while (!InKeySet(key) && !IsEscape(key));
                 if (key.extended || key.code != ' ') {
                     stop = true;
@@ -205,9 +306,9 @@ void RunSimulation() {
             } else if (flags.delayMs > 0) {
                 con::Delay(flags.delayMs);
             }
-        } while (!stop && !con::KeyPressed());
+        } while (!stop && !input::RunKeyAvailable());
         if (!flags.singleStep) {
-            lastKey = con::ReadFullKey();
+            lastKey = input::ReadRunKey();
         }
         if (InKeySet(lastKey)) {
             if (lastKey.extended) {
@@ -217,6 +318,7 @@ void RunSimulation() {
             }
         }
     } while (!IsEscape(lastKey));
+    input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
 
@@ -256,7 +358,7 @@ void HandleRunKey(uint8_t key) {
         ChangeScale(0.5);
         break;
     case ' ':
-        input::ReadUpperKey();
+        Stop();
         break;
     case 'b':
         DrawBoundary();

@@ -7,7 +7,15 @@
 
 #include <cstdint>
 
+#include "model/state.h"
+
 namespace views {
+
+// The simulated time in the right-hand panel, "t =    0.00 s": its text's
+// bottom left and the cells it may take.
+inline constexpr double kTimeReadoutX = 455.0;
+inline constexpr int kTimeReadoutCells = 20;
+double TimeReadoutY(model::ViewMode view);
 
 // Runs the current view (0 to 6 or a chaos view) until Escape; returns in
 // text mode.

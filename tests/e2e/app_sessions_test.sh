@@ -5,6 +5,7 @@
 # check:
 #   # exit N          the exit code the session must end with (default 0)
 #   # setup CMD       a shell command run in the C: folder before the session
+#   # options ARGS    further command-line options of the program
 #   # stderr TEXT     standard error must contain TEXT
 #   # check CMD       a shell command run in the C: folder afterwards must succeed;
 #                     it can read the graphics snapshots with
@@ -45,17 +46,18 @@ run_session() {
     local drive="$work/$session/c" golden="$here/golden/app/$session"
     export snaps="$work/$session/snaps"
     mkdir -p "$drive" "$snaps"
-    local expected_exit=0 line
+    local expected_exit=0 line options=()
     while IFS= read -r line; do
         case $line in
             "# exit "*) expected_exit=${line#\# exit } ;;
+            "# options "*) read -r -a options <<<"${line#\# options }" ;;
             "# setup "*) (cd "$drive" && bash -c "${line#\# setup }") ;;
         esac
     done <"$script"
 
     local code=0
     (cd "$drive" && "$program" --headless --script "$script" --snap-dir "$snaps" \
-        --clock 2026-01-01T12:00:00 --drive "Z=$data" >"$snaps/stdout" 2>"$snaps/stderr") || code=$?
+        --clock 2026-01-01T12:00:00 --drive "Z=$data" "${options[@]}" >"$snaps/stdout" 2>"$snaps/stderr") || code=$?
     [ "$code" = "$expected_exit" ] || { fail "exit code $code, expected $expected_exit"; cat "$snaps/stderr"; }
 
     local args first name

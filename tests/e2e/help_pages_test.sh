@@ -81,7 +81,7 @@ touch session.script
 cases=(
     "pendulum trajectory --method ''|adaptive euler leapfrog rk4"
     "pendulum trajectory --method r|rk4"
-    "pendulum --speed ''|max"
+    "pendulum --speed ''|max real"
     "pendulum --script sess|session.script"
     "pendulum --snap-dir ''|folder"
     "pendulum --printer ''|folder none"

@@ -8,6 +8,7 @@
 
 #include "input/key_input.h"
 #include "platform/graph/graph.h"
+#include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
 #include "views/view_fixture.h"
 
@@ -175,6 +176,77 @@ TEST_F(UserCoordsTest, MouseMotionMovesOnePixelPerCount) {
     point = {1, 1};
     EXPECT_FALSE(Pick(point));
     EXPECT_EQ(point.x, 1);
+}
+
+// Pointing, the crosshair goes to the pointer's pixel, clamped to the
+// limits; a left click picks there, a right click is Escape; keys still
+// move it. The host's pointer is hidden only while the picking runs.
+TEST_F(UserCoordsTest, PointingTheCrosshairFollowsThePointerAndAClickPicks) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    struct Case {
+        const char* script;
+        bool accepted;
+        UserPoint result;
+    };
+    const Case cases[] = {
+        {"point 300 100\nclick left 300 100\n", true, {70, 67}},
+        {"point 300 100\nkey Left Enter\n", true, {62, 67}},
+        {"point 100 200\nwheel 1\nclick left\n", true, {-130, -33}},
+        // Beyond the limits the crosshair stays on their edge: the corner's
+        // exact value.
+        {"click left 600 340\n", true, {220, -158}},
+        {"point 300 100\nclick right\n", false, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        Script(c.script);
+        UserPoint point{5, 5};
+        EXPECT_EQ(Pick(point), c.accepted) << c.script;
+        EXPECT_NEAR(point.x, c.result.x, 1e-9) << c.script;
+        EXPECT_NEAR(point.y, c.result.y, 1e-9) << c.script;
+        EXPECT_FALSE(platform::mouse::SystemPointerHidden());
+    }
+}
+
+TEST_F(UserCoordsTest, PointingTheCrosshairAndItsReadoutAreAtThePointedPixel) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    const Screen before = CurrentScreen();
+    Script("point 301 99\nsnap pointed\nkey Esc\n");
+    UserPoint point{0, 0};
+    EXPECT_FALSE(Pick(point));
+    EXPECT_EQ(CurrentScreen(), before);
+    const Screen pointed = Snap("pointed");
+    EXPECT_EQ(CountColour(pointed, 301, 9, 301, 325, 8), 316);  // all but the crossing
+    EXPECT_EQ(CountColour(pointed, 10, 99, 450, 99, 8), 440);
+    EXPECT_EQ(CountColour(pointed, 300, 9, 300, 325, 8), 1);
+    ExpectText(pointed, 510, 187, " 7.10E+01", 15);
+    ExpectText(pointed, 510, 207, " 6.80E+01", 15);
+}
+
+// Pointing, the rectangle is dragged: the press is one corner, the pointer
+// the other, the release takes it. Either way round; a drag of no size
+// keeps a pixel between the edges; before the press a move does nothing;
+// the keys still move the corners.
+TEST_F(UserCoordsTest, PointingTheRubberRectangleIsDragged) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    struct Case {
+        const char* script;
+        PixelRectangle result;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"point 20 20\npress left 100 50\npoint 200 120\nrelease left 250 150\n", {100, 50, 250, 150}, true},
+        {"press left 250 150\npoint 60 60\nrelease left 100 50\n", {100, 50, 250, 150}, true},
+        {"press left 500 340\nrelease left 500 340\n", {449, 324, 450, 325}, true},
+        {"press left 10 9\nrelease left\n", {10, 9, 11, 10}, true},
+        {"press left 100 50\npoint 200 120\nclick right\n", {100, 50, 200, 120}, false},
+        {"key Right Down Enter\n", {38, 38, 100, 100}, true},
+    };
+    for (const Case& c : cases) {
+        Script(c.script);
+        PixelRectangle r{30, 30, 100, 100};
+        EXPECT_EQ(graphics::PickRectangle(r, {10, 9, 450, 325}), c.accepted) << c.script;
+        EXPECT_EQ(r, c.result) << c.script;
+    }
 }
 
 TEST_F(UserCoordsTest, TheRubberRectangleMovesEitherCorner) {

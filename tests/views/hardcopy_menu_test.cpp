@@ -64,7 +64,8 @@ protected:
                 const bool plot =
                     x > views::kFrameLeft && x < views::kFrameRight && y > views::kFrameTop && y < views::kFrameBottom;
                 const bool status = !withStatusLine && y >= 340 && y <= 347;
-                count += !plot && !status && a.At(x, y) != b.At(x, y) ? 1 : 0;
+                const bool time = views_test::InTimeReadout(model::runFlags.view, x, y);
+                count += !plot && !status && !time && a.At(x, y) != b.At(x, y) ? 1 : 0;
             }
         }
         return count;
@@ -195,7 +196,10 @@ TEST_F(HardcopyMenuTest, TheChaosViewsPrint) {
         int differences = 0;
         for (int y = 216; y < 350; ++y) {
             for (int x = 0; x < 640; ++x) {
-                differences += x > views::kFrameRight && before.At(x, y) != after.At(x, y) ? 1 : 0;
+                differences += x > views::kFrameRight && !views_test::InTimeReadout(view, x, y) &&
+                                       before.At(x, y) != after.At(x, y)
+                                   ? 1
+                                   : 0;
             }
         }
         EXPECT_EQ(differences, 0) << int(view);

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "input/console_keys.h"
+#include "input/key_input.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/mouse/mouse_device.h"
 #include "views/comparison.h"
 #include "views/layouts.h"
 #include "views/view_fixture.h"
@@ -19,6 +21,7 @@ namespace {
 namespace con = platform::console;
 using model::ViewMode;
 using views_test::CountDifferences;
+using views_test::CountDifferencesOutsideTime;
 using views_test::Screen;
 using views_test::ViewTest;
 
@@ -70,7 +73,7 @@ TEST_F(RunLoopTest, PendulumAndEnergyKeysToggle) {
 TEST_F(RunLoopTest, ClearAndStartAgain) {
     Run(ViewMode::DoublePendulum, "ticks 30\nkey c\nsnap cleared\nkey n\nsnap restarted\nkey Esc\n");
     // After c only the point of the step after it is on the frame.
-    EXPECT_LE(CountDifferences(Snap("cleared"), Golden("view0")), 2);
+    EXPECT_LE(CountDifferencesOutsideTime(Snap("cleared"), Golden("view0"), ViewMode::DoublePendulum), 2);
     // n starts from the initial conditions on a fresh frame; erasing the
     // hidden energy label keeps inside the energy box.
     EXPECT_EQ(CountDifferences(Snap("restarted"), Golden("view0")), 0);
@@ -81,8 +84,8 @@ TEST_F(RunLoopTest, MagnifyAndReduceRestoreTheScale) {
     EXPECT_EQ(views::viewScales.omegaRange, std::sqrt(58.86));
     EXPECT_EQ(views::viewTexts.yMaxLabel, "   7.67203");
     // The labels are back, the trace is lost.
-    EXPECT_LE(CountDifferences(Snap("back"), Golden("view1")), 2);
-    EXPECT_GT(CountDifferences(Snap("plus"), Golden("view1")), 2);
+    EXPECT_LE(CountDifferencesOutsideTime(Snap("back"), Golden("view1"), ViewMode::PhaseSpaceInner), 2);
+    EXPECT_GT(CountDifferencesOutsideTime(Snap("plus"), Golden("view1"), ViewMode::PhaseSpaceInner), 2);
 }
 
 TEST_F(RunLoopTest, ScaleKeysOfTheEnergyViews) {
@@ -111,6 +114,52 @@ TEST_F(RunLoopTest, SpaceWaitsForAnyKeyAndConsumesIt) {
     // The Escape after the space only ends the wait: ten steps are made.
     Run(ViewMode::DoublePendulum, "ticks 5\nkey Space\nkey Esc\nticks 3\nkey Esc\n");
     EXPECT_NEAR(Steps(), 10.0, 1e-9);
+}
+
+// Pointing, a left click is a space: the view stands, the status line says
+// so, and another click goes on; the wheel is + away from the user and -
+// towards; a right click is Escape. Keys work as before meanwhile.
+TEST_F(RunLoopTest, ClicksStopAndGoOnTheWheelScalesARightClickLeaves) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    input::keyInput.mousePresent = true;
+    Run(ViewMode::PhaseSpaceInner,
+        "ticks 5\nclick left 200 200\nticks 2\nsnap stopped\nticks 10\nsnap still\nclick left\nticks 3\nsnap going\n"
+        "wheel 1\nticks 2\nwheel -2\nticks 2\nkey Space\nticks 2\nsnap keyStop\nclick left\nticks 2\nclick right\n");
+    ExpectText(Snap("stopped"), 2, 347, "Stopped: any key goes on", 4);
+    EXPECT_EQ(Snap("still"), Snap("stopped"));  // no step while it stands
+    EXPECT_GT(CountDifferences(Snap("going"), Snap("stopped")), 0);
+    EXPECT_EQ(CountColour(Snap("going"), 2, 340, 400, 347, 4), 0);
+    ExpectText(Snap("keyStop"), 2, 347, "Stopped: any key goes on", 4);
+    EXPECT_EQ(views::viewScales.omegaRange, std::sqrt(58.86) * 2.0);
+    input::keyInput.mousePresent = false;
+}
+
+// Each key command shows the simulated time in the legend box at once; in
+// a run the clock stands still headless, so it is not rewritten between.
+TEST_F(RunLoopTest, TheTimeShowsInTheLegendBox) {
+    Run(ViewMode::IndividualEnergies, "ticks 40\nkey c\nticks 5\nsnap cleared\nkey Esc\n");
+    ExpectText(Golden("view5"), 455, 190, "t =    0.00 s", 0);
+    ExpectText(Snap("cleared"), 455, 190, "t =    0.12 s", 0);  // 40 steps of 3 ms
+}
+
+// Real-time pace: the run waits whenever its simulated time is ahead of the
+// clock, so the two stay within a step, and the delay keys still slow it
+// down further.
+TEST_F(RunLoopTest, RealTimePaceKeepsTheSimulatedTimeToTheClock) {
+    for (const char* keys : {"", "key F5\n"}) {
+        platform::clock::Configure(platform::clock::DateTime{}, platform::clock::Pace::Virtual);
+        platform::clock::SetRealTimePace(true);
+        Run(ViewMode::DoublePendulum, std::string(keys) + "ticks 300\nkey Esc\n");
+        const double simulatedMs = model::slotState[1].t * 1000.0;
+        EXPECT_GT(simulatedMs, 100.0) << keys;
+        const double elapsedMs = double(platform::clock::ElapsedMilliseconds());
+        if (*keys == '\0') {
+            EXPECT_NEAR(simulatedMs, elapsedMs, model::integrationSettings.stepSize * 1000.0 + 1e-9);
+        } else {
+            EXPECT_GT(elapsedMs, simulatedMs * 5.0);  // 40 ms a step of 3 ms
+        }
+    }
+    platform::clock::SetRealTimePace(false);
 }
 
 TEST_F(RunLoopTest, FunctionKeysSetTheDelay) {

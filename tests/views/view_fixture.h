@@ -45,6 +45,26 @@ inline int CountDifferences(const Screen& a, const Screen& b) {
     return count;
 }
 
+// Whether the pixel is in the cells of the simulated time, which changes
+// with every key command of a run: comparisons of screens leave it out.
+inline bool InTimeReadout(model::ViewMode view, int x, int y) {
+    const int left = int(views::kTimeReadoutX), bottom = int(views::TimeReadoutY(view));
+    return x >= left && x < left + 8 * views::kTimeReadoutCells && y > bottom - 8 && y <= bottom;
+}
+
+inline int CountDifferencesOutsideTime(const Screen& a, const Screen& b, model::ViewMode view) {
+    if (a.pixels.size() != b.pixels.size()) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            count += !InTimeReadout(view, x, y) && a.At(x, y) != b.At(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class ViewTest : public FreshMachine {
 protected:
     void SetUp() override {

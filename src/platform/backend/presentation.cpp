@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/clock/clock.h"
+
 namespace platform::backend {
 namespace {
 
@@ -19,6 +21,14 @@ bool SamePicture(const video::Picture& a, const video::Picture& b) {
 }
 
 }  // namespace
+
+long CycleSetSpeed(long startSpeed) { return startSpeed > 0 ? startSpeed : 1000; }
+
+long NextSpeed(long speed, long setSpeed) {
+    if (speed == kRealTimeSpeed) return kMaxSpeed;
+    if (speed == kMaxSpeed) return setSpeed;
+    return kRealTimeSpeed;
+}
 
 int UncappedPollInterval(int interval, double msSinceLastCall) {
     if (msSinceLastCall < 0.5 && interval < kMaxPollInterval) {
@@ -36,6 +46,7 @@ void Pacer::SetSpeed(long speed, double now) {
     speed_ = speed;
     nextSlot_ = now;
     interval_ = 1;
+    clock::SetRealTimePace(speed == kRealTimeSpeed);
 }
 
 double Pacer::NextSlot(double now) {
@@ -103,8 +114,8 @@ int ScaleThatFits(int scale, int width, int height, int desktopWidth, int deskto
 }
 
 std::string WindowTitle(long speed) {
-    const std::string shown = speed == 0 ? "max" : std::to_string(speed);
-    return "Double Pendulum - speed " + shown + " (F11 toggles)";
+    const std::string shown = speed == kMaxSpeed ? "max" : (speed == kRealTimeSpeed ? "real" : std::to_string(speed));
+    return "Double Pendulum - speed " + shown + " (F11 changes)";
 }
 
 }  // namespace platform::backend

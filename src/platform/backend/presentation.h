@@ -11,6 +11,17 @@
 
 namespace platform::backend {
 
+// Speeds besides a number of key polls per second: no cap, and no cap with
+// the simulation views kept to real time (--speed real).
+inline constexpr long kMaxSpeed = 0;
+inline constexpr long kRealTimeSpeed = -1;
+
+// The set speed F11 comes back to: the speed of the start, or 1000 polls a
+// second when the start had no cap.
+long CycleSetSpeed(long startSpeed);
+// F11: the set speed, then real time, then no cap, then the set speed.
+long NextSpeed(long speed, long setSpeed);
+
 // The key polls between two calls of the backend in an uncapped run, so
 // that it comes about once a millisecond: doubled when the last call was
 // less than 0.5 ms ago, halved when it was more than 2 ms ago.
@@ -24,13 +35,14 @@ class Pacer {
 public:
     static constexpr double kPresentPeriodMs = 1000.0 / 60;
 
-    // speed: key polls per second, 0 for no cap.
+    // speed: key polls per second, kMaxSpeed or kRealTimeSpeed.
     Pacer(long speed, double now);
 
     long speed() const { return speed_; }
     // Key polls until the next call of the backend.
     int interval() const { return interval_; }
-    // A new speed; its schedule starts now.
+    // A new speed; its schedule starts now, and the clock's real-time pace
+    // is on for kRealTimeSpeed only.
     void SetSpeed(long speed, double now);
 
     // When the poll being made is due: its slot in a capped run (later
@@ -89,7 +101,7 @@ std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int picture
 // width x height pixels fits the desktop (at least 1).
 int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight);
 
-// The title of the window or page; speed 0 is no cap ("max").
+// The title of the window or page: the speed, "real" or "max".
 std::string WindowTitle(long speed);
 
 }  // namespace platform::backend

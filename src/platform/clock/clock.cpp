@@ -54,6 +54,7 @@ struct ClockState {
     Pace pace = Pace::Virtual;
     std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
     int64_t virtualMs = 0;
+    bool realTimePace = false;
 };
 
 ClockState& State() {
@@ -85,6 +86,7 @@ void Configure(std::optional<DateTime> start, Pace pace) {
     state.pace = pace;
     state.realStart = std::chrono::steady_clock::now();
     state.virtualMs = 0;
+    state.realTimePace = false;
 }
 
 int64_t ElapsedMilliseconds() {
@@ -103,6 +105,10 @@ void Advance(int64_t milliseconds) {
         State().virtualMs += milliseconds;
     }
 }
+
+void SetRealTimePace(bool on) { State().realTimePace = on; }
+
+bool RealTimePace() { return State().realTimePace; }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {
     // YYYY-MM-DDTHH:MM:SS

@@ -25,6 +25,12 @@ int64_t ElapsedMilliseconds();
 // Moves a virtual clock on; a real-time clock ignores it.
 void Advance(int64_t milliseconds);
 
+// Real-time pace (--speed real, F11): the simulation views wait whenever
+// their simulated time runs ahead of this clock, so that one simulated
+// second lasts one second. Configure turns it off.
+void SetRealTimePace(bool on);
+bool RealTimePace();
+
 // "YYYY-MM-DDTHH:MM:SS"; nullopt when it is not a valid date and time.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 

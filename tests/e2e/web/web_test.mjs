@@ -336,9 +336,12 @@ try {
   await play(page, [...title, ...viewZero]);
   check((await differingPixels(page, defaults)) === 0, 'view 0 shows the same pixels as the headless snapshot');
 
-  // Full speed in the view: F11 lifts the cap, the page reports the rate.
+  // Full speed in the view: F11 goes to real time, again lifts the cap; the
+  // page reports the rate.
   await page.keyboard.press('F11');
-  check((await page.title()).includes('speed max'), 'F11 switches to full speed');
+  check((await page.title()).includes('speed real'), 'F11 switches to real time');
+  await page.keyboard.press('F11');
+  check((await page.title()).includes('speed max'), 'F11 again switches to full speed');
   await page.keyboard.press('F10');  // single-step mode off: the view runs
   await page.waitForTimeout(3500);
   const browserRate = await page.evaluate(() => Module.pollsPerSecond);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock/clock.h"
+
 namespace {
 
 using platform::backend::UncappedPollInterval;
@@ -88,8 +90,33 @@ TEST(PresentationTest, AScaleLargerThanTheDesktopIsReducedToFit) {
 }
 
 TEST(PresentationTest, TheTitleShowsTheSpeed) {
-    EXPECT_EQ(platform::backend::WindowTitle(1000), "Double Pendulum - speed 1000 (F11 toggles)");
-    EXPECT_EQ(platform::backend::WindowTitle(0), "Double Pendulum - speed max (F11 toggles)");
+    namespace backend = platform::backend;
+    EXPECT_EQ(backend::WindowTitle(1000), "Double Pendulum - speed 1000 (F11 changes)");
+    EXPECT_EQ(backend::WindowTitle(backend::kMaxSpeed), "Double Pendulum - speed max (F11 changes)");
+    EXPECT_EQ(backend::WindowTitle(backend::kRealTimeSpeed), "Double Pendulum - speed real (F11 changes)");
+}
+
+// F11 goes from the set speed to real time, to no cap and back; a start
+// without a cap comes back to 1000 polls a second. Only real time tells
+// the views to keep pace with the clock.
+TEST(PresentationTest, F11CyclesTheSetSpeedRealTimeAndMax) {
+    namespace backend = platform::backend;
+    namespace clock = platform::clock;
+    for (const long start : {250L, backend::kMaxSpeed, backend::kRealTimeSpeed}) {
+        const long set = backend::CycleSetSpeed(start);
+        EXPECT_EQ(set, start > 0 ? start : 1000);
+        backend::Pacer pacer(start, 0.0);
+        long speed = set;
+        for (const long expected : {backend::kRealTimeSpeed, backend::kMaxSpeed, set, backend::kRealTimeSpeed}) {
+            speed = backend::NextSpeed(speed, set);
+            EXPECT_EQ(speed, expected);
+            pacer.SetSpeed(speed, 0.0);
+            EXPECT_EQ(clock::RealTimePace(), speed == backend::kRealTimeSpeed);
+            // Real time polls without a cap, as max does.
+            EXPECT_DOUBLE_EQ(pacer.NextSlot(5.0), speed > 0 ? 1000.0 / double(speed) : 5.0);
+        }
+    }
+    clock::SetRealTimePace(false);
 }
 
 }  // namespace

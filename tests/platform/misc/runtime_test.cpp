@@ -126,6 +126,8 @@ TEST_F(RuntimeTest, CommandLineOptions) {
     EXPECT_EQ(platform::Options().speed, 0);
     EXPECT_EQ(platform::Options().drives.at(0).first, 'D');
     EXPECT_EQ(platform::Options().drives.at(0).second, "/data");
+    ASSERT_FALSE(platform::ParseOptions({"--speed", "real"}, help));
+    EXPECT_EQ(platform::Options().speed, -1);
     ASSERT_FALSE(platform::ParseOptions({"--help"}, help));
     EXPECT_TRUE(help);
     // One line per option in the help text.

@@ -205,7 +205,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
         }
     }
     std::unique_ptr<SdlBackend> self(new SdlBackend());
-    self->otherSpeed_ = speed == 0 ? 1000 : 0;
+    self->otherSpeed_ = CycleSetSpeed(speed);
     self->pacer_ = Pacer(speed, NowMs());
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour, before the texture exists
@@ -530,9 +530,7 @@ void SdlBackend::ShowSystemPointer() {
 }
 
 void SdlBackend::ToggleSpeed() {
-    const long speed = otherSpeed_;
-    otherSpeed_ = pacer_.speed();
-    pacer_.SetSpeed(speed, NowMs());
+    pacer_.SetSpeed(NextSpeed(pacer_.speed(), otherSpeed_), NowMs());
     UpdateTitle();
 }
 

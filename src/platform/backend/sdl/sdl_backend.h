@@ -64,7 +64,7 @@ private:
     bool audioTried_ = false;
 
     Pacer pacer_{1000, 0};
-    long otherSpeed_ = 0;  // the speed F11 switches to
+    long otherSpeed_ = 0;  // the set speed F11 comes back to
     double lastPump_ = 0;  // milliseconds of the host's steady clock
     bool fullscreen_ = false;
     bool pointerHidden_ = false;

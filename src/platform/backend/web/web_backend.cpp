@@ -71,7 +71,7 @@ void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
 
 std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     std::unique_ptr<WebBackend> self(new WebBackend());
-    self->otherSpeed_ = speed == 0 ? 1000 : 0;
+    self->otherSpeed_ = CycleSetSpeed(speed);
     pendulum_web_open(mouse::Mode() == mouse::PointerMode::Pointing ? 1 : 0);
     const double now = emscripten_get_now();
     self->pacer_ = Pacer(speed, now);
@@ -100,7 +100,7 @@ int WebBackend::Poll() {
     }
     const int interval = pacer_.NextInterval(now);
     // Uncapped, the browser has its turn once a frame.
-    if (pacer_.speed() == 0 && now - lastYield_ >= kYieldPeriodMs) {
+    if (pacer_.speed() <= 0 && now - lastYield_ >= kYieldPeriodMs) {
         PresentIfDue(now);
         Sleep(0, Wake::AtTime);
         now = emscripten_get_now();
@@ -221,9 +221,7 @@ void WebBackend::Present(double now) {
 }
 
 void WebBackend::ToggleSpeed() {
-    const long speed = otherSpeed_;
-    otherSpeed_ = pacer_.speed();
-    pacer_.SetSpeed(speed, emscripten_get_now());
+    pacer_.SetSpeed(NextSpeed(pacer_.speed(), otherSpeed_), emscripten_get_now());
     UpdateTitle();
 }
 

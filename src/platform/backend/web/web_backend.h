@@ -42,7 +42,7 @@ private:
     void UpdateTitle();
 
     Pacer pacer_{1000, 0};  // in milliseconds of the page's clock
-    long otherSpeed_ = 0;   // the speed F11 switches to
+    long otherSpeed_ = 0;   // the set speed F11 comes back to
     double lastPump_ = 0;
     double lastYield_ = 0;
     double rateStart_ = 0;
