@@ -3,11 +3,9 @@
 # and clicks: a click on the title goes on; the pointer moved onto "Display"
 # and clicked opens the display menu, and a click on "Phase Space of Inner
 # Pendulum" runs view 1. In a Poincaré map the pointer places the crosshair
-# and a click picks there: the read-out shows the same coordinates as a
-# headless run that points at the same pixel. Full screen (Alt+Enter) and a
-# resized window keep the picture's aspect with black bars, and the pointer
-# maps onto the picture there too: a click on the left edge of the picture
-# in full screen chooses what lies under it.
+# on its pixel, with the read-out of the same coordinates as a headless run
+# that points at the same pixel, and a click picks there. Full screen
+# (Alt+Enter) and a resized window keep the picture's aspect with black bars.
 #   pointer_window_test.sh PENDULUM DATA_FOLDER
 set -euo pipefail
 program=$(realpath "$1")
@@ -60,14 +58,15 @@ xdotool key --delay 100 Down Down Down Down Down Down Return
 sleep 1.5
 xdotool key i
 sleep 0.5
-xdotool mousemove --window "$wid" 200 150
+xdotool mousemove --window "$wid" 340 100
 sleep 0.5
+import -window "$wid" pointed.png
 xdotool click 1
 sleep 0.5
 import -window "$wid" picked.png
-xdotool key --delay 200 Escape
+xdotool key --delay 200 Escape y
 sleep 0.5
-xdotool key --delay 200 Escape
+xdotool key Escape
 sleep 0.5
 import -window "$wid" menu.png
 # Full screen: the picture 1280 x 700 in the middle of 1280 x 1024.
@@ -79,7 +78,7 @@ sleep 1.5
 xdotool windowsize --sync "$wid" 1000 1000 || true
 sleep 1.5
 import -window "$wid" tall.png
-xdotool key --delay 200 Escape Escape y
+xdotool key --delay 200 Escape y
 code=0
 if timeout 20 tail --pid="$pid" -f /dev/null; then
     wait "$pid" || code=$?
@@ -105,24 +104,27 @@ ticks 1
 key Down Down Down Down Down Down Enter
 ticks 40
 key i
-ticks 2
-point 200 150
-ticks 2
+ticks 1
+point 340 100
+ticks 1
+snap pointed
 click left
-ticks 2
-snap picked
-key Esc
+ticks 3
+key Esc y
 ticks 1
 key Esc
 ticks 1
-key Esc Esc y
+key Esc y
 SCRIPT
 (cd headless_c && "$program" --headless --script ../pick.script --snap-dir ../snaps --drive "Z=$data" >/dev/null 2>&1) || true
 
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 share() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
 share_in() { convert "$1" -crop "$3" +repage -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
-same_crop() { [ "$(compare -metric AE <(convert "$1" -crop "$3" +repage png:-) <(convert "$2" -crop "$3" +repage png:-) null: 2>&1 || true)" = 0 ]; }
+same_crop() {
+    convert "$1" -crop "$3" +repage crop_a.png && convert "$2" -crop "$3" +repage crop_b.png &&
+        [ "$(compare -metric AE crop_a.png crop_b.png null: 2>&1 || true)" = 0 ]
+}
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 status=0
@@ -134,8 +136,10 @@ check() {
 }
 check "the display menu did not open on the click" 'above "$(share_in display.png AAAAAA 336x14+152+84)" 0.05 || [ "$(pixel display.png 148 70)" != "$(pixel hover.png 148 70)" ]'
 check "view 1 does not run after its click" 'above "$(share view1.png AAAAAA)" 0.6 && [ "$(pixel view1.png 10 200)" = 000000 ]'
-check "the read-out of the pick differs from the headless run's" 'same_crop picked.png snaps/picked.png 190x60+450+170'
-check "the crosshair is not at the pointed pixel" '[ "$(pixel picked.png 200 20)" != "$(pixel picked.png 201 20)" ] || [ "$(pixel picked.png 20 150)" != "$(pixel picked.png 20 151)" ]'
+check "the read-out of the pointed place is empty" 'above "$(share_in pointed.png FFFFFF 80x30+505+185)" 0.05'
+check "the read-out of the pointed place differs from the headless run's" 'same_crop pointed.png snaps/pointed.png 80x30+505+185'
+check "the crosshair is not on the pointed pixel" '[ "$(pixel pointed.png 340 50)" = FFFFFF ] && [ "$(pixel pointed.png 339 50)" != FFFFFF ] && [ "$(pixel pointed.png 50 100)" = FFFFFF ] && [ "$(pixel pointed.png 50 101)" != FFFFFF ]'
+check "the crosshair stays after the click picked" '[ "$(pixel picked.png 340 50)" != FFFFFF ] || [ "$(pixel picked.png 50 100)" != FFFFFF ]'
 # Full screen: bars of 162 rows above and below the 1280 x 700 picture.
 check "full screen has no black bar above the picture" '[ "$(share_in full.png 000000 1280x160+0+0)" = 1 ]'
 check "full screen has no black bar below the picture" '[ "$(share_in full.png 000000 1280x160+0+864)" = 1 ]'
