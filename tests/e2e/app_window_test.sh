@@ -9,12 +9,9 @@
 set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
-for tool in xvfb-run xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$(realpath "$0")")/window_checks.sh"
+need_tools xvfb-run xdotool import convert
+enter_work_folder
 
 cat > inner.sh <<'INNER'
 #!/usr/bin/env bash
@@ -52,18 +49,6 @@ INNER
 chmod +x inner.sh
 xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data"
 
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
-share() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
-share_in() { convert "$1" -crop "$3" +repage -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-status=0
-check() {
-    if ! eval "$2"; then
-        echo "FAIL: $1"
-        status=1
-    fi
-}
 # The menus are blue text screens; the view is light grey with a black frame.
 check "the display menu is not shown" 'above "$(share menu.png 0000AA)" 0.3'
 check "the view's background is not light grey" 'above "$(share view.png AAAAAA)" 0.6'

@@ -11,12 +11,9 @@ set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-for tool in xvfb-run xdotool openbox import convert compare; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/window_checks.sh"
+need_tools xvfb-run xdotool openbox import convert compare
+enter_work_folder
 
 cat > inner.sh <<'INNER'
 #!/usr/bin/env bash
@@ -118,22 +115,6 @@ key Esc y
 SCRIPT
 (cd headless_c && "$program" --headless --script ../pick.script --snap-dir ../snaps --drive "Z=$data" >/dev/null 2>&1) || true
 
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
-share() { convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
-share_in() { convert "$1" -crop "$3" +repage -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:mean]" info:; }
-same_crop() {
-    convert "$1" -crop "$3" +repage crop_a.png && convert "$2" -crop "$3" +repage crop_b.png &&
-        [ "$(compare -metric AE crop_a.png crop_b.png null: 2>&1 || true)" = 0 ]
-}
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-status=0
-check() {
-    if ! eval "$2"; then
-        echo "FAIL: $1"
-        status=1
-    fi
-}
 check "the display menu did not open on the click" 'above "$(share_in display.png AAAAAA 336x14+152+84)" 0.05 || [ "$(pixel display.png 148 70)" != "$(pixel hover.png 148 70)" ]'
 check "view 1 does not run after its click" 'above "$(share view1.png AAAAAA)" 0.6 && [ "$(pixel view1.png 10 200)" = 000000 ]'
 check "the read-out of the pointed place is empty" 'above "$(share_in pointed.png FFFFFF 80x30+505+185)" 0.05'

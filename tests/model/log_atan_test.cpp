@@ -5,15 +5,17 @@
 #include "model/log_atan.h"
 
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <random>
+
+#include "model/mpfr_ulps.h"
 
 namespace model_test {
 namespace {
@@ -44,35 +46,6 @@ TEST(LogAtanTest, SpecialValues) {
     EXPECT_TRUE(SameBits(ArcTan(tiny), tiny));
 }
 
-// The error in units of the last place of the exact value.
-class Exact {
-public:
-    Exact() { mpfr_inits2(200, x_, y_, d_, static_cast<mpfr_ptr>(nullptr)); }
-    ~Exact() {
-        mpfr_clears(x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
-        mpfr_free_cache();
-    }
-    Exact(const Exact&) = delete;
-    Exact& operator=(const Exact&) = delete;
-    double Ulps(double x, double computed, bool log) {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        if (log) {
-            mpfr_log(y_, x_, MPFR_RNDN);
-        } else {
-            mpfr_atan(y_, x_, MPFR_RNDN);
-        }
-        if (mpfr_zero_p(y_)) return computed == 0.0 ? 0.0 : 1e9;
-        mpfr_set_d(d_, computed, MPFR_RNDN);
-        mpfr_sub(d_, d_, y_, MPFR_RNDN);
-        const long exponent = std::max<long>(mpfr_get_exp(y_) - 53, -1074);
-        mpfr_div_2si(d_, d_, exponent, MPFR_RNDN);
-        return std::fabs(mpfr_get_d(d_, MPFR_RNDN));
-    }
-
-private:
-    mpfr_t x_, y_, d_;
-};
-
 TEST(LogAtanTest, WithinOneUlpNearOneAndOverAllDoubles) {
     Exact exact;
     std::mt19937_64 random(11);
@@ -83,7 +56,7 @@ TEST(LogAtanTest, WithinOneUlpNearOneAndOverAllDoubles) {
     for (int i = 0; i < Samples(); ++i) {
         // Near 1, where log loses most, and any positive finite double.
         const double x = i % 2 == 0 ? nearOne(random) : std::bit_cast<double>(random() % 0x7ff0000000000000ULL);
-        const double logError = exact.Ulps(x, Log(x), true);
+        const double logError = exact.Ulps(mpfr_log, x, Log(x));
         if (logError > worstLog) {
             worstLog = logError;
             worstLogAt = x;
@@ -91,7 +64,7 @@ TEST(LogAtanTest, WithinOneUlpNearOneAndOverAllDoubles) {
         // Arctangent around its breakpoints, and of any finite double.
         const double y = i % 2 == 0 ? moderate(random) : std::bit_cast<double>(random() % 0xfff0000000000000ULL);
         if (std::isnan(y)) continue;
-        const double atanError = exact.Ulps(y, ArcTan(y), false);
+        const double atanError = exact.Ulps(mpfr_atan, y, ArcTan(y));
         if (atanError > worstAtan) {
             worstAtan = atanError;
             worstAtanAt = y;

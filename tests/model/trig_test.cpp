@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/mpfr_ulps.h"
 #include "model/trig.h"
 
 namespace model_test {
@@ -82,42 +83,11 @@ struct UlpError {
     double where = 0.0;
 };
 
-class Exact {
-public:
-    Exact() { mpfr_inits2(200, x_, y_, d_, static_cast<mpfr_ptr>(nullptr)); }
-    // MPFR keeps caches per thread; a worker thread must free its own.
-    ~Exact() {
-        mpfr_clears(x_, y_, d_, static_cast<mpfr_ptr>(nullptr));
-        mpfr_free_cache();
-    }
-    Exact(const Exact&) = delete;
-    Exact& operator=(const Exact&) = delete;
-
-    // |computed - f(x)| / ulp(f(x)), f the sine or the cosine.
-    double Ulps(double x, double computed, bool sine) {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        if (sine)
-            mpfr_sin(y_, x_, MPFR_RNDN);
-        else
-            mpfr_cos(y_, x_, MPFR_RNDN);
-        mpfr_set_d(d_, computed, MPFR_RNDN);
-        mpfr_sub(d_, d_, y_, MPFR_RNDN);
-        // y = m 2^e with 1/2 <= m < 1, so the last place of a double is 2^(e - 53),
-        // but never below the smallest subnormal.
-        const long exponent = std::max<long>(mpfr_get_exp(y_) - 53, -1074);
-        mpfr_div_2si(d_, d_, exponent, MPFR_RNDN);
-        return std::fabs(mpfr_get_d(d_, MPFR_RNDN));
-    }
-
-private:
-    mpfr_t x_, y_, d_;
-};
-
 void Measure(const std::vector<double>& arguments, UlpError& sine, UlpError& cosine) {
     Exact exact;
     for (double x : arguments) {
-        const double s = exact.Ulps(x, Sin(x), true);
-        const double c = exact.Ulps(x, Cos(x), false);
+        const double s = exact.Ulps(mpfr_sin, x, Sin(x));
+        const double c = exact.Ulps(mpfr_cos, x, Cos(x));
         if (s > sine.ulps) sine = {s, x};
         if (c > cosine.ulps) cosine = {c, x};
     }
