@@ -9,7 +9,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2")
-source "$(dirname "$(realpath "$0")")/window_checks.sh"
+here=$(dirname "$(realpath "$0")")
+source "$here/window_checks.sh"
 need_tools xvfb-run xdotool import convert
 enter_work_folder
 
@@ -18,6 +19,7 @@ cat > inner.sh <<'INNER'
 set -euo pipefail
 program=$1
 data=$2
+source "$3"
 mkdir -p drive_c
 "$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
 pid=$!
@@ -37,17 +39,10 @@ xdotool key --delay 200 Escape
 sleep 0.5
 import -window root back.png
 xdotool key --delay 200 Escape Escape y
-code=0
-if timeout 20 tail --pid="$pid" -f /dev/null; then
-    wait "$pid" || code=$?
-else
-    kill "$pid"
-    code="none (still running)"
-fi
-echo "$code" > exit.code
+record_exit_code "$pid"
 INNER
 chmod +x inner.sh
-xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data"
+xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data" "$here/window_checks.sh"
 
 # The menus are blue text screens; the view is light grey with a black frame.
 check "the display menu is not shown" 'above "$(share menu.png 0000AA)" 0.3'

@@ -20,6 +20,7 @@ cat > inner.sh <<'INNER'
 set -euo pipefail
 program=$1
 data=$2
+source "$3"
 mkdir -p drive_c
 # A window manager, so that full screen and a resize take effect as on a desktop.
 openbox >/dev/null 2>&1 &
@@ -76,17 +77,10 @@ xdotool windowsize --sync "$wid" 1000 1000 || true
 sleep 1.5
 import -window "$wid" tall.png
 xdotool key --delay 200 Escape y
-code=0
-if timeout 20 tail --pid="$pid" -f /dev/null; then
-    wait "$pid" || code=$?
-else
-    kill "$pid"
-    code="none (still running)"
-fi
-echo "$code" > exit.code
+record_exit_code "$pid"
 INNER
 chmod +x inner.sh
-xvfb-run -a -s "-screen 0 1280x1024x24" ./inner.sh "$program" "$data"
+xvfb-run -a -s "-screen 0 1280x1024x24" ./inner.sh "$program" "$data" "$here/window_checks.sh"
 
 # The same pick without a window: its read-out is what the window must show.
 mkdir -p headless_c snaps

@@ -15,6 +15,19 @@ enter_work_folder() {
     cd "$work"
 }
 
+# Waits up to 20 s for the program's process to end and writes its exit
+# code, or that it still runs (then ended), into exit.code.
+record_exit_code() {
+    local code=0
+    if timeout 20 tail --pid="$1" -f /dev/null; then
+        wait "$1" || code=$?
+    else
+        kill "$1"
+        code="none (still running)"
+    fi
+    echo "$code" > exit.code
+}
+
 # The colour of a pixel as RRGGBB; the share of an image, or of a crop
 # WxH+X+Y of it, that has the colour RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
