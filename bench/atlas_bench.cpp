@@ -99,12 +99,11 @@ void AtlasAllCores(benchmark::State& state) {
     state.counters["cells_per_s"] = work.Cells() / all;
     state.counters["speedup"] = one / all;
     state.counters["efficiency"] = one / all / threads;
-    // Each thread alone on a share of the rows, as many shares at once.
-    const size_t share = std::max<size_t>(1, work.rows.size() / size_t(threads));
-    const std::vector<int> shareRows(work.rows.begin(), work.rows.begin() + long(share));
-    const double machine = bench::MachineEfficiency(threads, 3, [&work, &shareRows, lanes] {
-        std::vector<double> values(shareRows.size() * size_t(work.grid.width));
-        batch::atlas::ComputeRows(work.measure, work.grid, shareRows, lanes, 1, nullptr, values);
+    // A unit of work: one of the rows on one thread.
+    const double machine = bench::MachineEfficiency(threads, 0.5, 3, [&work, lanes](long k) {
+        const int row[] = {work.rows[size_t(k) % work.rows.size()]};
+        std::vector<double> values(size_t(work.grid.width));
+        batch::atlas::ComputeRows(work.measure, work.grid, row, lanes, 1, nullptr, values);
         benchmark::DoNotOptimize(values.data());
     });
     state.counters["machine_efficiency"] = machine;

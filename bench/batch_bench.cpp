@@ -288,10 +288,9 @@ void OrbitsAllCores(benchmark::State& state) {
     state.counters["speedup"] = fastestOne / fastestAll;
     state.counters["efficiency"] = fastestOne / fastestAll / cores;
     state.counters["schedule_efficiency"] = scheduleEfficiency;
-    // Each thread alone on its share of 16 orbits, as many shares at once.
-    const std::vector<model::PendulumState> share(starts.begin(), starts.begin() + 16);
-    const double machine = bench::MachineEfficiency(cores, 3, [&share] {
-        benchmark::DoNotOptimize(Crossings(Orbits(share, points, 1)));
+    // A unit of work: one of the orbits on one thread.
+    const double machine = bench::MachineEfficiency(cores, 0.5, 3, [&starts](long k) {
+        benchmark::DoNotOptimize(batch::ComputeOrbit(starts[size_t(k) % starts.size()], {points, 1'000'000}, nullptr));
     });
     state.counters["machine_efficiency"] = machine;
     state.counters["of_machine"] = fastestOne / fastestAll / cores / machine;
