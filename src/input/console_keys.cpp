@@ -65,6 +65,11 @@ con::Key ReadRunKey() {
     return con::ReadFullKey();
 }
 
+uint8_t ReadUpperRunKey() {
+    const con::Key read = ReadRunKey();
+    return read.extended ? 0 : UpperKey(read.code);
+}
+
 void DropRunKeys() {
     runKeys = PendingKeys{};
     if (Pointing()) {

@@ -24,6 +24,11 @@ void ReadKeyExtended(uint8_t& key, bool& extended);
 // and - towards; its other events are dropped. Classic, only the keyboard.
 bool RunKeyAvailable();
 platform::console::Key ReadRunKey();
+// The answer to a prompt of a graphics screen ("Quit ?", "press any key"):
+// a run key, a letter in upper case, 0 for an extended key (its scan code
+// read too). Pointing, a left click answers as a space and a right click as
+// Escape, so a click at a prompt is not left to act on the screen after it.
+uint8_t ReadUpperRunKey();
 // Forgets the run keys the mouse made and no one has read, and pointing,
 // what the mouse did since (DropMouseKeys): a click in a run is not for
 // the screen after it.

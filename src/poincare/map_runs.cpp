@@ -92,7 +92,7 @@ void SaveComputedMap(const MapWindow& window) {
         }
         views::EraseStatus(48);
         Prompt(" Map not saved. Discard it ?  < Y / any other key >");
-        const bool discard = IsYes(input::ReadUpperKey());
+        const bool discard = IsYes(input::ReadUpperRunKey());
         views::EraseStatus(52);
         if (discard) {
             return;
@@ -240,7 +240,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
     case ctrl::kEscape:
         views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        run.key = IsYes(input::ReadUpperKey()) ? ctrl::kEscape : uint8_t('x');
+        run.key = IsYes(input::ReadUpperRunKey()) ? ctrl::kEscape : uint8_t('x');
         views::EraseStatus(48);
         break;
     case 'c':
@@ -263,7 +263,7 @@ void RunPoincareToFile() {
 
     views::EraseStatus(48);
     Prompt(" Draw Boundary ?  < Y / any other key >");
-    uint8_t answer = input::ReadUpperKey();
+    uint8_t answer = input::ReadUpperRunKey();
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
@@ -338,7 +338,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
     case ctrl::kEscape: {
         views::EraseStatus(48);
         Prompt(" Quit ?   < Y / any other key >");
-        key = input::ReadUpperKey();
+        key = input::ReadUpperRunKey();
         // Here a second Escape confirms as well.
         if (key == ctrl::kEscape || IsYes(key)) {
             key = ctrl::kEscape;

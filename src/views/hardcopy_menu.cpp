@@ -32,7 +32,7 @@ void EraseStatusLine() { EraseStatus(78); }
 // which would otherwise read as a letter (Right arrow is 77, "M").
 uint8_t ReadMenuKey() {
     for (;;) {
-        const platform::console::Key read = platform::console::ReadFullKey();
+        const platform::console::Key read = input::ReadRunKey();
         const uint8_t key = input::UpperKey(read.code);
         if (!read.extended && (key == ctrl::kEscape || key == 'E' || key == 'L' || key == 'M' || key == 'P')) {
             return key;
@@ -72,11 +72,11 @@ void HardcopyMenu() {
         EraseStatusLine();
         if (result != 0) {
             ShowStatus("    Printer not ready. Please press any key", kPromptColour);
-            input::ReadUpperKey();
+            input::ReadUpperRunKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
             ShowStatus("    Printing goes on in the background. Please press any key", kPromptColour);
-            input::ReadUpperKey();
+            input::ReadUpperRunKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();
         }

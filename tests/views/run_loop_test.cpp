@@ -134,6 +134,21 @@ TEST_F(RunLoopTest, ClicksStopAndGoOnTheWheelScalesARightClickLeaves) {
     input::keyInput.mousePresent = false;
 }
 
+// Pointing, a click at a prompt of the view answers it and is not left to
+// act later: a left click in the hardcopy menu is no choice, a right click
+// leaves it, and the view then runs on instead of standing.
+TEST_F(RunLoopTest, AClickAtTheHardcopyMenuIsNotLeftForTheView) {
+    platform::mouse::SetMode(platform::mouse::PointerMode::Pointing);
+    input::keyInput.mousePresent = true;
+    Run(ViewMode::PhaseSpaceInner,
+        "ticks 5\nkey h\nticks 2\nclick left 300 200\nticks 2\nsnap menu\nclick right\n"
+        "ticks 5\nsnap after\nticks 5\nsnap later\nkey Esc\n");
+    ExpectText(Snap("menu"), 2, 347, "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", 4);
+    EXPECT_EQ(CountColour(Snap("after"), 2, 340, 400, 347, 4), 0);  // no "Stopped"
+    EXPECT_GT(CountDifferences(Snap("later"), Snap("after")), 0);   // still running
+    input::keyInput.mousePresent = false;
+}
+
 // Each key command shows the simulated time in the legend box at once; in
 // a run the clock stands still headless, so it is not rewritten between.
 TEST_F(RunLoopTest, TheTimeShowsInTheLegendBox) {
