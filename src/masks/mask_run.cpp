@@ -284,9 +284,15 @@ MaskStepResult MaskStep() {
         m.currentField = Neighbour(m.currentField);
         MaskField& field = *m.currentField;
         const bool button = field.type == fieldtype::kButton;
-        if (button) {
+        // The field the cursor is on shows in the highlight colour, as the
+        // one being edited does; a check box keeps its colours, which say
+        // whether it is ticked.
+        const bool highlighted = button || (IsEditableType(field.type) && FieldTypeOf(field.type) != FieldType::Check);
+        if (highlighted) {
             SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width,
                           HighlightAttribute(mask, field));
+        }
+        if (button) {
             SetCursorShape(CursorShape::Hidden);
         }
         {
@@ -296,9 +302,11 @@ MaskStepResult MaskStep() {
         if (k.lastKeyChar == key::kCommandChar && k.lastKeyCode == key::kTab) {
             MoveMask();
         }
-        if (button) {
+        if (highlighted) {
             // The mask may have moved: the field's cells are at its new place.
             SetAttributes(FieldColumn(mask, field), FieldRow(mask, field), field.width, FieldAttribute(field));
+        }
+        if (button) {
             SetCursorShape(CursorShape::Normal);
         }
         if (input::PointerKey()) {
