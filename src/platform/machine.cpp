@@ -40,9 +40,7 @@ struct OptionHelp {
 constexpr OptionHelp kOptionHelp[] = {
     {"--help", "show this list of options and exit"},
     {"--scale N", "window scale factor, 1 to 8 (default 2)"},
-    {"--speed N|max|real",
-     "key polls per second in the window (default 1000); max removes the cap; real removes "
-     "it and runs the views in real time (F11 changes the speed)"},
+    {"--speed N|max|real", "key polls per second (default 1000); max: no cap; real: the views in real time"},
     {"--mono", "a monochrome adapter (video mode 7) instead of colour"},
     {"--heap BYTES", "memory the program may use (default 450000)"},
     {"--clock YYYY-MM-DDTHH:MM:SS", "start the clock at this date and time"},
@@ -78,9 +76,8 @@ std::string HelpText() {
         "       pendulum lyapunov OPTIONS     separation and Lyapunov exponent to CSV (see pendulum lyapunov --help)\n"
         "options:\n";
     for (const OptionHelp& option : kOptionHelp) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-40s %s\n", option.name, option.text);
-        text += line;
+        const std::string name = option.name;
+        text += "  " + name + std::string(name.size() < 40 ? 40 - name.size() : 0, ' ') + " " + option.text + "\n";
     }
     return text;
 }

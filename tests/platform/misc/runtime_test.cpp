@@ -133,8 +133,14 @@ TEST_F(RuntimeTest, CommandLineOptions) {
     // One line per option in the help text.
     const std::string text = platform::HelpText();
     for (const char* option : {"--scale", "--speed", "--mono", "--heap", "--clock", "--drive", "--printer",
-                               "--no-mouse", "--headless", "--script", "--snap-dir", "--max-ticks"}) {
-        EXPECT_NE(text.find(option), std::string::npos) << option;
+                               "--no-mouse", "--mouse", "--headless", "--script", "--snap-dir", "--max-ticks"}) {
+        EXPECT_NE(text.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+    // Every line whole: an option's text ends its line, however long.
+    const size_t options = text.find("options:\n");
+    ASSERT_NE(options, std::string::npos);
+    for (size_t at = options + 9; at < text.size(); at = text.find('\n', at) + 1) {
+        EXPECT_EQ(text.compare(at, 4, "  --"), 0) << text.substr(at, 60);
     }
 }
 
