@@ -16,6 +16,7 @@
 #include "model/integrators.h"
 #include "model/state.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/clock/clock.h"
 #include "platform/host/backend.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
@@ -57,6 +58,8 @@ void RunLoopOfView0AtMaxSpeed(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
     bench::StartProgram();
+    // The clock of the window: the host's time, not the virtual one of tests.
+    platform::clock::Configure(platform::clock::DateTime{}, platform::clock::Pace::RealTime);
     std::string error;
     auto window = platform::backend::SdlBackend::Open(1, 0, error);
     if (!window || SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
