@@ -161,10 +161,28 @@ public:
         draw::DrawText(kTimeReadoutX, y, Blocks(std::max(lastCells_, int(text.size()))), kBackground);
         draw::DrawText(kTimeReadoutX, y, text, 0);
         lastCells_ = int(text.size());
-        shownAtMs_ = clock::ElapsedMilliseconds();
+        shownAtMs_ = checkedAtMs_ = clock::ElapsedMilliseconds();
+        // A key command may have changed the pace (a delay key): the count
+        // of steps between readings of the clock is found anew.
+        interval_ = countdown_ = 1;
     }
+    // Called after every step. Reading the clock costs more than a step in
+    // the browser, so it is read only every so many steps, about every few
+    // milliseconds: the count doubles while the clock has moved less than a
+    // millisecond since its last reading and halves when it has moved more
+    // than ten. Each Show starts it at 1 again.
     void Update() {
-        if (clock::ElapsedMilliseconds() - shownAtMs_ >= kPeriodMs) {
+        if (--countdown_ > 0) return;
+        const int64_t now = clock::ElapsedMilliseconds();
+        const int64_t since = now - checkedAtMs_;
+        if (since < 1 && interval_ < kMaxInterval) {
+            interval_ *= 2;
+        } else if (since > 10 && interval_ > 1) {
+            interval_ /= 2;
+        }
+        countdown_ = interval_;
+        checkedAtMs_ = now;
+        if (now - shownAtMs_ >= kPeriodMs) {
             Show();
         }
     }
@@ -172,8 +190,12 @@ public:
 private:
     static constexpr int kNumberCells = kTimeReadoutCells - 5;  // "t =" and " s" around it
     static constexpr int64_t kPeriodMs = 100;
+    static constexpr int kMaxInterval = 1 << 16;
     int lastCells_ = 0;
     int64_t shownAtMs_ = 0;
+    int64_t checkedAtMs_ = 0;
+    int interval_ = 1;
+    int countdown_ = 1;
 };
 
 TimeReadout timeReadout;  // of the run going on

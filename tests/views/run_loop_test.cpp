@@ -155,6 +155,12 @@ TEST_F(RunLoopTest, TheTimeShowsInTheLegendBox) {
     Run(ViewMode::IndividualEnergies, "ticks 40\nkey c\nticks 5\nsnap cleared\nkey Esc\n");
     ExpectText(Golden("view5"), 455, 190, "t =    0.00 s", 0);
     ExpectText(Snap("cleared"), 455, 190, "t =    0.12 s", 0);  // 40 steps of 3 ms
+    // Long after the clock stood still, a delay key still gets the read-out
+    // rewritten as the clock runs: 2000 steps, then 30 of 3 ms with 40 ms
+    // of delay each, the last shown at most 100 ms of the clock before.
+    Run(ViewMode::IndividualEnergies, "ticks 2000\nkey F5\nticks 30\nsnap delayed\nkey Esc\n");
+    EXPECT_NEAR(model::slotState[1].t, 6.096, 1e-9);
+    ExpectText(Snap("delayed"), 455, 190, "t =    6.10 s", 0);
 }
 
 // Real-time pace: the run waits whenever its simulated time is ahead of the
