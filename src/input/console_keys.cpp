@@ -15,7 +15,7 @@ namespace {
 PendingKeys runKeys;
 
 void PollPointerKeys() {
-    if (!Pointing()) return;
+    if (platform::mouse::detail::pointerEventCount == 0 || !Pointing()) return;
     using Kind = PointerEvent::Kind;
     while (auto event = platform::mouse::PopPointerEvent()) {
         if (event->kind == Kind::Press && event->button == 0) {

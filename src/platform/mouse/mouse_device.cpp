@@ -41,6 +41,7 @@ void Queue(const PointerEvent& event) {
         return;
     }
     if (events.size() < kMaxEvents) events.push_back(event);
+    detail::pointerEventCount = events.size();
 }
 
 }  // namespace
@@ -118,10 +119,14 @@ std::optional<PointerEvent> PopPointerEvent() {
     if (events.empty()) return std::nullopt;
     const PointerEvent event = events.front();
     events.pop_front();
+    detail::pointerEventCount = events.size();
     return event;
 }
 
-void DropPointerEvents() { State().events.clear(); }
+void DropPointerEvents() {
+    State().events.clear();
+    detail::pointerEventCount = 0;
+}
 
 void HideSystemPointer(bool hidden) { State().systemPointerHidden = hidden; }
 
@@ -158,6 +163,7 @@ void FeedButton(int button, bool pressed) {
 void ResetDevice() {
     Device() = MouseDevice{};
     State() = Pointer{};
+    detail::pointerEventCount = 0;
 }
 
 }  // namespace platform::mouse

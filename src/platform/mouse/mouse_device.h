@@ -58,6 +58,10 @@ void FeedPointerButton(int button, bool pressed);
 void FeedWheel(int steps);
 // The oldest pointer event not yet read.
 std::optional<PointerEvent> PopPointerEvent();
+namespace detail {
+// Events not yet read, for a poll on the hot path of a run to test inline.
+inline size_t pointerEventCount = 0;
+}  // namespace detail
 void DropPointerEvents();
 
 // A screen that draws its own pointer (the crosshair of the picking) asks
