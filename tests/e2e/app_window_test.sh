@@ -20,10 +20,7 @@ set -euo pipefail
 program=$1
 data=$2
 source "$3"
-mkdir -p drive_c
-"$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
+open_window "$program" "$data"
 xdotool windowfocus --sync "$wid" || true
 sleep 0.5
 xdotool key --delay 100 space Down Down Down Down Return

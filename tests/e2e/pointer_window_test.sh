@@ -21,13 +21,10 @@ set -euo pipefail
 program=$1
 data=$2
 source "$3"
-mkdir -p drive_c
 # A window manager, so that full screen and a resize take effect as on a desktop.
 openbox >/dev/null 2>&1 &
 sleep 1
-"$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
+open_window "$program" "$data"
 xdotool windowmove --sync "$wid" 0 0 || true
 xdotool windowfocus --sync "$wid" || true
 sleep 0.5

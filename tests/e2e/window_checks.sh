@@ -15,6 +15,17 @@ enter_work_folder() {
     cd "$work"
 }
 
+# Starts the program at scale 1 with drive Z on the data folder and drive C
+# on drive_c, and waits for its window: pid and wid are then its process
+# and its window.
+open_window() {
+    local program=$1 data=$2
+    mkdir -p drive_c
+    "$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
+}
+
 # Waits up to 20 s for the program's process to end and writes its exit
 # code, or that it still runs (then ended), into exit.code.
 record_exit_code() {
