@@ -113,9 +113,10 @@ int ScaleThatFits(int scale, int width, int height, int desktopWidth, int deskto
     return std::max(scale, 1);
 }
 
-std::string WindowTitle(long speed) {
+std::string WindowTitle(long speed, bool recordingClip) {
     const std::string shown = speed == kMaxSpeed ? "max" : (speed == kRealTimeSpeed ? "real" : std::to_string(speed));
-    return "Double Pendulum - speed " + shown + " (F11 changes)";
+    return "Double Pendulum - speed " + shown + " (F11 changes)" +
+           (recordingClip ? " - recording a clip (Shift+F12 stops)" : "");
 }
 
 }  // namespace platform::backend

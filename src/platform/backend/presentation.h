@@ -101,7 +101,8 @@ std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int picture
 // width x height pixels fits the desktop (at least 1).
 int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight);
 
-// The title of the window or page: the speed, "real" or "max".
-std::string WindowTitle(long speed);
+// The title of the window or page: the speed, "real" or "max", and whether
+// a clip of the screen is being recorded.
+std::string WindowTitle(long speed, bool recordingClip = false);
 
 }  // namespace platform::backend

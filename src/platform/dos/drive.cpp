@@ -98,6 +98,8 @@ std::vector<std::string_view> Components(std::string_view dosPath) {
 Drive::Drive(char letter, std::string hostFolder, Access access)
     : letter_(letter), hostFolder_(std::move(hostFolder)), realRoot_(RealPath(hostFolder_)), access_(access) {}
 
+bool Drive::Holds(const std::string& hostPath) const { return Inside(RealPath(hostPath), realRoot_); }
+
 std::optional<std::vector<DirEntry>> Drive::List(std::string_view dosDir, int& error) const {
     const Translation where = Translate(dosDir);
     error = where.error;
@@ -133,7 +135,7 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
         struct stat info {};
         if (::lstat(hostPath.c_str(), &link) != 0 || ::stat(hostPath.c_str(), &info) != 0) continue;
         // A link is followed only when it stays inside the drive's folder.
-        if (S_ISLNK(link.st_mode) && !Inside(RealPath(hostPath), realRoot_)) continue;
+        if (S_ISLNK(link.st_mode) && !Holds(hostPath)) continue;
         if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
         DirEntry out;
         out.hostName = name;

@@ -51,6 +51,10 @@ public:
     // "\" and free of "." and ".." (as ExpandPath makes it).
     Translation Translate(std::string_view dosPath) const;
 
+    // Whether a host path, with its links resolved, lies in the drive's
+    // folder: a link is followed only then.
+    bool Holds(const std::string& hostPath) const;
+
     // The entries of a folder given as a full DOS path on this drive; "."
     // and ".." are included in subdirectories. nullopt when it is not a
     // folder (error in `error`).

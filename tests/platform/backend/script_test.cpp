@@ -100,6 +100,9 @@ TEST(ScriptTest, ErrorsNameTheLine) {
         {"press\n", 1, "press needs left or right"},
         {"wheel 0\n", 1, "wheel needs"},
         {"key Alt+1\n", 1, "unknown key name"},
+        {"record\n", 1, "record needs start NAME or stop"},
+        {"record stop now\n", 1, "record needs start NAME or stop"},
+        {"record start ../clip\n", 1, "record start needs a plain file name"},
     };
     for (const Case& c : cases) {
         const auto result = script::Parse(c.text);

@@ -98,8 +98,21 @@ void HeadlessBackend::Tick() {
     }
     if (quietTicks_ > 0) {
         --quietTicks_;
-        return;
+    } else {
+        RunCommands();
     }
+    if (clip_.FrameDue(ClipMs())) {
+        video::Picture screen;
+        video::Render(screen, video::BlinkPhase{false, true});
+        if (clip_.Present(screen, ClipMs())) {
+            std::fprintf(stderr, "pendulum: %s: the clip %s reached its limit\n", scriptName_.c_str(),
+                         clip_.hostPath().c_str());
+            if (!clip_.Stop(ClipMs()).saved) dos::Halt(kExpectFailed);
+        }
+    }
+}
+
+void HeadlessBackend::RunCommands() {
     while (next_ < commands_.size()) {
         const script::Command& command = commands_[next_++];
         if (auto* keys = std::get_if<script::Keys>(&command.action)) {
@@ -140,9 +153,11 @@ void HeadlessBackend::Tick() {
             TakeSnapshot(snap->name, command.line);
         } else if (std::holds_alternative<script::Screenshot>(command.action)) {
             const Screenshot shot = TakeScreenshot();
-            AnnounceScreenshot(shot, video::WritePng(shot.hostPath, shot.picture));
+            AnnounceScreenshot(shot, shot.file.refusal.empty() && video::WritePng(shot.file.hostPath, shot.picture));
         } else if (auto* expect = std::get_if<script::Expect>(&command.action)) {
             CheckScreen(expect->text, command.line);
+        } else if (auto* record = std::get_if<script::Record>(&command.action)) {
+            Record(*record, command.line);
         }
     }
     std::fprintf(stderr, "pendulum: %s: the script ended while the program was still running\n", scriptName_.c_str());
@@ -179,6 +194,38 @@ void HeadlessBackend::TakeSnapshot(const std::string& name, int line) {
     if (!ok) {
         std::fprintf(stderr, "pendulum: %s:%d: cannot write snapshot '%s'\n", scriptName_.c_str(), line, base.c_str());
         dos::Halt(kExpectFailed);
+    }
+}
+
+double HeadlessBackend::ClipMs() const { return double(ticks_) + double(clock::ElapsedMilliseconds()); }
+
+void HeadlessBackend::Record(const script::Record& record, int line) {
+    if (record.start && !clip_.recording()) {
+        std::error_code error;
+        std::filesystem::create_directories(snapDir_, error);
+        video::Picture screen;
+        video::Render(screen, video::BlinkPhase{false, true});
+        if (clip_.Start((std::filesystem::path(snapDir_) / (*record.start + ".gif")).string(), screen, ClipMs())) {
+            return;
+        }
+    } else if (!record.start && clip_.recording()) {
+        const ClipRecorder::Result result = clip_.Stop(ClipMs());
+        if (result.saved) return;
+        std::fprintf(stderr, "pendulum: %s:%d: cannot write the clip '%s'\n", scriptName_.c_str(), line,
+                     result.hostPath.c_str());
+        dos::Halt(kExpectFailed);
+    }
+    std::fprintf(stderr, "pendulum: %s:%d: %s\n", scriptName_.c_str(), line,
+                 !record.start                 ? "record stop without a clip being recorded"
+                 : clip_.recording()           ? "record start while a clip is being recorded"
+                                               : "the clip could not be started");
+    dos::Halt(kExpectFailed);
+}
+
+void HeadlessBackend::Shutdown() {
+    if (clip_.recording() && !clip_.Stop(ClipMs()).saved) {
+        std::fprintf(stderr, "pendulum: %s: cannot write the clip '%s'\n", scriptName_.c_str(),
+                     clip_.hostPath().c_str());
     }
 }
 

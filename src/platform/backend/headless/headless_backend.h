@@ -7,7 +7,8 @@
 // goes on; key, type, mouse and click queue their input and the poll then
 // reports it; ticks N lets this poll and the next N - 1 pass. A script that
 // ends while the program runs, or --max-ticks, ends it with exit code 124; a
-// failed expect with exit code 3.
+// failed expect with exit code 3. record start NAME makes a GIF clip of the
+// screen as it is at each tick, as Shift+F12 does in the window.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/clip_recorder.h"
 #include "platform/backend/headless/script.h"
 #include "platform/host/backend.h"
 
@@ -34,7 +36,8 @@ public:
     void Idle() override {}
     void Delay(int milliseconds) override;
     void Bell() override { ++bells_; }
-    void Shutdown() override {}
+    // A clip still being recorded is written.
+    void Shutdown() override;
 
     long Ticks() const { return ticks_; }
     long Bells() const { return bells_; }
@@ -43,6 +46,11 @@ private:
     HeadlessBackend(std::vector<script::Command> commands, std::string scriptName, std::string snapDir,
                     std::optional<long> maxTicks);
     void Tick();
+    void RunCommands();
+    // The clip's clock: a tick counts as a millisecond (the window's pace at
+    // its default speed), and delays count as they advance the PC's clock.
+    double ClipMs() const;
+    void Record(const script::Record& record, int line);
     void TakeSnapshot(const std::string& name, int line);
     void CheckScreen(const std::string& text, int line);
 
@@ -54,6 +62,7 @@ private:
     long ticks_ = 0;
     long quietTicks_ = 0;
     long bells_ = 0;
+    ClipRecorder clip_;
 };
 
 // True when one of the 25 rows of the text screen contains the text.

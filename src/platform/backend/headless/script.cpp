@@ -126,6 +126,11 @@ bool ParsePlace(const std::vector<std::string_view>& words, size_t first, Point&
     return true;
 }
 
+// A name for a file in the snapshot folder, not a path.
+bool PlainFileName(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
 }  // namespace
 
 bool KeyFromName(std::string_view name, KeyPair& key) {
@@ -228,8 +233,7 @@ ParseResult Parse(std::string_view text) {
         } else if (verb == "snap") {
             if (words.size() != 2) return fail("snap needs one name");
             const std::string_view name = words[1];
-            if (name.find('/') != std::string_view::npos || name == "." || name == "..")
-                return fail("snap name must be a plain file name");
+            if (!PlainFileName(name)) return fail("snap name must be a plain file name");
             command.action = Snap{std::string(name)};
         } else if (verb == "screenshot") {
             if (words.size() != 1) return fail("screenshot takes no arguments");
@@ -238,6 +242,15 @@ ParseResult Parse(std::string_view text) {
             auto cp437 = console::Utf8ToCp437(rest);
             if (!cp437 || cp437->empty()) return fail("expect needs text in characters of code page 437");
             command.action = Expect{*cp437};
+        } else if (verb == "record") {
+            Record record;
+            if (words.size() == 3 && words[1] == "start") {
+                if (!PlainFileName(words[2])) return fail("record start needs a plain file name");
+                record.start = std::string(words[2]);
+            } else if (words.size() != 2 || words[1] != "stop") {
+                return fail("record needs start NAME or stop");
+            }
+            command.action = record;
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }

@@ -17,6 +17,9 @@
 //   snap NAME        write NAME.png (and NAME.txt, NAME.cells in text mode)
 //   screenshot       what F12 does in the window: a PNG in screenshots\ on C:
 //   expect TEXT      fail unless the text screen shows TEXT
+//   record start NAME   start a GIF clip of the screen, NAME.gif in the
+//                       snapshot folder (a tick counts as a millisecond)
+//   record stop         end the clip and write it
 #pragma once
 
 #include <optional>
@@ -57,10 +60,14 @@ struct Screenshot {};
 struct Expect {
     std::string text;  // code page 437
 };
+// A GIF clip starts (with the name of its file) or stops.
+struct Record {
+    std::optional<std::string> start;
+};
 
 struct Command {
     int line = 0;
-    std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect> action;
+    std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect, Record> action;
 };
 
 struct ParseResult {

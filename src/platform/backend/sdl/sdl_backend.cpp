@@ -294,6 +294,7 @@ void SdlBackend::EndIfSignalled() {
 }
 
 void SdlBackend::Shutdown() {
+    if (clip_.recording()) EndClip(clip_, NowMs(), false);
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;
@@ -455,6 +456,14 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         if (!event.key.repeat) Screenshot();
         return;
     }
+    if (press.key == HostKey::F12 && held.shift() && !held.ctrl && !held.alt) {
+        if (!event.key.repeat) {
+            const double now = NowMs();
+            ToggleClip(clip_, pacer_.Presenting(now), now);
+            UpdateTitle();
+        }
+        return;
+    }
     if (auto pair = KeyPairOf(press)) {
         console::PushKey(*pair);
     }
@@ -473,7 +482,12 @@ void SdlBackend::PresentIfDue(double now) {
 
 void SdlBackend::Present(double now) {
     ShowSystemPointer();
-    if (!screen_.Render(pacer_.Presenting(now))) return;
+    const bool changed = screen_.Render(pacer_.Presenting(now));
+    if (clip_.FrameDue(now) && clip_.Present(screen_.picture(), now)) {
+        EndClip(clip_, now, true);
+        UpdateTitle();
+    }
+    if (!changed) return;
     const video::Picture& picture = screen_.picture();
     ToArgb(picture);
     ShowArgb(picture.width, picture.height);
@@ -534,11 +548,11 @@ void SdlBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed()).c_str()); }
+void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed(), clip_.recording()).c_str()); }
 
 void SdlBackend::Screenshot() {
     const backend::Screenshot shot = TakeScreenshot();
-    AnnounceScreenshot(shot, video::WritePng(shot.hostPath, shot.picture));
+    AnnounceScreenshot(shot, shot.file.refusal.empty() && video::WritePng(shot.file.hostPath, shot.picture));
 }
 
 void SdlBackend::Bell() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/clip_recorder.h"
 #include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
@@ -75,6 +76,7 @@ private:
 
     PresentedScreen screen_;
     std::vector<uint32_t> argb_;
+    ClipRecorder clip_;  // Shift+F12
 };
 
 }  // namespace platform::backend

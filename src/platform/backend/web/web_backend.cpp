@@ -200,10 +200,12 @@ void WebBackend::HandleEvent(const int* event) {
 // The page writes the PNG and offers it for download.
 void WebBackend::Screenshot() {
     const backend::Screenshot shot = TakeScreenshot();
-    std::vector<uint8_t> rgba;
-    ToRgba(shot.picture, rgba);
-    pendulum_web_screenshot(rgba.data(), shot.picture.width, shot.picture.height, shot.hostPath.c_str());
-    AnnounceScreenshot(shot, true);
+    if (shot.file.refusal.empty()) {
+        std::vector<uint8_t> rgba;
+        ToRgba(shot.picture, rgba);
+        pendulum_web_screenshot(rgba.data(), shot.picture.width, shot.picture.height, shot.file.hostPath.c_str());
+    }
+    AnnounceScreenshot(shot, shot.file.refusal.empty());
 }
 
 void WebBackend::PresentIfDue(double now) {
