@@ -50,7 +50,8 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
-    {"--script FILE", "the headless input script"},
+    {"--script FILE", "the input script, headless or played in the window"},
+    {"--record FILE", "write what is done in the window as a script that replays the session"},
     {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
     {"--max-ticks N", "end a headless run with exit code 124 after N ticks"},
 };
@@ -109,6 +110,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             options.classicMouse = text == "classic";
         } else if (word == "--script") {
             if (!value(options.scriptPath)) return "--script needs a file name";
+        } else if (word == "--record") {
+            if (!value(options.recordPath) || options.recordPath.empty()) return "--record needs a file name";
         } else if (word == "--snap-dir") {
             if (!value(options.snapDir)) return "--snap-dir needs a folder";
         } else if (word == "--max-ticks") {
@@ -152,6 +155,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
     }
     if (options.headless && options.scriptPath.empty() && !wantsHelp) {
         return "--headless needs --script FILE";
+    }
+    if (!options.recordPath.empty() && (options.headless || !options.scriptPath.empty())) {
+        return "--record records the window's session, not a script's";
     }
     Options() = options;
     return std::nullopt;
@@ -197,11 +203,27 @@ std::optional<int> StartMachine(int argc, char** argv) {
         host::Install(std::move(headless.backend));
     } else {
         clock::Configure(options.clock, clock::Pace::RealTime);
+        // The session's file and the script first: a mistake there opens no window.
         std::string error;
+        std::unique_ptr<backend::SessionRecorder> session;
+        if (!options.recordPath.empty() && !(session = backend::SessionRecorder::Open(options.recordPath, error))) {
+            std::fprintf(stderr, "pendulum: %s\n", error.c_str());
+            return 2;
+        }
+        std::optional<std::vector<backend::script::Command>> commands;
+        if (!options.scriptPath.empty() && !(commands = backend::LoadScript(options.scriptPath, error))) {
+            std::fprintf(stderr, "pendulum: %s\n", error.c_str());
+            return 2;
+        }
         auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
         if (!window) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 1;
+        }
+        window->RecordSession(std::move(session));
+        if (commands) {
+            window->PlayScript(
+                std::make_unique<backend::ScriptPlayer>(std::move(*commands), options.scriptPath, options.snapDir));
         }
         host::Install(std::move(window));
     }

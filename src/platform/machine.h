@@ -27,6 +27,7 @@ struct MachineOptions {
     std::string printer;                               // empty: the spool folder hardcopy/ in C:
     bool noMouse = false;
     bool classicMouse = false;           // --mouse classic: motion gives cursor keys, no pointing
+    std::string recordPath;              // --record FILE: the session as a script
     std::vector<std::string> arguments;  // words that are not options
 };
 

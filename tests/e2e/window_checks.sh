@@ -16,12 +16,12 @@ enter_work_folder() {
 }
 
 # Starts the program at scale 1 with drive Z on the data folder and drive C
-# on drive_c, and waits for its window: pid and wid are then its process
-# and its window.
+# on drive_c (and the further options given), and waits for its window: pid
+# and wid are then its process and its window.
 open_window() {
     local program=$1 data=$2
     mkdir -p drive_c
-    "$program" --scale 1 --drive "Z=$data" --drive C=drive_c >window.out 2>window.err &
+    "$program" --scale 1 --drive "Z=$data" --drive C=drive_c "${@:3}" >window.out 2>window.err &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
 }

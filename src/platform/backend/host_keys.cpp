@@ -83,7 +83,8 @@ std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press) {
     }
 }
 
-void PushTypedText(std::string_view utf8, uint8_t shiftState) {
+std::vector<console::KeyPair> TypedKeys(std::string_view utf8, uint8_t shiftState) {
+    std::vector<console::KeyPair> keys;
     size_t at = 0;
     while (at < utf8.size()) {
         size_t length = 1;
@@ -97,10 +98,15 @@ void PushTypedText(std::string_view utf8, uint8_t shiftState) {
         if (auto cp437 = console::Utf8ToCp437(utf8.substr(at, length)); cp437 && cp437->size() == 1) {
             console::KeyPair key = console::KeyForCharacter(uint8_t((*cp437)[0]));
             key.shiftState = shiftState;
-            console::PushKey(key);
+            keys.push_back(key);
         }
         at += length;
     }
+    return keys;
+}
+
+void PushTypedText(std::string_view utf8, uint8_t shiftState) {
+    for (const console::KeyPair& key : TypedKeys(utf8, shiftState)) console::PushKey(key);
 }
 
 }  // namespace platform::backend

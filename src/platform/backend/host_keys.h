@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/keyboard.h"
 
@@ -70,5 +71,7 @@ std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press);
 // buffer as code page 437 characters; characters the code page lacks are
 // dropped one by one.
 void PushTypedText(std::string_view utf8, uint8_t shiftState);
+// The keys of typed text, as PushTypedText puts them into the buffer.
+std::vector<console::KeyPair> TypedKeys(std::string_view utf8, uint8_t shiftState);
 
 }  // namespace platform::backend

@@ -137,14 +137,19 @@ void FeedMotion(int dx, int dy) {
     Device().motionY += dy;
 }
 
-void MotionAccumulator::Feed(double dx, double dy) {
+std::pair<int, int> MotionAccumulator::Whole(double dx, double dy) {
     restX_ += dx;
     restY_ += dy;
     const double wholeX = std::trunc(restX_);
     const double wholeY = std::trunc(restY_);
     restX_ -= wholeX;
     restY_ -= wholeY;
-    FeedMotion(int(wholeX), int(wholeY));
+    return {int(wholeX), int(wholeY)};
+}
+
+void MotionAccumulator::Feed(double dx, double dy) {
+    const auto [x, y] = Whole(dx, dy);
+    FeedMotion(x, y);
 }
 
 void FeedButton(int button, bool pressed) {

@@ -77,6 +77,8 @@ void FeedMotion(int dx, int dy);
 class MotionAccumulator {
 public:
     void Feed(double dx, double dy);
+    // The whole mickeys of the motion, without feeding them.
+    std::pair<int, int> Whole(double dx, double dy);
 
 private:
     double restX_ = 0;

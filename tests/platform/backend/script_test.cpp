@@ -6,6 +6,7 @@
 #include "platform/backend/headless/headless_backend.h"
 
 namespace script = platform::backend::script;
+namespace console = platform::console;
 
 namespace {
 
@@ -122,3 +123,15 @@ TEST(ScriptTest, LoadReportsFileAndLine) {
 }
 
 }  // namespace
+
+TEST(ScriptTest, EveryKeyTheScriptNamesHasItsNameBack) {
+    for (const char* name : {"a", "A", "7", "#", "Enter", "Space", "Esc", "Backspace", "F1", "F12", "Shift+F3",
+                             "Shift+Tab", "Ctrl+C", "Alt+X", "Ctrl+PgDn", "Del", "é", "═"}) {
+        console::KeyPair key;
+        ASSERT_TRUE(script::KeyFromName(name, key)) << name;
+        EXPECT_EQ(script::NameOfKey(key).value_or("none"), name);
+    }
+    // Alt with a digit and Ctrl with a function key have no name.
+    EXPECT_FALSE(script::NameOfKey(console::ExtendedKey(120, console::kAlt)));
+    EXPECT_FALSE(script::NameOfKey(console::ExtendedKey(94, console::kCtrl)));
+}

@@ -16,11 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/clip_recorder.h"
 #include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_player.h"
 #include "platform/host/backend.h"
 
 namespace platform::backend {
+
+// The commands of a script's text or file; nullopt with the reason in error
+// ("FILE:LINE: message" for a bad line).
+std::optional<std::vector<script::Command>> ParseScript(const std::string& text, const std::string& scriptName,
+                                                       std::string& error);
+std::optional<std::vector<script::Command>> LoadScript(const std::string& scriptPath, std::string& error);
 
 class HeadlessBackend final : public host::Backend {
 public:
@@ -46,26 +52,15 @@ private:
     HeadlessBackend(std::vector<script::Command> commands, std::string scriptName, std::string snapDir,
                     std::optional<long> maxTicks);
     void Tick();
-    void RunCommands();
     // The clip's clock: a tick counts as a millisecond (the window's pace at
     // its default speed), and delays count as they advance the PC's clock.
     double ClipMs() const;
-    void Record(const script::Record& record, int line);
-    void TakeSnapshot(const std::string& name, int line);
-    void CheckScreen(const std::string& text, int line);
 
-    std::vector<script::Command> commands_;
-    size_t next_ = 0;
+    ScriptPlayer player_;
     std::string scriptName_;
-    std::string snapDir_;
     std::optional<long> maxTicks_;
     long ticks_ = 0;
-    long quietTicks_ = 0;
     long bells_ = 0;
-    ClipRecorder clip_;
 };
-
-// True when one of the 25 rows of the text screen contains the text.
-bool TextScreenShows(const std::string& cp437);
 
 }  // namespace platform::backend

@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <map>
+#include <utility>
 
 #include "platform/console/codepage.h"
 
@@ -258,6 +260,36 @@ ParseResult Parse(std::string_view text) {
         if (end == text.size()) break;
     }
     return result;
+}
+
+std::optional<std::string> NameOfKey(const KeyPair& key) {
+    // Every name the script knows, the first for each pair winning: the
+    // named keys before the characters they also are (Space, Enter).
+    static const auto* names = [] {
+        std::vector<std::string> all;
+        for (const NamedKey& named : kNamedKeys) all.emplace_back(named.name);
+        for (int n = 1; n <= 12; ++n) {
+            all.push_back("F" + std::to_string(n));
+            all.push_back("Shift+F" + std::to_string(n));
+        }
+        all.emplace_back("Shift+Tab");
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            all.push_back(std::string("Ctrl+") + letter);
+            all.push_back(std::string("Alt+") + letter);
+        }
+        for (int character = 33; character < 256; ++character) {
+            all.push_back(console::Cp437ToUtf8(std::string(1, char(character))));
+        }
+        auto* table = new std::map<std::pair<uint8_t, uint8_t>, std::string>;
+        for (const std::string& name : all) {
+            KeyPair pair;
+            if (KeyFromName(name, pair)) table->emplace(std::pair{pair.character, pair.scanCode}, name);
+        }
+        return table;
+    }();
+    const auto found = names->find({key.character, key.scanCode});
+    if (found == names->end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace platform::backend::script

@@ -65,9 +65,11 @@ struct Record {
     std::optional<std::string> start;
 };
 
+using Action = std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect, Record>;
+
 struct Command {
     int line = 0;
-    std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect, Record> action;
+    Action action;
 };
 
 struct ParseResult {
@@ -80,5 +82,9 @@ ParseResult Parse(std::string_view text);
 
 // The key pair for a key name of the script ("a", "Enter", "Ctrl+C", ...).
 bool KeyFromName(std::string_view name, console::KeyPair& key);
+// The script's name of a key pair, matched by character and scan code;
+// nullopt for a key the script has no name for (Alt with a digit, Ctrl
+// with a function key, ...).
+std::optional<std::string> NameOfKey(const console::KeyPair& key);
 
 }  // namespace platform::backend::script

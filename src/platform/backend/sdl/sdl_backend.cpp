@@ -21,6 +21,7 @@
 #include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/fonts/fonts.h"
 #include "platform/mouse/mouse_device.h"
@@ -295,6 +296,8 @@ void SdlBackend::EndIfSignalled() {
 
 void SdlBackend::Shutdown() {
     if (clip_.recording()) EndClip(clip_, NowMs(), false);
+    if (session_) session_->Finish();
+    if (player_) player_->Finish(NowMs());
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;
@@ -327,6 +330,11 @@ int SdlBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
+    if (session_ || player_) {
+        // Every poll comes here, so that the ticks are counted as headless.
+        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) SessionTick();
+        return 1;
+    }
     return interval;
 }
 
@@ -394,13 +402,15 @@ void SdlBackend::Handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEMOTION:
         if (mouse::Mode() == mouse::PointerMode::Pointing) {
-            PointAt(event.motion.x, event.motion.y);
+            // On a bar the pointer stays where it was.
+            if (auto pixel = PixelUnder(event.motion.x, event.motion.y)) Input(*pixel);
         } else {
             // One mickey per screen pixel, whatever the picture's size in the window.
             const double outputPerWindow = OutputPerWindowPixel();
-            mouseMotion_.Feed(
+            const auto [dx, dy] = mouseMotion_.Whole(
                 double(event.motion.xrel) * outputPerWindow * shownWidth_ / std::max(viewport_.width, 1),
                 double(event.motion.yrel) * outputPerWindow * shownHeight_ / std::max(viewport_.height, 1));
+            Input(script::Mouse{dx, dy});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -410,17 +420,18 @@ void SdlBackend::Handle(const SDL_Event& event) {
                            : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                       : -1;
         const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+        script::Click click{button, pressed, !pressed, std::nullopt};
         if (mouse::Mode() == mouse::PointerMode::Pointing) {
-            PointAt(event.button.x, event.button.y);
+            click.at = PixelUnder(event.button.x, event.button.y);
             // A drag that leaves the window still ends with its release.
             SDL_CaptureMouse(pressed ? SDL_TRUE : SDL_FALSE);
         }
-        mouse::FeedPointerButton(button, pressed);
+        Input(click);
         break;
     }
     case SDL_MOUSEWHEEL: {
         const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        mouse::FeedWheel(steps);
+        Input(script::Wheel{steps});
         break;
     }
     case SDL_WINDOWEVENT:
@@ -453,7 +464,13 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         return;
     }
     if (press.key == HostKey::F12 && plain) {
-        if (!event.key.repeat) Screenshot();
+        if (event.key.repeat) return;
+        // A session's screenshot is taken at the tick its script takes it.
+        if (session_) {
+            session_->Hold(script::Screenshot{});
+        } else {
+            Screenshot();
+        }
         return;
     }
     if (press.key == HostKey::F12 && held.shift() && !held.ctrl && !held.alt) {
@@ -465,13 +482,13 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         return;
     }
     if (auto pair = KeyPairOf(press)) {
-        console::PushKey(*pair);
+        Input(script::Keys{{*pair}});
     }
 }
 
 void SdlBackend::HandleText(const char* utf8) {
     // AltGr combinations and dead keys arrive here composed.
-    PushTypedText(utf8, ShiftStateOf(ModifiersOf(SDL_GetModState())));
+    Input(script::Keys{TypedKeys(utf8, ShiftStateOf(ModifiersOf(SDL_GetModState())))});
 }
 
 void SdlBackend::PresentIfDue(double now) {
@@ -528,11 +545,25 @@ double SdlBackend::OutputPerWindowPixel() const {
     return double(outputWidth) / std::max(windowWidth, 1);
 }
 
-void SdlBackend::PointAt(int windowX, int windowY) {
+std::optional<script::Point> SdlBackend::PixelUnder(int windowX, int windowY) const {
     const double scale = OutputPerWindowPixel();
     if (auto pixel = PixelAt(viewport_, shownWidth_, shownHeight_, windowX * scale, windowY * scale)) {
-        mouse::FeedPointer(pixel->first, pixel->second);
+        return script::Point{pixel->first, pixel->second};
     }
+    return std::nullopt;
+}
+
+void SdlBackend::Input(script::Action action) {
+    if (session_) {
+        session_->Hold(std::move(action));
+    } else if (!playing_) {
+        FeedInput(action);
+    }
+}
+
+void SdlBackend::SessionTick() {
+    if (session_) session_->Tick();
+    if (playing_) playing_ = player_->Tick(NowMs());
 }
 
 void SdlBackend::ShowSystemPointer() {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend/clip_recorder.h"
+#include "platform/backend/headless/script_player.h"
+#include "platform/backend/headless/session_recorder.h"
 #include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
@@ -24,6 +27,13 @@ public:
     // speed: key polls per second, 0 for no cap. Returns nullptr with the
     // reason in error when no window can be opened.
     static std::unique_ptr<SdlBackend> Open(int scale, long speed, std::string& error);
+    // --record: the session is written as a script. --script: the script
+    // plays in the window; the person's input counts once it has ended.
+    void RecordSession(std::unique_ptr<SessionRecorder> session) { session_ = std::move(session); }
+    void PlayScript(std::unique_ptr<ScriptPlayer> player) {
+        player_ = std::move(player);
+        playing_ = player_ != nullptr;
+    }
     ~SdlBackend() override;
 
     int Poll() override;
@@ -50,8 +60,14 @@ private:
     void ShowArgb(int width, int height);
     // Renderer pixels per window pixel (more than 1 on a high-density display).
     double OutputPerWindowPixel() const;
-    // Pointing: the pointer is at a place of the window; on a bar it stays where it was.
-    void PointAt(int windowX, int windowY);
+    // Pointing: the pixel under a place of the window; nullopt on a bar.
+    std::optional<script::Point> PixelUnder(int windowX, int windowY) const;
+    // The person's input: to the program, or held by the session recorder
+    // until the next tick, or dropped while a script plays.
+    void Input(script::Action action);
+    // A key poll with an empty keyboard buffer, while a session is recorded
+    // or a script plays.
+    void SessionTick();
     // Hides the system pointer while the program draws its own.
     void ShowSystemPointer();
     void ToggleSpeed();
@@ -77,6 +93,9 @@ private:
     PresentedScreen screen_;
     std::vector<uint32_t> argb_;
     ClipRecorder clip_;  // Shift+F12
+    std::unique_ptr<SessionRecorder> session_;
+    std::unique_ptr<ScriptPlayer> player_;
+    bool playing_ = false;  // the script has commands left
 };
 
 }  // namespace platform::backend

@@ -1,0 +1,131 @@
+// The person's session as a headless script.
+#include "platform/backend/headless/session_recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend/headless/script_player.h"
+#include "platform/mouse/mouse_device.h"
+
+namespace platform::backend {
+namespace {
+
+std::string Place(const std::optional<script::Point>& at) {
+    return at ? " " + std::to_string(at->x) + " " + std::to_string(at->y) : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<SessionRecorder> self(new SessionRecorder());
+    self->path_ = path;
+    if (!self->file_.Open(path)) {
+        error = "cannot write the session '" + path + "': " + std::strerror(errno);
+        return nullptr;
+    }
+    self->Write("# A session recorded in the window; replay it with pendulum --headless --script FILE");
+    if (mouse::Mode() == mouse::PointerMode::Classic) {
+        self->Write("# recorded with --mouse classic, which its replay needs too");
+    }
+    return self;
+}
+
+void SessionRecorder::Hold(script::Action action) {
+    if (auto* keys = std::get_if<script::Keys>(&action)) {
+        // Each key as the script will give it, with its name's shift state.
+        std::vector<console::KeyPair> named;
+        for (const console::KeyPair& key : keys->keys) {
+            console::KeyPair pair;
+            if (auto name = script::NameOfKey(key); name && script::KeyFromName(*name, pair)) named.push_back(pair);
+        }
+        if (named.empty()) return;
+        if (!held_.empty()) {
+            if (auto* last = std::get_if<script::Keys>(&held_.back())) {
+                last->keys.insert(last->keys.end(), named.begin(), named.end());
+                return;
+            }
+        }
+        action = script::Keys{std::move(named)};
+    } else if (auto* click = std::get_if<script::Click>(&action); click && click->button > 1) {
+        return;
+    } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
+        wheel->steps = std::clamp(wheel->steps, -100, 100);
+        if (wheel->steps == 0) return;
+    } else if (auto* still = std::get_if<script::Mouse>(&action); still && still->dx == 0 && still->dy == 0) {
+        return;
+    } else if (!held_.empty()) {
+        // Motion held since the last tick counts only where it ends.
+        if (std::holds_alternative<script::Point>(action) && std::holds_alternative<script::Point>(held_.back())) {
+            held_.back() = action;
+            return;
+        }
+        auto* motion = std::get_if<script::Mouse>(&action);
+        auto* last = std::get_if<script::Mouse>(&held_.back());
+        if (motion && last) {
+            last->dx = std::clamp(last->dx + motion->dx, -32768, 32767);
+            last->dy = std::clamp(last->dy + motion->dy, -32768, 32767);
+            return;
+        }
+    }
+    held_.push_back(std::move(action));
+}
+
+void SessionRecorder::Tick() {
+    if (held_.empty()) {
+        ++quietTicks_;
+        return;
+    }
+    if (quietTicks_ > 0) {
+        Write("ticks " + std::to_string(quietTicks_));
+        quietTicks_ = 0;
+    }
+    while (!held_.empty()) {
+        const script::Action action = std::move(held_.front());
+        held_.pop_front();
+        Write(Line(action));
+        if (FeedInput(action)) break;
+        if (std::holds_alternative<script::Screenshot>(action)) SaveScreenshot();
+    }
+}
+
+bool SessionRecorder::Finish() {
+    if (finished_) return true;
+    finished_ = true;
+    if (file_.Commit()) return true;
+    std::fprintf(stderr, "pendulum: cannot write the session '%s'\n", path_.c_str());
+    return false;
+}
+
+void SessionRecorder::Write(const std::string& line) {
+    file_.Write(line.data(), line.size());
+    file_.Write("\n", 1);
+}
+
+std::string SessionRecorder::Line(const script::Action& action) {
+    if (auto* keys = std::get_if<script::Keys>(&action)) {
+        std::string line = "key";
+        for (const console::KeyPair& key : keys->keys) line += " " + script::NameOfKey(key).value_or("?");
+        return line;
+    }
+    if (auto* motion = std::get_if<script::Mouse>(&action)) {
+        return "mouse " + std::to_string(motion->dx) + " " + std::to_string(motion->dy);
+    }
+    if (auto* point = std::get_if<script::Point>(&action)) {
+        return "point" + Place(*point);
+    }
+    if (auto* click = std::get_if<script::Click>(&action)) {
+        const char* verb = click->press && click->release ? "click" : click->press ? "press" : "release";
+        return std::string(verb) + (click->button == 0 ? " left" : " right") + Place(click->at);
+    }
+    if (auto* wheel = std::get_if<script::Wheel>(&action)) {
+        return "wheel " + std::to_string(wheel->steps);
+    }
+    if (std::holds_alternative<script::Screenshot>(action)) {
+        return "screenshot";
+    }
+    return "# (not recorded)";
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,51 @@
+// The session recorder of --record FILE: what the person does in the window
+// (keys, text, pointer moves, clicks, the wheel, F12) written as a headless
+// script, so that `pendulum --headless --script FILE` and `pendulum --script
+// FILE` replay the same session to the same screens.
+//
+// The program's screens depend only on its input and the ticks at which it
+// comes, so the recorder holds the person's input until the next tick and
+// gives it to the program there exactly as the script will: at a tick the
+// held screenshots are taken and the first held input is given, each written
+// with the quiet ticks before it.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/backend/headless/script.h"
+#include "platform/save_file.h"
+
+namespace platform::backend {
+
+class SessionRecorder {
+public:
+    // nullptr, with the reason, when the file cannot be made.
+    static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error);
+
+    // Input of the person (or F12), held until the next tick. Keys the
+    // script cannot name and the middle button are left out, in the session
+    // as in its script.
+    void Hold(script::Action action);
+    // A key poll with an empty keyboard buffer.
+    void Tick();
+    // The end of the session: the script is saved; false (reported on
+    // standard error) when it could not be.
+    bool Finish();
+
+    // The script line of an action.
+    static std::string Line(const script::Action& action);
+
+private:
+    SessionRecorder() = default;
+    void Write(const std::string& line);
+
+    std::string path_;
+    SaveFile file_;
+    std::deque<script::Action> held_;
+    long quietTicks_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace platform::backend
