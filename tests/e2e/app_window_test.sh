@@ -15,11 +15,6 @@ need_tools xvfb-run xdotool import convert
 enter_work_folder
 
 cat > inner.sh <<'INNER'
-#!/usr/bin/env bash
-set -euo pipefail
-program=$1
-data=$2
-source "$3"
 open_window "$program" "$data"
 xdotool windowfocus --sync "$wid" || true
 sleep 0.5
@@ -38,8 +33,7 @@ import -window root back.png
 xdotool key --delay 200 Escape Escape y
 record_exit_code "$pid"
 INNER
-chmod +x inner.sh
-xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data" "$here/window_checks.sh"
+run_in_xvfb 640x350x24
 
 # The menus are blue text screens; the view is light grey with a black frame.
 check "the display menu is not shown" 'above "$(share menu.png 0000AA)" 0.3'

@@ -16,11 +16,6 @@ need_tools xvfb-run xdotool openbox import convert compare
 enter_work_folder
 
 cat > inner.sh <<'INNER'
-#!/usr/bin/env bash
-set -euo pipefail
-program=$1
-data=$2
-source "$3"
 # A window manager, so that full screen and a resize take effect as on a desktop.
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -28,8 +23,6 @@ open_window "$program" "$data"
 xdotool windowmove --sync "$wid" 0 0 || true
 xdotool windowfocus --sync "$wid" || true
 sleep 0.5
-# A text cell (row, column from 1) or a pixel of the picture, in the window.
-cell() { xdotool mousemove --window "$wid" $((($2 - 1) * 8 + 4)) $((($1 - 1) * 14 + 7)); }
 xdotool mousemove --window "$wid" 300 200 click 1
 sleep 0.5
 cell 13 32
@@ -76,8 +69,7 @@ import -window "$wid" tall.png
 xdotool key --delay 200 Escape y
 record_exit_code "$pid"
 INNER
-chmod +x inner.sh
-xvfb-run -a -s "-screen 0 1280x1024x24" ./inner.sh "$program" "$data" "$here/window_checks.sh"
+run_in_xvfb 1280x1024x24
 
 # The same pick without a window: its read-out is what the window must show.
 mkdir -p headless_c snaps

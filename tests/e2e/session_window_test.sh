@@ -15,16 +15,9 @@ need_tools xvfb-run xdotool import convert compare
 enter_work_folder
 
 cat > inner.sh <<'INNER'
-#!/usr/bin/env bash
-set -euo pipefail
-program=$1
-data=$2
-source "$3"
 open_window "$program" "$data" --record session.script
 xdotool windowfocus --sync "$wid" || true
 sleep 0.5
-# A text cell (row, column from 1) of the picture, in the window.
-cell() { xdotool mousemove --window "$wid" $((($2 - 1) * 8 + 4)) $((($1 - 1) * 14 + 7)); }
 xdotool mousemove --window "$wid" 300 200 click 1
 sleep 0.5
 cell 13 32
@@ -66,8 +59,7 @@ mkdir -p window_c
 record_exit_code $!
 mv exit.code replayed.code
 INNER
-chmod +x inner.sh
-xvfb-run -a -s "-screen 0 640x350x24" ./inner.sh "$program" "$data" "$here/window_checks.sh"
+run_in_xvfb 640x350x24
 
 mkdir -p headless_c
 code=0

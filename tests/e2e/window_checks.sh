@@ -15,6 +15,14 @@ enter_work_folder() {
     cd "$work"
 }
 
+# Runs the commands in inner.sh (written by the test) under an X server of
+# its own with a screen of the given size (as 640x350x24), with program,
+# data and these functions at hand.
+run_in_xvfb() {
+    xvfb-run -a -s "-screen 0 $1" bash -c 'set -euo pipefail; program=$1 data=$2; source "$3"; source ./inner.sh' \
+        inner "$program" "$data" "$here/window_checks.sh"
+}
+
 # Starts the program at scale 1 with drive Z on the data folder and drive C
 # on drive_c (and the further options given), and waits for its window: pid
 # and wid are then its process and its window.
@@ -25,6 +33,10 @@ open_window() {
     pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
 }
+
+# Moves the pointer to the middle of a text cell (row, column from 1) of the
+# picture in the window opened at scale 1.
+cell() { xdotool mousemove --window "$wid" $((($2 - 1) * 8 + 4)) $((($1 - 1) * 14 + 7)); }
 
 # Waits up to 20 s for the program's process to end and writes its exit
 # code, or that it still runs (then ended), into exit.code.
