@@ -110,6 +110,9 @@ TEST_F(RuntimeTest, CommandLineOptions) {
         {{"--clock", "tomorrow"}, "--clock needs"},
         {{"--drive", "=x"}, "--drive needs"},
         {{"--headless"}, "--headless needs --script"},
+        {{"--record", "session.script", "--mouse", "classic"}, nullptr},
+        {{"--record"}, "--record needs a file name"},
+        {{"--record", "a", "--headless", "--script", "b"}, "--record records the window's session"},
     };
     for (const Case& c : cases) {
         bool help = false;

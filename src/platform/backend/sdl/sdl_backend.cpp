@@ -330,7 +330,7 @@ int SdlBackend::Poll() {
         lastPump_ = now;
     }
     PresentIfDue(now);
-    if (session_ || player_) {
+    if (session_ || playing_) {
         // Every poll comes here, so that the ticks are counted as headless.
         if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) SessionTick();
         return 1;
