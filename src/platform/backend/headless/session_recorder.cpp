@@ -48,7 +48,7 @@ void SessionRecorder::Hold(script::Action action) {
             }
         }
         action = script::Keys{std::move(named)};
-    } else if (auto* click = std::get_if<script::Click>(&action); click && click->button > 1) {
+    } else if (auto* click = std::get_if<script::Click>(&action); click && (click->button < 0 || click->button > 1)) {
         return;
     } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
         wheel->steps = std::clamp(wheel->steps, -100, 100);

@@ -25,8 +25,8 @@ public:
     static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error);
 
     // Input of the person (or F12), held until the next tick. Keys the
-    // script cannot name and the middle button are left out, in the session
-    // as in its script.
+    // script cannot name and buttons other than left and right are left
+    // out, in the session as in its script.
     void Hold(script::Action action);
     // A key poll with an empty keyboard buffer.
     void Tick();
