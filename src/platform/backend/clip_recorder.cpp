@@ -2,7 +2,6 @@
 #include "platform/backend/clip_recorder.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "platform/backend/screenshot.h"
