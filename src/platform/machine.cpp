@@ -202,7 +202,11 @@ std::optional<int> StartMachine(int argc, char** argv) {
         }
         host::Install(std::move(headless.backend));
     } else {
-        clock::Configure(options.clock, clock::Pace::RealTime);
+        // A session recorded or played runs on the clock of a headless run,
+        // which only the program's delays move: the screens that read the
+        // clock (the views' time read-out) then show the same in the replay.
+        const bool scripted = !options.recordPath.empty() || !options.scriptPath.empty();
+        clock::Configure(options.clock, scripted ? clock::Pace::Virtual : clock::Pace::RealTime);
         // The session's file and the script first: a mistake there opens no window.
         std::string error;
         std::unique_ptr<backend::SessionRecorder> session;

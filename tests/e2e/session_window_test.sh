@@ -2,9 +2,10 @@
 # A session recorded in a real SDL window under Xvfb (--record): xdotool's
 # clicks take it from the title through the display menu into a Poincaré
 # map, where a key, a click and a drag pick an orbit and zoom, F12 takes a
-# screenshot and Shift+F12 records a clip around it; then y ends the program.
-# The script it wrote replays headless, and again in the window (--script),
-# to a screenshot equal to the window's, pixel for pixel.
+# screenshot and Shift+F12 records a clip around it; then view 0 runs and
+# F12 takes another; then y ends the program. The script it wrote replays
+# headless, and again in the window (--script), to screenshots equal to the
+# window's, pixel for pixel.
 #   session_window_test.sh PENDULUM DATA_FOLDER
 set -euo pipefail
 program=$(realpath "$1")
@@ -49,6 +50,14 @@ xdotool key shift+F12
 sleep 0.3
 xdotool key --delay 200 Escape y
 sleep 0.5
+# View 0 from the display menu, and a screenshot of it running.
+cell 7 26
+xdotool click 1
+sleep 1
+xdotool key F12
+sleep 0.3
+xdotool key --delay 200 Escape
+sleep 0.5
 xdotool key --delay 200 Escape Escape y
 record_exit_code "$pid"
 mv exit.code recorded.code
@@ -65,18 +74,21 @@ mkdir -p headless_c
 code=0
 (cd headless_c && "$program" --headless --script ../session.script --drive "Z=$data") >headless.out 2>&1 || code=$?
 
-shot() { ls "$1"/screenshots/screen-*.png 2>/dev/null | head -n 1; }
+# The Nth screenshot in a drive C.
+shot() { ls "$1"/screenshots/screen-*.png 2>/dev/null | sed -n "$2p"; }
 same() { [ -n "$1" ] && [ -n "$2" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 check "the recorded session ended with $(cat recorded.code), not 0" '[ "$(cat recorded.code)" = 0 ]'
 check "the script has no key, click, drag or screenshot" \
     'grep -q "^key " session.script && grep -q "^click left\|^press left" session.script &&
      grep -q "^release left 250 150" session.script && grep -q "^screenshot" session.script'
-check "the window saved no screenshot" '[ -n "$(shot drive_c)" ]'
+check "the window saved no two screenshots" '[ -n "$(shot drive_c 2)" ]'
 check "the window recorded no clip" 'file drive_c/screenshots/screen-*.gif | grep -q "GIF image data"'
 check "the headless replay ended with $code, not 0" '[ $code = 0 ]'
-check "the headless replay's screenshot differs from the window's" 'same "$(shot drive_c)" "$(shot headless_c)"'
+for n in 1 2; do
+    check "the headless replay's screenshot $n differs from the window's" 'same "$(shot drive_c $n)" "$(shot headless_c $n)"'
+    check "the window's replay's screenshot $n differs from the window's" 'same "$(shot drive_c $n)" "$(shot window_c $n)"'
+done
 check "the replay in the window ended with $(cat replayed.code), not 0" '[ "$(cat replayed.code)" = 0 ]'
-check "the window's replay's screenshot differs from the window's" 'same "$(shot drive_c)" "$(shot window_c)"'
 if [ $status != 0 ]; then
     cat session.script window.err headless.out
     exit 1

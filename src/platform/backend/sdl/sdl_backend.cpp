@@ -20,6 +20,7 @@
 #include "platform/backend/host_keys.h"
 #include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
+#include "platform/clock/clock.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
@@ -355,7 +356,11 @@ void SdlBackend::Idle() {
     WaitEvents(std::min(pacer_.NextBlinkChange(now), now + 100));
 }
 
-void SdlBackend::Delay(int milliseconds) { WaitEvents(NowMs() + milliseconds); }
+void SdlBackend::Delay(int milliseconds) {
+    // A virtual clock (a session recorded or played) moves as headless.
+    clock::Advance(milliseconds);
+    WaitEvents(NowMs() + milliseconds);
+}
 
 // Sleeps until the time, handling events and presenting as they come.
 void SdlBackend::WaitEvents(double until) {
