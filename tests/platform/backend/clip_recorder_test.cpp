@@ -86,6 +86,31 @@ TEST_F(ClipTest, FramesComeAtMost25ASecondWithTheirChangedRectangleAndDelaysSumm
     EXPECT_EQ(frames[2].delay, 7);
 }
 
+// The hardcopy shows the screen inverted for a moment by its palette.
+TEST_F(ClipTest, AFrameInOtherColoursCarriesItsOwnColourTable) {
+    backend::ClipRecorder clip;
+    video::Picture screen = Screen();
+    const std::string path = cFolder + "/colours.gif";
+    ASSERT_TRUE(clip.Start(path, screen, 0));
+    const uint8_t background = screen.pixels[0];
+    screen.palette[background] = video::Rgb{255, 0, 0};
+    EXPECT_FALSE(clip.Present(screen, 50));
+    ASSERT_TRUE(clip.Stop(100).saved);
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_EQ(gif->ImageCount, 2);
+    EXPECT_EQ(gif->SavedImages[0].ImageDesc.ColorMap, nullptr);
+    const ColorMapObject* own = gif->SavedImages[1].ImageDesc.ColorMap;
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Colors[background].Red, 255);
+    EXPECT_EQ(own->Colors[background].Green, 0);
+    EXPECT_EQ(gif->SavedImages[1].ImageDesc.Width, screen.width);  // every pixel of that colour changed
+    DGifCloseFile(gif, &error);
+}
+
 TEST_F(ClipTest, AClipEndsAtTwoMinutesOrWhenTheScreenChangesItsSize) {
     backend::ClipRecorder clip;
     video::Picture screen = Screen();
