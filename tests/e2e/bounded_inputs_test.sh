@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Input files without end or of absurd size are refused with a message and a
-# non-zero exit in bounded time and memory: the headless script and the
-# orbits file of the poincare subcommand.
+# Inputs without end or of absurd size take bounded time and memory: the
+# headless script and the orbits file of the poincare subcommand are refused
+# with a message and a non-zero exit, an atlas picture over a wide range of
+# angles is drawn as quickly as over the usual one.
 set -euo pipefail
 pendulum=$(realpath "$1")
 work=$(mktemp -d)
@@ -42,4 +43,14 @@ awk 'BEGIN { for (i = 0; i <= 1000000; i++) print "0,0" }' > many.txt
 [ "$(status poincare --energy 10 --orbits-file many.txt --csv map.csv)" = 2 ] || fail "too many lines: $(cat err.txt)"
 grep -q "the orbits file 'many.txt' has more than 1000000 lines" err.txt || fail "message: $(cat err.txt)"
 [ ! -e map.csv ] || fail "CSV written after a refused orbits file"
-echo "endless inputs: ok"
+# Milliseconds the command takes.
+millis() {
+    local start
+    start=$(date +%s%N)
+    "$pendulum" "$@" --quiet > /dev/null 2> err.txt || fail "$*: $(cat err.txt)"
+    echo $((($(date +%s%N) - start) / 1000000))
+}
+usual=$(millis atlas --size 8x8 --duration 1 --png usual.png)
+wide=$(millis atlas --size 8x8 --duration 1 --phi0-range -1e10,1e10 --psi0-range -1e10,1e10 --png wide.png)
+[ "$wide" -le $((5 * usual + 200)) ] || fail "the wide atlas picture took $wide ms, the usual one $usual ms"
+echo "bounded inputs: ok (atlas picture: wide $wide ms, usual $usual ms)"
