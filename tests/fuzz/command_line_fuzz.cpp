@@ -1,9 +1,9 @@
-// The subcommands' option reader on any words: the first 16 input bytes
-// pick in turn, for each option the reader gives, how its value is read
-// (the rest is split into words at NUL bytes) (text, number, count, angle, list, choice,
-// size, or one of the option groups the subcommands share). A value given
-// back keeps the reader's promises (finite, in range, angles in one turn);
-// a refusal names the command and says why.
+// The subcommands' option reader on any words (the input after its first
+// 16 bytes, split at NUL bytes). Those 16 bytes pick in turn, for each
+// option the reader gives, how its value is read: text, number, count,
+// angle, list, choice, size, or one of the option groups the subcommands
+// share. A value given back keeps the reader's promises (finite, in range,
+// angles in one turn); a refusal names the command and says why.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,32 +11,13 @@
 #include <vector>
 
 #include "batch/command_line.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    for (size_t at = 0; at <= text.size(); ++at) {
-        if (at == text.size() || text[at] == '\0') {
-            words.emplace_back(text.substr(start, at - start));
-            start = at + 1;
-        }
-    }
-    return words;
-}
-
-}  // namespace
+#include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string picks(reinterpret_cast<const char*>(data), std::min<size_t>(size, 16));
-    std::vector<std::string> words = Words(std::string_view(reinterpret_cast<const char*>(data), size).substr(picks.size()));
-    batch::CommandLine line("fuzz", words);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    batch::CommandLine line("fuzz", fuzz::Words(input.substr(picks.size())));
     batch::ModelOptions model;
     batch::StartOptions start;
     batch::StepLimit limit;
@@ -55,31 +36,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: {
             const auto range = batch::Range(pick / 10 % 3);
             if (line.Number(number, range)) {
-                Check(std::isfinite(number));
-                Check(range != batch::Range::NonNegative || number >= 0.0);
-                Check(range != batch::Range::Positive || number > 0.0);
+                fuzz::Check(std::isfinite(number));
+                fuzz::Check(range != batch::Range::NonNegative || number >= 0.0);
+                fuzz::Check(range != batch::Range::Positive || number > 0.0);
             }
             break;
         }
         case 2:
-            if (line.Count(count, -5, 1'000'000'000'000)) Check(count >= -5 && count <= 1'000'000'000'000);
+            if (line.Count(count, -5, 1'000'000'000'000)) fuzz::Check(count >= -5 && count <= 1'000'000'000'000);
             break;
         case 3:
-            if (line.Angle(number)) Check(number > -180.0 && number <= 180.0);
+            if (line.Angle(number)) fuzz::Check(number > -180.0 && number <= 180.0);
             break;
         case 4: {
             const size_t wanted = 1 + pick / 10 % 4;
             if (line.Numbers(numbers, wanted)) {
-                Check(numbers.size() == wanted);
-                for (const double value : numbers) Check(std::isfinite(value));
+                fuzz::Check(numbers.size() == wanted);
+                for (const double value : numbers) fuzz::Check(std::isfinite(value));
             }
             break;
         }
         case 5:
-            if (const auto choice = line.Choice({"flip", "lyapunov", "screen"})) Check(*choice < 3);
+            if (const auto choice = line.Choice({"flip", "lyapunov", "screen"})) fuzz::Check(*choice < 3);
             break;
         case 6:
-            if (line.Size(width, height, 65536)) Check(width >= 1 && width <= 65536 && height >= 1 && height <= 65536);
+            if (line.Size(width, height, 65536)) fuzz::Check(width >= 1 && width <= 65536 && height >= 1 && height <= 65536);
             break;
         case 7:
             if (!model.Read(line) && !start.Read(line) && !limit.Read(line) && !batch::ReadMethod(line, method)) {
@@ -88,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 8:
             if (line.Text(text) && batch::ParseNumbers(text, 2, numbers)) {
-                Check(numbers.size() == 2 && std::isfinite(numbers[0]) && std::isfinite(numbers[1]));
-                Check(batch::ReduceAngle(numbers[0]) > -180.0 && batch::ReduceAngle(numbers[0]) <= 180.0);
+                fuzz::Check(numbers.size() == 2 && std::isfinite(numbers[0]) && std::isfinite(numbers[1]));
+                fuzz::Check(batch::ReduceAngle(numbers[0]) > -180.0 && batch::ReduceAngle(numbers[0]) <= 180.0);
             }
             break;
         default:
@@ -99,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (line.Failed()) {
         const std::string error = line.ErrorLine();
-        Check(error.rfind("pendulum fuzz: ", 0) == 0 && error.size() > 15);
+        fuzz::Check(error.rfind("pendulum fuzz: ", 0) == 0 && error.size() > 15);
     }
     if (limit.maxSteps < 1) std::abort();
     return 0;

@@ -12,45 +12,29 @@
 #include "platform/machine.h"
 #include "platform/printer/printer.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> words;
-    size_t start = 0;
-    for (size_t at = 0; at <= text.size(); ++at) {
-        if (at == text.size() || text[at] == '\0') {
-            words.emplace_back(text.substr(start, at - start));
-            start = at + 1;
-        }
-    }
+    const std::vector<std::string> words = fuzz::Words(std::string_view(reinterpret_cast<const char*>(data), size));
     bool wantsHelp = false;
     const auto error = platform::ParseOptions(words, wantsHelp);
     if (error) {
-        Check(!error->empty());
+        fuzz::Check(!error->empty());
         return 0;
     }
     const platform::MachineOptions& options = platform::Options();
-    Check(options.scale >= 1 && options.scale <= 8);
-    Check(options.heapBytes <= 16 * 1024 * 1024);
-    Check(!options.headless || wantsHelp || !options.scriptPath.empty());
+    fuzz::Check(options.scale >= 1 && options.scale <= 8);
+    fuzz::Check(options.heapBytes <= 16 * 1024 * 1024);
+    fuzz::Check(!options.headless || wantsHelp || !options.scriptPath.empty());
     if (const auto& clock = options.clock) {
-        Check(clock->year >= 1980 && clock->year <= 2099 && clock->month >= 1 && clock->month <= 12 &&
+        fuzz::Check(clock->year >= 1980 && clock->year <= 2099 && clock->month >= 1 && clock->month <= 12 &&
               clock->day >= 1 && clock->day <= 31 && clock->hour <= 23 && clock->minute <= 59 && clock->second <= 59);
     }
     for (const auto& [letter, folder] : options.drives) {
-        Check(letter >= 'A' && letter <= 'Z' && !folder.empty());
+        fuzz::Check(letter >= 'A' && letter <= 'Z' && !folder.empty());
     }
     platform::ResetMachine();
     platform::heap::Configure(options.heapBytes);
     if (const auto printerError = platform::printer::Configure(options.printer, fuzz::DriveFolder('C') + "/hardcopy")) {
-        Check(!printerError->empty());
+        fuzz::Check(!printerError->empty());
     }
     platform::ResetMachine();
     return 0;
