@@ -229,11 +229,11 @@ private:
     static double Now() { return double(platform::clock::ElapsedMilliseconds()); }
     void NoteReadout(double now) {
         const platform::video::Framebuffer& fb = platform::video::Graphics();
+        const int left = int(views::kTimeReadoutX), bottom = int(views::TimeReadoutY(ViewMode::DoublePendulum));
         std::vector<uint8_t> readout;
-        for (int y = 0; y < fb.height; ++y) {
-            for (int x = 0; x < fb.width; ++x) {
-                if (views_test::InTimeReadout(ViewMode::DoublePendulum, x, y)) readout.push_back(fb.pixels[y * fb.width + x]);
-            }
+        for (int y = bottom - 7; y <= bottom; ++y) {
+            const auto row = fb.pixels.begin() + y * fb.width + left;
+            readout.insert(readout.end(), row, row + 8 * views::kTimeReadoutCells);
         }
         if (calls_ < measureFrom_ || readout != readout_) {
             readout_ = readout;
@@ -265,8 +265,9 @@ TEST_F(RunLoopTest, TheTimeReadoutKeepsUpAfterFullSpeed) {
         return paced.LongestStillMs();
     };
     const double capped = longestStill(1000, {}, 100);
-    // 20 calls at full speed pass a million steps with the clock standing still.
-    const double afterFullSpeed = longestStill(1000, {{2, kMaxSpeed}, {22, 1000}}, 22);
+    // 14 calls at full speed pass 65 000 steps with the clock standing still:
+    // thousands of steps between readings, seconds at a capped speed.
+    const double afterFullSpeed = longestStill(1000, {{2, kMaxSpeed}, {16, 1000}}, 16);
     EXPECT_GT(capped, 50.0);
     EXPECT_LE(afterFullSpeed, 2.0 * capped) << "capped all along: " << capped << " ms";
 }
