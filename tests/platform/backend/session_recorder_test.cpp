@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/mouse/mouse_device.h"
@@ -54,6 +55,27 @@ TEST_F(SessionRecorderTest, InputWaitsForATickAndIsWrittenWithTheQuietTicksBefor
               "screenshot\n"
               "wheel -3\n");
     EXPECT_FALSE(std::filesystem::is_empty(cFolder + "/screenshots"));
+}
+
+TEST_F(SessionRecorderTest, ManyKeysAtOnceMakeLinesTheScriptReaderTakes) {
+    std::string error;
+    const std::string path = cFolder + "/paste.script";
+    auto session = backend::SessionRecorder::Open(path, error);
+    ASSERT_TRUE(session) << error;
+    session->Hold(script::Keys{std::vector<console::KeyPair>(100, console::ExtendedKey(77, console::kCtrl))});
+    session->Tick();
+    EXPECT_EQ(console::KeysWaiting(), 64u);
+    console::FlushKeyboard();
+    session->Tick();
+    EXPECT_EQ(console::KeysWaiting(), 36u);
+    ASSERT_TRUE(session->Finish());
+    std::string keys64 = "key", keys36 = "key";
+    for (int i = 0; i < 64; ++i) keys64 += " Right";
+    for (int i = 0; i < 36; ++i) keys36 += " Right";
+    const std::string text = FileText(path);
+    EXPECT_NE(text.find("\n" + keys64 + "\n" + keys36 + "\n"), std::string::npos) << text;
+    std::string parseError;
+    EXPECT_TRUE(backend::ParseScript(text, path, parseError)) << parseError;
 }
 
 TEST_F(SessionRecorderTest, AFileThatCannotBeMadeIsSaidAtOnce) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/clock/clock.h"
 #include "platform/console/keyboard.h"
@@ -20,6 +19,20 @@ constexpr int kScriptEnded = 124;
 
 std::optional<std::vector<script::Command>> ParseScript(const std::string& text, const std::string& scriptName,
                                                        std::string& error) {
+    // A line is bounded before it is parsed, so that no message quotes more.
+    int lineNumber = 1;
+    size_t lineStart = 0;
+    for (size_t at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || text[at] == '\n') {
+            if (at - lineStart > kMaxScriptLine) {
+                error = scriptName + ":" + std::to_string(lineNumber) + ": the line is longer than " +
+                        std::to_string(kMaxScriptLine) + " characters";
+                return std::nullopt;
+            }
+            ++lineNumber;
+            lineStart = at + 1;
+        }
+    }
     script::ParseResult parsed = script::Parse(text);
     if (parsed.errorLine != 0) {
         error = scriptName + ":" + std::to_string(parsed.errorLine) + ": " + parsed.error;
@@ -39,13 +52,20 @@ std::optional<std::vector<script::Command>> LoadScript(const std::string& script
         error = "cannot open script '" + scriptPath + "'";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Read one byte past the limit, so that a device or a FIFO without end
+    // (/dev/zero) stops there instead of filling the memory.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
     if (file.bad()) {
         error = "cannot read script '" + scriptPath + "'";
         return std::nullopt;
     }
-    return ParseScript(text.str(), scriptPath, error);
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script '" + scriptPath + "' is larger than 1 MiB";
+        return std::nullopt;
+    }
+    return ParseScript(text, scriptPath, error);
 }
 
 HeadlessBackend::LoadResult HeadlessBackend::Load(const std::string& scriptPath, const std::string& snapDir,

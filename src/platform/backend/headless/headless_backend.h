@@ -22,6 +22,10 @@
 
 namespace platform::backend {
 
+// Limits of a script, so that an endless or huge file is refused at once.
+constexpr size_t kMaxScriptBytes = 1 << 20;  // 1 MiB
+constexpr size_t kMaxScriptLine = 1000;
+
 // The commands of a script's text or file; nullopt with the reason in error
 // ("FILE:LINE: message" for a bad line).
 std::optional<std::vector<script::Command>> ParseScript(const std::string& text, const std::string& scriptName,

@@ -12,6 +12,9 @@
 namespace platform::backend {
 namespace {
 
+// The longest key name has 10 characters ("Ctrl+Right").
+constexpr size_t kKeysPerLine = 64;
+
 std::string Place(const std::optional<script::Point>& at) {
     return at ? " " + std::to_string(at->x) + " " + std::to_string(at->y) : std::string();
 }
@@ -40,14 +43,17 @@ void SessionRecorder::Hold(script::Action action) {
             console::KeyPair pair;
             if (auto name = script::NameOfKey(key); name && script::KeyFromName(*name, pair)) named.push_back(pair);
         }
-        if (named.empty()) return;
-        if (!held_.empty()) {
-            if (auto* last = std::get_if<script::Keys>(&held_.back())) {
-                last->keys.insert(last->keys.end(), named.begin(), named.end());
-                return;
+        // Keys held together are given at once, a line of the script at a
+        // time: so many that the line stays within a script's limit.
+        for (const console::KeyPair& key : named) {
+            auto* last = held_.empty() ? nullptr : std::get_if<script::Keys>(&held_.back());
+            if (last == nullptr || last->keys.size() >= kKeysPerLine) {
+                held_.push_back(script::Keys{});
+                last = &std::get<script::Keys>(held_.back());
             }
+            last->keys.push_back(key);
         }
-        action = script::Keys{std::move(named)};
+        return;
     } else if (auto* click = std::get_if<script::Click>(&action); click && (click->button < 0 || click->button > 1)) {
         return;
     } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {

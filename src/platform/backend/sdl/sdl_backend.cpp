@@ -321,8 +321,6 @@ int SdlBackend::Poll() {
         WaitEvents(slot);
         now = NowMs();
     }
-    const int interval = pacer_.NextInterval(now);
-    pacer_.Polled(now);
     if (now - lastPump_ >= kPumpPeriodMs) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -330,6 +328,11 @@ int SdlBackend::Poll() {
         }
         lastPump_ = now;
     }
+    // Reckoned after the events: F11 among them sets the speed the interval
+    // is for, and an uncapped interval of a million polls would otherwise
+    // run on unpaced after the switch to a capped speed.
+    const int interval = pacer_.NextInterval(now);
+    pacer_.Polled(now);
     PresentIfDue(now);
     if (session_ || playing_) {
         // Every poll comes here, so that the ticks are counted as headless.
