@@ -1,7 +1,6 @@
 // Saves of host files: targets, temporaries, syncing, debris.
 #include "platform/save_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,9 +12,11 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <string_view>
+#include <vector>
+
+#include "platform/host/file_io.h"
 
 namespace platform {
 namespace {
@@ -107,34 +108,24 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
     return target;
 }
 
+namespace {
+
 std::string TemporaryNameIn(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
     return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
-void SweepStaleTemporaries(const std::string& folder) {
-    static std::set<std::string> swept;
-    if (!swept.insert(folder).second) return;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) return;
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const pid_t owner = OwnerOfTemporary(entry->d_name);
-        if (owner == 0 || owner == self) continue;
-        if (::kill(owner, 0) != 0 && errno == ESRCH) {
-            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
-        }
-    }
+// fsync of a folder, so that a rename in it is on the disk. A folder that
+// cannot be synced does not undo the save, so its errors are not told.
+void SyncFolder(const std::string& folder) {
+    int fd = -1;
+    if (host::OpenFile(folder, O_RDONLY | O_DIRECTORY, 0, fd) != 0) return;
+    (void)host::SyncFile(fd);
+    (void)host::CloseFile(fd);
 }
 
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
+// The temporaries now being written, so that a signal handler can remove
+// them. Remember returns a slot (-1 when none is free), Forget frees it.
 int RememberTemporary(const std::string& path) {
     if (path.size() >= PATH_MAX) return -1;
     for (size_t i = 0; i < temporarySlots.size(); ++i) {
@@ -153,46 +144,113 @@ void ForgetTemporary(int slot) {
     if (slot >= 0) temporarySlots[size_t(slot)].state.store(TemporarySlot::Free);
 }
 
+}  // namespace
+
+void SweepStaleTemporaries(const std::string& folder) {
+    static std::set<std::string> swept;
+    if (!swept.insert(folder).second) return;
+    std::vector<std::string> names;
+    if (host::FolderNames(folder, names) != 0) return;
+    const pid_t self = ::getpid();
+    for (const std::string& name : names) {
+        const pid_t owner = OwnerOfTemporary(name);
+        if (owner == 0 || owner == self) continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH) {
+            (void)host::RemoveFile(folder + "/" + name);
+        }
+    }
+}
+
 void RemoveTemporariesNow() {
     for (TemporarySlot& slot : temporarySlots) {
         if (slot.state.load() == TemporarySlot::Ready) ::unlink(slot.path);
     }
 }
 
-SaveFile::~SaveFile() { Abandon(); }
+AtomicFile::~AtomicFile() { Abandon(); }
 
-bool SaveFile::Open(const std::string& path) {
+int AtomicFile::Create(const std::string& target) {
     Abandon();
-    failed_ = false;
-    buffer_.clear();
-    target_ = ResolveSaveTarget(path);
-    if (target_.error != 0) {
-        errno = target_.error;
-        return false;
-    }
-    if (target_.standardOutput) {
-        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-        return fd_ >= 0;
-    }
-    if (target_.direct) {
-        fd_ = ::open(target_.path.c_str(), O_WRONLY | O_CLOEXEC);
-        return fd_ >= 0;
-    }
-    const std::string folder = FolderOf(target_.path);
+    const std::string folder = FolderOf(target);
     SweepStaleTemporaries(folder);
     struct stat info {};
-    const bool exists = ::stat(target_.path.c_str(), &info) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    const int mode = exists ? int(info.st_mode & 07777) : 0666;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         temporary_ = TemporaryNameIn(folder);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || errno != EEXIST) break;
+        error = host::OpenFile(temporary_, O_RDWR | O_CREAT | O_EXCL, mode, fd_);
     }
-    if (fd_ < 0) {
+    if (error != 0) {
         temporary_.clear();
+        fd_ = -1;
+        return error;
+    }
+    // The old file's permissions whatever the umask; a new file's as the umask gives.
+    if (exists) ::fchmod(fd_, mode_t(mode));
+    target_ = target;
+    slot_ = RememberTemporary(temporary_);
+    return 0;
+}
+
+int AtomicFile::Commit() {
+    if (fd_ < 0) return EBADF;
+    int error = host::SyncFile(fd_);
+    const int closed = host::CloseFile(fd_);
+    fd_ = -1;
+    if (error == 0) error = closed;
+    if (error == 0) error = host::RenameFile(temporary_, target_);
+    if (error != 0) {
+        Abandon();
+        return error;
+    }
+    ForgetTemporary(slot_);
+    slot_ = -1;
+    temporary_.clear();
+    SyncFolder(FolderOf(target_));
+    return 0;
+}
+
+void AtomicFile::Abandon() {
+    if (fd_ >= 0) (void)host::CloseFile(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) (void)host::RemoveFile(temporary_);
+    temporary_.clear();
+    ForgetTemporary(slot_);
+    slot_ = -1;
+}
+
+SaveFile::~SaveFile() {
+    if (target_.direct && fd_ >= 0) (void)host::CloseFile(fd_);
+}
+
+void SaveFile::Fail(int error) {
+    if (error_ == 0) error_ = error;
+}
+
+bool SaveFile::Open(const std::string& path) {
+    if (target_.direct && fd_ >= 0) (void)host::CloseFile(fd_);
+    replacement_.Abandon();
+    fd_ = -1;
+    error_ = 0;
+    buffer_.clear();
+    target_ = ResolveSaveTarget(path);
+    int error = target_.error;
+    if (error == 0 && target_.standardOutput) {
+        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        error = fd_ >= 0 ? 0 : errno;
+    } else if (error == 0 && target_.direct) {
+        error = host::OpenFile(target_.path, O_WRONLY, 0, fd_);
+    } else if (error == 0) {
+        error = replacement_.Create(target_.path);
+        fd_ = replacement_.Fd();
+    }
+    if (error != 0) {
+        fd_ = -1;
+        Fail(error);
+        errno = error;
         return false;
     }
-    if (exists) ::fchmod(fd_, info.st_mode & 07777);
-    slot_ = RememberTemporary(temporary_);
     return true;
 }
 
@@ -202,46 +260,39 @@ void SaveFile::Write(const void* bytes, size_t count) {
 }
 
 void SaveFile::Flush() {
-    size_t done = 0;
-    while (!failed_ && done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed_ = true;
-            break;
+    if (error_ == 0 && fd_ >= 0 && !buffer_.empty()) {
+        size_t done = 0;
+        if (const int error = host::WriteFile(fd_, buffer_.data(), buffer_.size(), done)) {
+            Fail(error);
+        } else if (done != buffer_.size()) {
+            Fail(EIO);
         }
-        done += size_t(n);
     }
     buffer_.clear();
 }
 
 bool SaveFile::Commit() {
-    if (fd_ < 0) return false;
-    Flush();
-    bool ok = !failed_;
-    if (!target_.direct && ::fsync(fd_) != 0) ok = false;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
-    if (target_.direct) return ok;
-    if (ok && ::rename(temporary_.c_str(), target_.path.c_str()) == 0) {
-        ForgetTemporary(slot_);
-        slot_ = -1;
-        temporary_.clear();
-        // The file is saved; a folder that cannot be synced does not undo that.
-        SyncFolder(FolderOf(target_.path));
-        return true;
+    if (fd_ < 0) {
+        Fail(EBADF);
+        return false;
     }
-    Abandon();
-    return false;
-}
-
-void SaveFile::Abandon() {
-    if (fd_ >= 0) ::close(fd_);
+    Flush();
+    if (target_.direct) {
+        const int closed = host::CloseFile(fd_);
+        fd_ = -1;
+        if (closed != 0) Fail(closed);
+        return error_ == 0;
+    }
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    ForgetTemporary(slot_);
-    slot_ = -1;
+    if (error_ != 0) {
+        replacement_.Abandon();
+        return false;
+    }
+    if (const int error = replacement_.Commit()) {
+        Fail(error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

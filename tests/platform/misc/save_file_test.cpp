@@ -2,6 +2,8 @@
 // left behind.
 #include "platform/save_file.h"
 
+#include "platform/host/file_io.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -134,6 +136,29 @@ TEST_F(SaveFileTest, UncommittedAndImpossibleSaves) {
     platform::SaveFile file;
     EXPECT_FALSE(file.Open((folder / "no" / "such" / "folder.csv").string()));
     EXPECT_FALSE(file.Open(folder.string()));
+}
+
+// A host fault at any step of a save fails it with the host's error, keeps
+// the old file whole and leaves no temporary.
+TEST_F(SaveFileTest, HostFaultsKeepTheOldFile) {
+    using platform::host::FileCall;
+    for (const auto& [call, errorNumber] : {std::pair{FileCall::Open, EMFILE}, std::pair{FileCall::Write, ENOSPC},
+                                            std::pair{FileCall::Sync, EIO}, std::pair{FileCall::Rename, EXDEV}}) {
+        SCOPED_TRACE(int(call));
+        Put(folder / "keep.csv", "old");
+        platform::host::InjectFault(call, errorNumber);
+        platform::SaveFile file;
+        const bool opened = file.Open((folder / "keep.csv").string());
+        if (opened) {
+            file.Write("new", 3);
+            EXPECT_FALSE(file.Commit());
+        }
+        platform::host::ClearFaults();
+        EXPECT_EQ(opened, call != FileCall::Open);
+        EXPECT_EQ(file.Error(), errorNumber);
+        EXPECT_EQ(Bytes(folder / "keep.csv"), "old");
+        EXPECT_EQ(Names(folder), "keep.csv");
+    }
 }
 
 }  // namespace
