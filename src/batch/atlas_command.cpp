@@ -69,7 +69,6 @@ struct AtlasOptions {
     long lanes = atlas::WidestLanes();
     std::optional<long> jobs;
     bool quiet = false;
-    bool help = false;
 };
 
 bool ReadRange(CommandLine& line, double& min, double& max) {
@@ -90,8 +89,6 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--measure") {
             if (const auto choice = line.Choice({"flip", "lyapunov"})) {
                 o.measure = *choice == 0 ? Measure::Flip : Measure::Lyapunov;
@@ -130,7 +127,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
@@ -197,11 +194,11 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     CommandLine line("atlas", words);
     AtlasOptions o;
     ReadOptions(line, o);
-    if (cluster.Rank() != 0 && (line.Failed() || o.help)) {
+    if (cluster.Rank() != 0 && (line.Done())) {
         // Rank 0 tells the user.
         return line.Failed() ? 2 : 0;
     }
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    if (auto exitCode = FinishOptions(line, kHelp)) {
         return *exitCode;
     }
 

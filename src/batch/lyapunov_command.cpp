@@ -42,7 +42,6 @@ struct LyapunovOptions {
     StartOptions start;
     model::ButterflySettings butterfly;
     MotionRunOptions run;
-    bool help = false;
 };
 
 void ReadOptions(CommandLine& line, LyapunovOptions& o) {
@@ -52,8 +51,6 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -69,7 +66,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
             line.FailUnknown();
         }
     }
-    if (!line.Failed() && !o.help) {
+    if (!line.Done()) {
         o.run.Check(line, *o.method, o.model);
     }
 }
@@ -89,7 +86,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    if (auto exitCode = FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 

@@ -75,7 +75,6 @@ struct PoincareOptions {
     long jobs = HardwareThreads();
     long maxSteps = 1'000'000;
     bool quiet = false;
-    bool help = false;
 };
 
 void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<OrbitStart>& starts) {
@@ -110,8 +109,6 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         std::string text;
         std::vector<double> numbers;
         if (o.model.Read(line) || o.record.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--energy") {
             double energy = 0.0;
             if (line.Number(energy, Range::Positive)) {
@@ -164,7 +161,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.energy) {
@@ -238,7 +235,7 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    if (auto exitCode = FinishOptions(line, kHelp)) {
         return *exitCode;
     }
 

@@ -6,11 +6,8 @@
 #include <cstdio>
 
 #include "batch/command_line.h"
+#include "platform/build_info.h"
 #include "platform/save_file.h"
-
-#ifndef PENDULUM_VERSION
-#define PENDULUM_VERSION "unknown"
-#endif
 
 namespace batch {
 namespace {
@@ -52,8 +49,6 @@ std::string JsonString(std::string_view text) {
 
 }  // namespace
 
-std::string_view ProgramVersion() { return PENDULUM_VERSION; }
-
 RunRecord::RunRecord(std::string command, std::vector<std::string> words)
     : command_(std::move(command)), words_(std::move(words)) {}
 
@@ -77,7 +72,7 @@ std::vector<std::string> RunRecord::CommentLines() const {
         command += ' ';
         command += word;
     }
-    std::vector<std::string> lines = {command, "version: " + std::string(ProgramVersion())};
+    std::vector<std::string> lines = {command, "version: " + std::string(platform::ProgramVersion())};
     for (const Entry& entry : entries_) {
         lines.push_back(entry.name + ": " + entry.text);
     }
@@ -93,7 +88,7 @@ std::vector<std::string> RunRecord::CommentLines() const {
 }
 
 std::string RunRecord::Json() const {
-    std::string out = "{\n  \"program\": \"pendulum\",\n  \"version\": " + JsonString(ProgramVersion()) +
+    std::string out = "{\n  \"program\": \"pendulum\",\n  \"version\": " + JsonString(platform::ProgramVersion()) +
                       ",\n  \"command\": [\"pendulum\", " + JsonString(command_);
     for (const std::string& word : words_) {
         out += ", " + JsonString(word);

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+class CommandLine;
+}
+
 namespace batch {
 
-class CommandLine;
-
-// The program's version, as the build gives it.
-std::string_view ProgramVersion();
+using platform::CommandLine;
 
 class RunRecord {
 public:

@@ -43,7 +43,6 @@ struct TrajectoryOptions {
     StartOptions start;
     MotionRunOptions run;
     Angles angles = Angles::Wrapped;
-    bool help = false;
 };
 
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
@@ -51,15 +50,13 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--unwrap") {
             o.angles = Angles::Unwrapped;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.method) {
@@ -125,7 +122,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    if (auto exitCode = FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
