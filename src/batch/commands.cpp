@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/atlas_command.h"
+#include "batch/cluster.h"
 #include "batch/interrupts.h"
 #include "batch/lyapunov_command.h"
 #include "batch/poincare_command.h"
@@ -55,6 +56,15 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
         }
         std::fprintf(stderr, " (see pendulum --help)\n");
         return 2;
+    }
+    // Under mpirun only the atlas shares its work; any other subcommand runs
+    // on rank 0 alone, so that no two processes write one file.
+    if (command != "atlas" && LaunchRank() != 0) {
+        std::fprintf(stderr,
+                     "pendulum %s: rank %d ends here; only atlas shares its work among processes, rank 0 "
+                     "runs this\n",
+                     argv[1], LaunchRank());
+        return 0;
     }
     InstallInterruptCleanup();
     try {

@@ -8,6 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -20,7 +21,8 @@ constexpr const char* kHelpHead =
     "usage: pendulum lyapunov --duration S --csv FILE [OPTIONS]\n"
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
-    "Lyapunov exponent every K steps; the last estimates go to standard output.\n"
+    "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
+    "error when the rows do).\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
@@ -86,8 +88,18 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    Outputs outputs("lyapunov");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
+    }
+    if (auto exitCode =
+            FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
+    }
+    if (!outputs.Open()) {
+        return 1;
     }
 
     // The start of a run of the butterfly view.
@@ -103,12 +115,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
     o.model.Record(record);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
+    CsvFile csv(*csvFile, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record));
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -117,15 +124,16 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
             return run.pendulums[0].t > before;
         },
         [&](long step) { WriteRow(csv, step, run); });
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
+    if (!outputs.Commit(csvFile)) {
         return 1;
     }
-    std::printf("t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n", run.pendulums[0].t,
-                model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
+    // With the rows on standard output, the summary goes beside them.
+    std::fprintf(outputs.Notices(), "t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n",
+                 run.pendulums[0].t, model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
     return exitCode;
 }
 

@@ -10,6 +10,7 @@
 #include "batch/command_line.h"
 #include "batch/map_picture.h"
 #include "batch/orbit_batch.h"
+#include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
@@ -42,9 +43,9 @@ constexpr const char* kHelp =
     "  --png-style screen|plain   the map screen (default), or the map alone without the\n"
     "                             frame and key legend, at any size\n"
     "  --png-size WxH             size of the plain picture (default 640x350)\n"
-    "  --jobs N                   threads to compute on (default: all cores); the output\n"
+    "  --jobs N                   threads to compute on (default: the CPUs it may use); the output\n"
     "                             does not depend on it\n"
-    "  --max-steps K              give an orbit up after K steps without a crossing\n"
+    "  --max-steps-per-crossing K  give an orbit up after K steps without a crossing\n"
     "                             (default 1000000)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
@@ -73,7 +74,7 @@ struct PoincareOptions {
     PngStyle pngStyle = PngStyle::Screen;
     std::optional<std::pair<int, int>> pngSize;
     long jobs = HardwareThreads();
-    long maxSteps = 1'000'000;
+    long maxStepsPerCrossing = 1'000'000;
     bool quiet = false;
 };
 
@@ -153,8 +154,8 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             }
         } else if (option == "--jobs") {
             line.Count(o.jobs, 1, 1024);
-        } else if (option == "--max-steps") {
-            line.Count(o.maxSteps, 1, 1'000'000'000'000);
+        } else if (option == "--max-steps-per-crossing") {
+            line.Count(o.maxStepsPerCrossing, 1, StepLimit::kLargest);
         } else if (option == "--quiet" || option == "-q") {
             o.quiet = true;
         } else {
@@ -224,7 +225,7 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     record.Add("window_ymax", window.yMax);
     record.Add("boundary", o.boundary == Boundary::Drawn ? "drawn" : "hidden");
     record.Add("method", "adaptive");
-    record.Add("max_steps", o.maxSteps);
+    record.Add("max_steps_per_crossing", o.maxStepsPerCrossing);
     o.model.Record(record);
     return record;
 }
@@ -235,6 +236,13 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
     ReadOptions(line, o);
+    Outputs outputs("poincare");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
+    platform::SaveFile* pngFile = outputs.Add("--png", o.pngPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
+    }
     if (auto exitCode = FinishOptions(line, kHelp)) {
         return *exitCode;
     }
@@ -248,11 +256,14 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
         return 2;
     }
+    if (!outputs.Open()) {
+        return 1;
+    }
     // The default window of the map view: its scales for the map energy.
     views::ComputeViewScales();
     const poincare::MapWindow window = o.window.value_or(poincare::DefaultWindow());
 
-    const OrbitLimits limits{int(o.points), o.maxSteps};
+    const OrbitLimits limits{int(o.points), o.maxStepsPerCrossing};
     std::vector<OrbitResult> orbits;
     {
         ProgressBar progress("crossings", o.points * long(starts.size()),
@@ -260,32 +271,43 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
     }
 
-    const RunRecord record = MakeRecord(words, o, window);
-    int exitCode = o.record.WriteMeta(record, "poincare") ? 0 : 1;
+    RunRecord record = MakeRecord(words, o, window);
+    record.SetExecution(1, o.jobs, 1);
+    int exitCode = 0;
     for (size_t i = 0; i < orbits.size(); ++i) {
         if (!orbits[i].complete) {
             std::fprintf(stderr,
                          "pendulum poincare: %s: gave up after %ld steps without a crossing, with %zu of %ld "
                          "crossings\n",
-                         o.starts[i].origin.c_str(), o.maxSteps, orbits[i].crossings.size(), o.points);
+                         o.starts[i].origin.c_str(), o.maxStepsPerCrossing, orbits[i].crossings.size(), o.points);
             exitCode = 1;
         }
     }
-    if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    bool pictureWritten = true;
-    if (!o.pngPath.empty() && o.pngStyle == PngStyle::Plain) {
-        const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
-        pictureWritten = platform::video::WritePng(
-            o.pngPath, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture());
-    } else if (!o.pngPath.empty()) {
-        pictureWritten = WriteMapPicture(o.pngPath, window, orbits, o.boundary);
+    if (csvFile != nullptr) {
+        WriteCrossingsCsv(*csvFile, orbits, o.record.Comments(record));
+        if (!outputs.Commit(csvFile)) {
+            exitCode = 1;
+        }
     }
-    if (!pictureWritten) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.pngPath.c_str());
-        exitCode = 1;
+    if (pngFile != nullptr) {
+        bool encoded = false;
+        if (o.pngStyle == PngStyle::Plain) {
+            const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
+            encoded = platform::video::EncodePng(
+                *pngFile, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture(), record.PngTexts());
+        } else {
+            encoded = EncodeMapPicture(*pngFile, window, orbits, o.boundary, record.PngTexts());
+        }
+        if (!encoded) {
+            std::fprintf(stderr, "pendulum poincare: cannot encode the picture '%s'\n", o.pngPath.c_str());
+            exitCode = 1;
+        } else if (!outputs.Commit(pngFile)) {
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

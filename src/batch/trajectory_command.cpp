@@ -9,6 +9,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -122,21 +123,26 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    Outputs outputs("trajectory");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
+    }
+    if (auto exitCode =
+            FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
+    }
+    if (!outputs.Open()) {
+        return 1;
     }
 
     StartMotion(o.model, *o.method, o.start);
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath,
-                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
-                  o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
+    CsvFile csv(*csvFile,
+                {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
+                o.record.Comments(record));
     Turns turns;
     int exitCode = StepToDuration(
         "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
@@ -152,12 +158,12 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
             return true;
         },
         [&](long step) { WriteRow(csv, step, turns); });
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
+    if (!outputs.Commit(csvFile)) {
+        exitCode = 1;
     }
     return exitCode;
 }

@@ -150,7 +150,8 @@ TEST_F(PoincareCommandTest, OutputDoesNotDependOnTheNumberOfThreads) {
             Poincare({"--energy", "10", "--orbits-file", orbits, "--points", "25", "--jobs", std::to_string(jobs),
                       "--boundary", "--csv", base + ".csv", "--png", base + ".png", "--quiet"});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
-        outputs[jobs == 1 ? 0 : 1] = batch_test::FileBytes(base + ".csv") + batch_test::FileBytes(base + ".png");
+        outputs[jobs == 1 ? 0 : 1] =
+            batch_test::FileBytes(base + ".csv") + batch_test::PngImageChunks(batch_test::FileBytes(base + ".png"));
     }
     EXPECT_EQ(ReadCsv(Path("jobs1.csv")).rows.size(), 250u);
     EXPECT_TRUE(outputs[0] == outputs[1]);
@@ -247,7 +248,7 @@ TEST_F(PoincareCommandTest, HelpListsTheOptions) {
 TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
     const std::string csv = Path("map.csv");
     const auto result = Poincare(
-        {"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5", "--max-steps", "20", "--csv", csv});
+        {"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5", "--max-steps-per-crossing", "20", "--csv", csv});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("--orbit 0,0: gave up after 20 steps without a crossing, with 1 of 5 crossings"),
               std::string::npos)
@@ -255,18 +256,17 @@ TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
     EXPECT_EQ(ReadCsv(csv).rows.size(), 2u);
 }
 
+// An output that cannot be made ends the run before its work, with the
+// reason; the other output keeps its old file and no temporary stays.
 TEST_F(PoincareCommandTest, AnOutputThatCannotBeWrittenFailsAndLeavesNothing) {
     std::ofstream(Path("old.csv")) << "kept\n";
     const std::string missing = Path("no/such/folder/map.png");
     const auto result = Poincare(
-        {"--energy", "10", "--orbit", "0,0", "--points", "3", "--png", missing, "--csv", Path("old.csv"), "--quiet"});
+        {"--energy", "10", "--orbit", "0,0", "--points", "3", "--csv", Path("old.csv"), "--png", missing, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.errors.find("cannot write '" + missing + "'"), std::string::npos) << result.errors;
-    // The other output is complete; no temporary file stays behind.
-    EXPECT_EQ(ReadCsv(Path("old.csv")).rows.size(), 3u);
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-    }
+    EXPECT_EQ(result.errors, "pendulum poincare: cannot write '" + missing + "': No such file or directory\n");
+    EXPECT_EQ(batch_test::FileBytes(Path("old.csv")), "kept\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "batch/command_fixture.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -198,6 +200,31 @@ TEST_F(TrajectoryCommandTest, MaxStepsStopsTheAdaptiveMethod) {
     const batch_test::Csv table = ReadCsv(csv);
     ASSERT_EQ(table.rows.size(), 51u);
     EXPECT_EQ(table.rows.back()[0], 50.0);
+}
+
+// A host fault at any step of saving the CSV or the record ends the run with
+// exit code 1 and the reason; the old files stay whole and no temporary is
+// left.
+TEST_F(TrajectoryCommandTest, HostFaultsKeepTheOldFiles) {
+    using platform::host::FileCall;
+    const std::string csv = Path("t.csv");
+    const std::string meta = Path("t.json");
+    for (const auto& [call, errorNumber, reason] :
+         {std::tuple{FileCall::Open, EACCES, "Permission denied"}, std::tuple{FileCall::Write, ENOSPC, "No space left"},
+          std::tuple{FileCall::Sync, EIO, "Input/output error"}, std::tuple{FileCall::Rename, EXDEV, "cross-device"}}) {
+        SCOPED_TRACE(int(call));
+        std::ofstream(csv) << "old csv\n";
+        std::ofstream(meta) << "old meta\n";
+        platform::host::InjectFault(call, errorNumber);
+        const auto result = Trajectory({"--method", "rk4", "--duration", "0.3", "--csv", csv, "--meta", meta});
+        platform::host::ClearFaults();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.errors.find("cannot write '"), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find(reason), std::string::npos) << result.errors;
+        EXPECT_EQ(batch_test::FileBytes(csv), "old csv\n");
+        EXPECT_EQ(batch_test::FileBytes(meta), "old meta\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    }
 }
 
 }  // namespace

@@ -11,15 +11,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
+python=/usr/bin/python3
+[ -x $python ] || python=python3
+# The same pixels: the text chunks say how each picture was made and differ.
+same_picture() {
+    $python -c 'import sys; from PIL import Image; a, b = (Image.open(p) for p in sys.argv[1:])
+sys.exit(a.mode != b.mode or a.size != b.size or a.tobytes() != b.tobytes())' "$1" "$2"
+}
 
 atlas=(atlas --size 24x18 --duration 3)
 "$pendulum" "${atlas[@]}" --jobs 1 --lanes 1 --csv one.csv --npy one.npy --png one.png --meta one.json 2> err.txt ||
     fail "atlas on one thread: $(cat err.txt)"
 [ ! -s err.txt ] || fail "atlas wrote to standard error without a terminal: $(cat err.txt)"
 "$pendulum" "${atlas[@]}" --jobs 8 --csv all.csv --npy all.npy --png all.png || fail "atlas on eight threads"
-for kind in csv npy png; do
+for kind in csv npy; do
     cmp -s one.$kind all.$kind || fail "$kind differs between one thread on one lane and eight on the widest"
 done
+same_picture one.png all.png || fail "png differs between one thread on one lane and eight on the widest"
 file one.png | grep -q "PNG image data" || fail "picture: $(file one.png)"
 grep -q '"measure": "flip"' one.json || fail "meta file: $(cat one.json)"
 ls | grep -q '\.tmp$' && fail "temporary file left"
@@ -27,8 +35,6 @@ ls | grep -q '\.tmp$' && fail "temporary file left"
 # numpy reads the array: HEIGHT rows of WIDTH cells with the CSV's values,
 # the CSV read past its comment lines.
 "$pendulum" "${atlas[@]}" --csv-comments --csv comments.csv || fail "atlas with comment lines"
-python=/usr/bin/python3
-[ -x $python ] || python=python3
 $python - one.npy comments.csv <<'PY' || fail "numpy.load"
 import sys
 import numpy
@@ -50,9 +56,10 @@ if [ "$mpi" = ON ]; then
     ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
         "$pendulum" "${atlas[@]}" --jobs 2 --csv mpi.csv --npy mpi.npy --png mpi.png > mpi.txt 2>&1 ||
         fail "mpirun: $(cat mpi.txt)"
-    for kind in csv npy png; do
+    for kind in csv npy; do
         cmp -s one.$kind mpi.$kind || fail "$kind differs between mpirun -np 3 and one process"
     done
+    same_picture one.png mpi.png || fail "png differs between mpirun -np 3 and one process"
     # The processes joined one world: only rank 0 reports a bad argument.
     set +e
     ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
