@@ -23,6 +23,7 @@ constexpr const char* kHelpHead =
     "and writes their largest separation in phase space and the estimates of the largest\n"
     "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
     "error when the rows do).\n"
+    "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";

@@ -22,6 +22,7 @@ constexpr const char* kHelpHead =
     "                           [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
+    "example: pendulum trajectory --method rk4 --duration 20 --every 10 --csv motion.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";

@@ -102,10 +102,12 @@ run $pendulum atlass --size 4x4
 # Under mpirun a subcommand other than atlas runs on rank 0 alone.
 if [ "$mpi" = ON ]; then
     ASAN_OPTIONS=detect_leaks=0 timeout 60 mpirun -np 2 --allow-run-as-root --oversubscribe \
-        strace -f -qq -e trace=rename -o renames.txt \
+        strace -f -ff -qq -e trace=rename -o renames \
         "$pendulum" trajectory --method rk4 --duration 0.3 --csv mpi.csv --quiet 2> mpi-err.txt ||
         fail "mpirun trajectory: $(cat mpi-err.txt)"
-    [ "$(grep -c 'mpi.csv' renames.txt)" = 1 ] || fail "mpi.csv written $(grep -c 'mpi.csv' renames.txt) times"
+    # Each process's calls in a file of its own.
+    renames=$(cat renames.* | grep -c 'mpi\.csv"' || true)
+    [ "$renames" = 1 ] || fail "mpi.csv written $renames times"
     grep -q "^pendulum trajectory: rank 1 ends here" mpi-err.txt || fail "note of rank 1: $(cat mpi-err.txt)"
 fi
 echo "outputs ok"
