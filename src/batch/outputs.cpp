@@ -67,6 +67,16 @@ bool Outputs::Open() {
     return true;
 }
 
+std::optional<int> Outputs::Start(CommandLine& line, std::string_view helpText) {
+    if (!line.Done()) {
+        CheckDistinct(line);
+    }
+    if (auto exitCode = FinishOptions(line, helpText)) {
+        return exitCode;
+    }
+    return Open() ? std::nullopt : std::optional<int>(1);
+}
+
 bool Outputs::Commit(platform::SaveFile* file) {
     for (Output& output : outputs_) {
         if (&output.file == file) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // Opens every output; false, after telling the first that cannot be
     // made and why, when one cannot.
     [[nodiscard]] bool Open();
+    // After the options: CheckDistinct, then FinishOptions, then Open. The
+    // exit code when the run ends here (help, a refusal, an output that
+    // cannot be made), nullopt to go on to the work.
+    std::optional<int> Start(CommandLine& line, std::string_view helpText);
     // Commits the file; false after telling why it could not be written.
     [[nodiscard]] bool Commit(platform::SaveFile* file);
 

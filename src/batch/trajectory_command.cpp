@@ -127,15 +127,8 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     Outputs outputs("trajectory");
     platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
     platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
-    if (!line.Done()) {
-        outputs.CheckDistinct(line);
-    }
-    if (auto exitCode =
-            FinishOptions(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
-    }
-    if (!outputs.Open()) {
-        return 1;
     }
 
     StartMotion(o.model, *o.method, o.start);
