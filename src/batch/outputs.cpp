@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 namespace batch {
@@ -60,7 +59,7 @@ void Outputs::CheckDistinct(CommandLine& line) const {
 bool Outputs::Open() {
     for (Output& output : outputs_) {
         if (!output.file.Open(output.path)) {
-            Tell(output, output.file.Error());
+            Tell(output);
             return false;
         }
     }
@@ -81,7 +80,7 @@ bool Outputs::Commit(platform::SaveFile* file) {
     for (Output& output : outputs_) {
         if (&output.file == file) {
             if (output.file.Commit()) return true;
-            Tell(output, output.file.Error());
+            Tell(output);
             return false;
         }
     }
@@ -95,9 +94,9 @@ std::FILE* Outputs::Notices() const {
     return stdout;
 }
 
-void Outputs::Tell(const Output& output, int error) const {
+void Outputs::Tell(const Output& output) const {
     std::fprintf(stderr, "pendulum %s: cannot write '%s': %s\n", command_.c_str(), output.path.c_str(),
-                 std::strerror(error));
+                 output.file.Reason().c_str());
 }
 
 }  // namespace batch

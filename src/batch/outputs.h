@@ -44,7 +44,7 @@ private:
         std::string path;
         platform::SaveFile file;
     };
-    void Tell(const Output& output, int error) const;
+    void Tell(const Output& output) const;
 
     std::string command_;
     std::list<Output> outputs_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -37,18 +38,51 @@ bool IsStandardOutputName(const std::string& path) {
     return path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
 }
 
-// The process id of a temporary's name, or 0 when the name is not one.
+// This host's name as a temporary's name carries it: letters, digits and
+// points, anything else as '_'.
+const std::string& HostPart() {
+    static const std::string host = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return std::string("localhost");
+        std::string part = name;
+        for (char& c : part) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
+        }
+        return part;
+    }();
+    return host;
+}
+
+// The process id of a temporary made on this host, or 0 when the name is
+// not one (a name of another host, or of an older form, included): a
+// process id says nothing of another machine's or namespace's processes.
 pid_t OwnerOfTemporary(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix)) return 0;
     name.remove_prefix(kTemporaryPrefix.size());
-    const size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 >= name.size()) return 0;
-    long pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-    if (error != std::errc() || end != name.data() + dash || pid <= 0) return 0;
-    const std::string_view number = name.substr(dash + 1);
+    const size_t numberDash = name.rfind('-');
+    if (numberDash == std::string_view::npos || numberDash == 0 || numberDash + 1 >= name.size()) return 0;
+    const std::string_view number = name.substr(numberDash + 1);
     if (number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    const size_t pidDash = name.rfind('-', numberDash - 1);
+    if (pidDash == std::string_view::npos || name.substr(0, pidDash) != HostPart()) return 0;
+    long pid = 0;
+    const char* first = name.data() + pidDash + 1;
+    const char* last = name.data() + numberDash;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (first == last || error != std::errc() || end != last || pid <= 0) return 0;
     return pid_t(pid);
+}
+
+// Whether the link may be followed, by the rule the kernel's protected
+// links keep: a link in a sticky folder that anyone may write (/tmp) is
+// followed only when it belongs to the user or to the folder's owner, so
+// that nobody can plant one there that leads another user's save, or
+// root's, to a file of their choosing.
+bool MayFollow(const std::string& linkPath, const struct stat& link) {
+    struct stat folder {};
+    if (::stat(FolderOf(linkPath).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
 }  // namespace
@@ -68,24 +102,19 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
         target.standardOutput = true;
         return target;
     }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            target.error = EISDIR;
-        } else {
-            target.path = path;
-            target.direct = true;
-        }
-        return target;
-    }
-    // A regular file or a new name: the links are followed to the real
-    // file, whose folder gets the temporary.
+    // The links are followed to the real file, whose folder gets the
+    // temporary; each must be one we may follow.
     std::string at = path;
     for (int depth = 0;; ++depth) {
         struct stat link {};
         if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
         if (depth == kMaxLinks) {
             target.error = ELOOP;
+            return target;
+        }
+        if (!MayFollow(at, link)) {
+            target.error = EACCES;
+            target.refusal = "'" + at + "' is a link of another user in a shared sticky folder, not followed";
             return target;
         }
         char text[PATH_MAX];
@@ -104,6 +133,16 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
             return target;
         }
     }
+    struct stat info {};
+    if (::stat(at.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            target.error = EISDIR;
+        } else {
+            target.path = at;
+            target.direct = true;
+        }
+        return target;
+    }
     target.path = at;
     return target;
 }
@@ -112,7 +151,7 @@ namespace {
 
 std::string TemporaryNameIn(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
-    return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return folder + "/" + TemporaryName(::getpid(), ++counter);
 }
 
 // fsync of a folder, so that a rename in it is on the disk. A folder that
@@ -146,6 +185,10 @@ void ForgetTemporary(int slot) {
 
 }  // namespace
 
+std::string TemporaryName(long pid, unsigned number) {
+    return std::string(kTemporaryPrefix) + HostPart() + "-" + std::to_string(pid) + "-" + std::to_string(number);
+}
+
 void SweepStaleTemporaries(const std::string& folder) {
     static std::set<std::string> swept;
     if (!swept.insert(folder).second) return;
@@ -155,8 +198,12 @@ void SweepStaleTemporaries(const std::string& folder) {
     for (const std::string& name : names) {
         const pid_t owner = OwnerOfTemporary(name);
         if (owner == 0 || owner == self) continue;
+        // Only the user's own files: never another's, even as root.
+        struct stat info {};
+        const std::string path = folder + "/" + name;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         if (::kill(owner, 0) != 0 && errno == ESRCH) {
-            (void)host::RemoveFile(folder + "/" + name);
+            (void)host::RemoveFile(path);
         }
     }
 }
@@ -252,6 +299,10 @@ bool SaveFile::Open(const std::string& path) {
         return false;
     }
     return true;
+}
+
+std::string SaveFile::Reason() const {
+    return !target_.refusal.empty() ? target_.refusal : std::string(std::strerror(error_));
 }
 
 void SaveFile::Write(const void* bytes, size_t count) {

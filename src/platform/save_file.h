@@ -4,8 +4,11 @@
 // the real target (after following links), synced, and renamed over the
 // target; the folder is synced after the rename. A path that leads to
 // anything else (a FIFO, a device, a terminal) is written to directly, and
-// "-" means standard output. Temporary names are ".~pendulum-PID-N"; one
-// whose process no longer exists is debris of a killed run and is removed
+// "-" means standard output. A link in a shared sticky folder (/tmp) that
+// belongs to neither the user nor the folder's owner is not followed, as
+// the kernel's protected links are not. Temporary names are
+// ".~pendulum-HOST-PID-N"; one of this host whose process no longer exists
+// and that belongs to the user is debris of a killed run and is removed
 // when its folder is next written. Every host call goes through
 // platform/host/file_io, so that its faults reach every save.
 #pragma once
@@ -21,12 +24,15 @@ struct SaveTarget {
     bool direct = false;  // not a regular file: written in place, never renamed over
     bool standardOutput = false;
     int error = 0;  // host error number when the path cannot be saved to (a folder, a link loop)
+    std::string refusal;  // why, when the error is a link not followed
 };
 SaveTarget ResolveSaveTarget(const std::string& path);
 
 // The folder part of a host path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 
+// The name of temporary number `number` of process pid on this host.
+std::string TemporaryName(long pid, unsigned number);
 // Removes the temporaries in the folder whose process has ended (once per
 // folder and process).
 void SweepStaleTemporaries(const std::string& folder);
@@ -84,6 +90,9 @@ public:
     [[nodiscard]] bool Commit();
     // The host error number of the first failure (0 for none).
     int Error() const { return error_; }
+    // The failure in words: the host's text for the error, or why a link
+    // was not followed.
+    std::string Reason() const;
 
 private:
     void Flush();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a researcher relies on at the command line: outputs checked before the
-# work, standard output holding the data alone, every file saying what made
+# work (a planted link refused), standard output holding the data alone, every file saying what made
 # it, threads within the CPU limit, one option reader, and mpirun running a
 # single-process subcommand once.
 #   outputs_test.sh PENDULUM MPI(ON|OFF)
@@ -39,6 +39,20 @@ for outputs in "--csv good.npy --npy alias.npy" "--csv - --npy -"; do
     run $pendulum atlas --size 4x4 $outputs
     [ $code = 2 ] || fail "$outputs gave exit code $code"
 done
+
+# A link another user planted in a shared sticky folder is not followed,
+# even by root: exit code 1 with the reason, its target untouched.
+if [ "$(id -u)" = 0 ]; then
+    mkdir shared
+    chmod 1777 shared
+    echo precious > victim
+    ln -s "$work/victim" shared/out.csv
+    chown -h 12345 shared/out.csv
+    run $pendulum trajectory --method rk4 --duration 0.3 --csv shared/out.csv
+    [ $code = 1 ] && grep -q "cannot write 'shared/out.csv': 'shared/out.csv' is a link of another user" err.txt ||
+        fail "planted link: $code $(cat err.txt)"
+    [ "$(cat victim)" = precious ] || fail "the planted link's target was written"
+fi
 
 # With the rows on standard output the summary goes to standard error, and
 # pandas reads numbers.
