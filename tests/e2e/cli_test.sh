@@ -84,10 +84,10 @@ ln -s plain.csv link.csv
 [ -L link.csv ] && head -2 plain.csv | tail -1 | grep -q '^0,' || fail "the link was replaced"
 ls -A | grep -q '^\.~pendulum-' && fail "temporary file left"
 
-# SIGINT and SIGTERM remove the temporary file and end the progress bar's
-# line. The run is on a terminal of its own, whose output is read to the end.
+# SIGINT, SIGTERM and SIGHUP remove the temporary file and end the progress
+# bar's line. The run is on a terminal of its own, whose output is read to the end.
 if command -v python3 > /dev/null; then
-    for signal in INT TERM; do
+    for signal in INT TERM HUP; do
         PENDULUM="$pendulum" SIGNAL=$signal timeout 60 python3 - > signal.txt <<'PYTHON' || fail "SIG$signal run"
 import os, pty, signal, sys, time
 pid, fd = pty.fork()
