@@ -80,8 +80,8 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
     if (!line.Numbers(numbers, 2)) {
         return false;
     }
-    if (!(numbers[0] < numbers[1])) {
-        line.Fail(line.Option() + " needs MIN < MAX");
+    CheckSpan(line, line.Option(), numbers[0], numbers[1]);
+    if (line.Failed()) {
         return false;
     }
     min = numbers[0];
@@ -147,7 +147,11 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
         line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
+    if (o.model.stepSize > o.duration) {
+        line.Fail("--step must not be greater than --duration");
+    }
     o.limit.CheckFixedSteps(line, o.duration, o.model.stepSize);
+    o.model.Check(line, false);
 }
 
 RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& o) {

@@ -3,10 +3,20 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "batch/run_record.h"
 
 namespace batch {
+namespace {
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
 
 double ReduceAngle(double degrees) {
     double reduced = std::fmod(degrees, 360.0);
@@ -24,6 +34,14 @@ bool ReadAngle(CommandLine& line, double& out) {
     }
     out = ReduceAngle(out);
     return true;
+}
+
+void CheckSpan(CommandLine& line, std::string_view option, double min, double max) {
+    if (!(min < max)) {
+        line.Fail(std::string(option) + " needs MIN < MAX");
+    } else if (!std::isfinite(max - min)) {
+        line.Fail(std::string(option) + " spans more than the largest number, " + NumberText(max - min));
+    }
 }
 
 std::optional<int> FinishOptions(const CommandLine& line, std::string_view helpText) {
@@ -72,6 +90,18 @@ bool StepLimit::Read(CommandLine& line) {
 void StepLimit::CheckFixedSteps(CommandLine& line, double duration, double stepSize) const {
     if (duration / stepSize > double(maxSteps)) {
         line.Fail("--duration / --step gives more than --max-steps " + std::to_string(maxSteps) + " steps");
+    }
+}
+
+void ModelOptions::Check(CommandLine& line, bool adaptive) const {
+    // The potential energy between both rods hanging and both upright.
+    const double range = 2.0 * params.g * ((params.m1 + params.m2) * params.l1 + params.m2 * params.l2);
+    const double inertia = (params.m1 + params.m2) * params.l1 * params.l1 + params.m2 * params.l2 * params.l2;
+    if (!std::isfinite(range) || !std::isfinite(inertia)) {
+        line.Fail("--m1, --m2, --l1, --l2 and --g give energies beyond the largest number");
+    } else if (adaptive && range > 0.0 && !(tolerance < range)) {
+        line.Fail("--tolerance must be less than the pendulum's range of energy, " + NumberText(range) +
+                  " J, or every step passes it");
     }
 }
 

@@ -23,6 +23,9 @@ using platform::Range;
 double ReduceAngle(double degrees);
 // An angle in degrees, any finite number, reduced into (-180, 180].
 bool ReadAngle(CommandLine& line, double& out);
+// Refuses, into line, a span from min to max that is empty or whose width
+// is no finite number (-1e308,1e308).
+void CheckSpan(CommandLine& line, std::string_view option, double min, double max);
 
 // The end of a subcommand's options: its help text with the options all
 // share after it, the version, or the error, as CommandLine::Finish.
@@ -41,6 +44,10 @@ struct ModelOptions {
 
     // Reads the current option when it is one of these; false when it is not.
     bool Read(CommandLine& line);
+    // After all options: refuses parameters whose energies are not finite,
+    // and for the adaptive method a tolerance that is not below the
+    // pendulum's range of potential energy (any step would pass it).
+    void Check(CommandLine& line, bool adaptive) const;
     // Into the program-wide records the model reads.
     void Apply() const;
     // Adds these parameters to the record of a run.

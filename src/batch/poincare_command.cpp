@@ -133,9 +133,8 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             line.Count(o.points, 1, kMaxCrossingsKept);
         } else if (option == "--window") {
             if (line.Numbers(numbers, 4)) {
-                if (!(numbers[0] < numbers[1]) || !(numbers[2] < numbers[3])) {
-                    line.Fail("--window needs XMIN < XMAX and YMIN < YMAX");
-                }
+                CheckSpan(line, "--window XMIN,XMAX", numbers[0], numbers[1]);
+                CheckSpan(line, "--window YMIN,YMAX", numbers[2], numbers[3]);
                 o.window = poincare::MapWindow{numbers[0], numbers[1], numbers[2], numbers[3]};
             }
         } else if (option == "--boundary") {
@@ -179,6 +178,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         line.Fail("too many crossings to keep: orbits times --points must not exceed " +
                   std::to_string(kMaxCrossingsKept));
     }
+    o.model.Check(line, true);
 }
 
 std::string Exact(double value) {

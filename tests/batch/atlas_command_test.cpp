@@ -223,6 +223,8 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--png-size", "100x100", "--png", csv}, "--png-size must be at least 256x200"},
         {{"--png-size", "20000x20000", "--png", csv}, "--png-size gives more than 100000000 pixels"},
         {{"--energy", "3", "--csv", csv}, "unknown option '--energy'"},
+        {{"--phi0-range", "-1e308,1e308", "--csv", csv}, "--phi0-range spans more than the largest number"},
+        {{"--duration", "1", "--step", "2", "--csv", csv}, "--step must not be greater than --duration"},
     };
     for (const Case& c : cases) {
         const auto result = Atlas(c.words);
