@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "batch/atlas_cells.h"
 #include "batch/atlas_lanes.h"
@@ -207,16 +209,28 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         outputs.CheckDistinct(line);
     }
     // Every process checks its own arguments (--lanes 4 needs AVX2 on its
-    // own machine); a refusal anywhere ends them all, told once.
+    // own machine) and all decide together: a refusal anywhere ends them
+    // all, told once, as does a help or version asked anywhere; processes
+    // given different grids or parameters would gather rows of different
+    // atlases, and are refused too.
     const int refusing = cluster.FirstRankWith(line.Failed());
-    if (refusing < cluster.Size()) {
-        if (cluster.Rank() == refusing) {
+    const int finishing = cluster.FirstRankWith(line.Done());
+    if (finishing < cluster.Size()) {
+        const bool tells = cluster.Rank() == (refusing < cluster.Size() ? refusing : finishing);
+        const int exitCode = refusing < cluster.Size() ? 2 : 0;
+        if (tells) {
             (void)FinishOptions(line, kHelp);
         }
-        return 2;
+        return exitCode;
     }
-    if (line.Done()) {
-        return cluster.Rank() == 0 ? FinishOptions(line, kHelp).value_or(0) : 0;
+    const std::string parameters = MakeRecord({}, o).Json();
+    if (!cluster.AllEqual(std::hash<std::string>{}(parameters))) {
+        if (cluster.Rank() == 0) {
+            std::fprintf(stderr,
+                         "pendulum atlas: the processes were given different grids, ranges, durations or "
+                         "parameters; give every process the same\n");
+        }
+        return 2;
     }
     // Rank 0 writes the files; none computes when it cannot.
     const bool opened = cluster.Rank() != 0 || outputs.Open();

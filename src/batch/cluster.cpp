@@ -73,6 +73,20 @@ int Cluster::FirstRankWith(bool flag) const {
     return first;
 }
 
+bool Cluster::AllEqual(unsigned long value) const {
+#if PENDULUM_MPI
+    if (size_ > 1) {
+        unsigned long least = value;
+        unsigned long most = value;
+        MPI_Allreduce(&value, &least, 1, MPI_UNSIGNED_LONG, MPI_MIN, MPI_COMM_WORLD);
+        MPI_Allreduce(&value, &most, 1, MPI_UNSIGNED_LONG, MPI_MAX, MPI_COMM_WORLD);
+        return least == most;
+    }
+#endif
+    (void)value;
+    return true;
+}
+
 void Cluster::Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const {
     if (size_ == 1) {
         all.assign(mine.begin(), mine.end());

@@ -33,6 +33,8 @@ public:
     // The lowest rank for which flag is true, Size() when none: a decision
     // all processes take together (every one must call it).
     int FirstRankWith(bool flag) const;
+    // Whether every process has the same value (every one must call it).
+    bool AllEqual(unsigned long value) const;
 
     // The rows of every process into all on rank 0, in row order: mine holds
     // this process's own rows of width values each, in row order. all is

@@ -67,6 +67,31 @@ if [ "$mpi" = ON ]; then
     set -e
     [ "$(grep -c '^pendulum atlas: --lanes needs 1, 2 or 4' mpi-err.txt)" = 1 ] ||
         fail "the processes of mpirun did not join: $(cat mpi-err.txt)"
+    # Processes that disagree decide together before any work: a refusal on
+    # ranks 1 and 2 alone, or other grids there, end all three at once with
+    # one message and exit code 2, where they used to hang or gather rows of
+    # different atlases.
+    mpmd() {
+        set +e
+        ASAN_OPTIONS=detect_leaks=0 timeout 30 mpirun --allow-run-as-root --oversubscribe \
+            -np 1 "$pendulum" atlas --size 8x8 --duration 1 --npy disagree.npy : \
+            -np 2 "$pendulum" atlas "$@" --npy disagree.npy > /dev/null 2> mpi-err.txt
+        code=$?
+        set -e
+    }
+    for other in "--size 8x8 --duration 1 --lanes 3" "--size 8x8 --duration 2" "--size 8x9 --duration 1"; do
+        mpmd $other
+        [ $code = 2 ] || fail "mpirun with '$other' on ranks 1 and 2 gave exit code $code: $(cat mpi-err.txt)"
+        [ "$(grep -c '^pendulum atlas: ' mpi-err.txt)" = 1 ] || fail "messages for '$other': $(cat mpi-err.txt)"
+        [ ! -e disagree.npy ] || fail "written despite '$other'"
+    done
+    # An output rank 0 cannot make ends every rank before the work.
+    set +e
+    ASAN_OPTIONS=detect_leaks=0 timeout 30 mpirun -np 3 --allow-run-as-root --oversubscribe \
+        "$pendulum" atlas --size 8x8 --duration 1 --npy /nonexistent/x.npy > /dev/null 2> mpi-err.txt
+    code=$?
+    set -e
+    [ $code = 1 ] || fail "mpirun with an output that cannot be made gave exit code $code: $(cat mpi-err.txt)"
 fi
 
 "$pendulum" atlas --help > help.txt || fail "atlas --help"
