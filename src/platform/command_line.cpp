@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/build_info.h"
+#include "platform/decimal.h"
 
 namespace platform {
 namespace {
@@ -272,16 +273,15 @@ std::string_view NearestWord(std::string_view word, std::span<const std::string_
 }
 
 bool ParseNumber(std::string_view text, double& out) {
-    // from_chars takes no leading plus sign; the shell user may write one.
+    // The shell user may write a plus sign in front.
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    const std::optional<double> value = ParseDecimal(text);
+    if (!value || !std::isfinite(*value)) {
         return false;
     }
-    out = value;
+    out = *value;
     return true;
 }
 
