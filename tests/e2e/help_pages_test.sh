@@ -69,7 +69,9 @@ for command in $subcommands; do
     names=$(options_of < help.txt)
     [ -n "$names" ] || fail "pendulum $command --help lists no options"
     for name in $names; do
-        sed -n "/^   pendulum $command\$/,/^   pendulum /p" page.txt | grep -qw -- "$name" ||
+        # The subcommand's section ends at the next one or at the next
+        # heading; grep reads it all, so that sed never writes into a closed pipe.
+        sed -n "/^   pendulum $command\$/,/^\(   pendulum \|[A-Z]\)/p" page.txt | grep -w -- "$name" > /dev/null ||
             fail "the manual page lacks $name of $command"
         grep -qx -- "$name" offered.txt || fail "the completion does not offer $name of $command"
     done

@@ -70,16 +70,17 @@ grep -qx 'Icon=pendulum' "$prefix/share/applications/pendulum.desktop" || fail "
 # The manual page: dated by the change log, every section a reader looks
 # for, every exit status, and no warning from man.
 page=$prefix/share/man/man1/pendulum.1.gz
-zcat "$page" | grep -Eq '^\.TH PENDULUM 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "manual page header"
+zcat "$page" > "$work/page.1"
+grep -Eq '^\.TH PENDULUM 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$work/page.1" || fail "manual page header"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS SUBCOMMANDS KEYS EXAMPLES FILES "EXIT STATUS" "SEE ALSO"; do
-    zcat "$page" | grep -qx "\.SH $section" || fail "manual page lacks $section"
+    grep -qx "\.SH $section" "$work/page.1" || fail "manual page lacks $section"
 done
 for text in '^\.B F11$' '^\.B F12$' '^\.B Alt+Enter$' '^\.I screenshots/$' '^\.I hardcopy/$' \
             '^pendulum atlas \\-\\-size' '^pendulum lyapunov '; do
-    zcat "$page" | grep -q "$text" || fail "manual page lacks $text"
+    grep -q "$text" "$work/page.1" || fail "manual page lacks $text"
 done
 for status in 0 1 2 3 124; do
-    zcat "$page" | grep -qx "\.B $status" || fail "manual page lacks exit status $status"
+    grep -qx "\.B $status" "$work/page.1" || fail "manual page lacks exit status $status"
 done
 warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 > /dev/null)
 [ -z "$warnings" ] || fail "man warns: $warnings"

@@ -19,7 +19,7 @@ run() { set +e; "$@" 2> err.txt; code=$?; set -e; }
 
 # An output that cannot be written ends the run at once, whatever the work:
 # in well under a tenth of the time of the same run that can write.
-for command in "atlas --size 200x200" "poincare --energy 10 --orbit 0,0 --orbit 30,1 --points 40000"; do
+for command in "atlas --size 128x128 --jobs 2" "poincare --energy 10 --orbit 0,0 --orbit 30,1 --points 10000"; do
     kind=$([ "${command%% *}" = atlas ] && echo npy || echo csv)
     start=$(now)
     $pendulum $command --quiet --$kind good.$kind || fail "$command"
