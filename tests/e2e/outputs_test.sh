@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# What a researcher relies on at the command line: outputs checked before the
-# work (a planted link refused), standard output holding the data alone, every file saying what made
-# it, threads within the CPU limit, one option reader, and mpirun running a
-# single-process subcommand once.
+# What a researcher relies on at the command line: outputs checked before
+# the work (a planted link refused), standard output holding the data alone,
+# every file saying what made it, threads within the CPU limit, one option
+# reader, and mpirun running a single-process subcommand once.
 #   outputs_test.sh PENDULUM MPI(ON|OFF)
 set -euo pipefail
 pendulum=$(realpath "$1")
@@ -18,19 +18,26 @@ now() { date +%s%N; }
 run() { set +e; "$@" 2> err.txt; code=$?; set -e; }
 
 # An output that cannot be written ends the run at once, whatever the work:
-# in well under a tenth of the time of the same run that can write.
-for command in "atlas --size 128x128 --jobs 2" "poincare --energy 10 --orbit 0,0 --orbit 30,1 --points 10000"; do
+# in well under a tenth of the time of the same run that can write. The work
+# doubles until the good run takes a third of a second, whatever the build.
+for command in "atlas --jobs 1 --size N" "poincare --jobs 1 --energy 10 --orbit 0,0 --points N"; do
     kind=$([ "${command%% *}" = atlas ] && echo npy || echo csv)
+    amount=$([ $kind = npy ] && echo 16 || echo 500)
+    while :; do
+        words=${command/N/$([ $kind = npy ] && echo ${amount}x$amount || echo $amount)}
+        start=$(now)
+        $pendulum $words --quiet --$kind good.$kind || fail "$words"
+        good=$(($(now) - start))
+        [ $good -lt 333000000 ] && [ $amount -lt 100000 ] || break
+        amount=$((amount * 2))
+    done
     start=$(now)
-    $pendulum $command --quiet --$kind good.$kind || fail "$command"
-    good=$(($(now) - start))
-    start=$(now)
-    run $pendulum $command --quiet --$kind /nonexistent/x.$kind
+    run $pendulum $words --quiet --$kind /nonexistent/x.$kind
     bad=$(($(now) - start))
-    [ $code = 1 ] || fail "$command to a missing folder gave exit code $code"
+    [ $code = 1 ] || fail "$words to a missing folder gave exit code $code"
     grep -qx "pendulum ${command%% *}: cannot write '/nonexistent/x.$kind': No such file or directory" err.txt ||
         fail "message: $(cat err.txt)"
-    [ $((bad * 10)) -lt $good ] || fail "$command: the failure took $bad ns against $good ns for the work"
+    [ $((bad * 10)) -lt $good ] || fail "$words: the failure took $bad ns against $good ns for the work"
 done
 
 # Two outputs naming one file, through a link too, or both standard output.
