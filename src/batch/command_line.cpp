@@ -48,15 +48,6 @@ std::optional<int> FinishOptions(const CommandLine& line, std::string_view helpT
     return line.Finish(std::string(helpText) + kModelOptionsHelp + kRecordOptionsHelp + kCommonOptionsHelp);
 }
 
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
-}
-
 bool ModelOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
     if (option == "--m1") {

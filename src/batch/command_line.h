@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/integrators.h"
 #include "model/state.h"
 #include "platform/command_line.h"
 
@@ -31,10 +32,7 @@ void CheckSpan(CommandLine& line, std::string_view option, double min, double ma
 // share after it, the version, or the error, as CommandLine::Finish.
 std::optional<int> FinishOptions(const CommandLine& line, std::string_view helpText);
 
-// The number of steps of a fixed-step method over the duration: a quotient
-// a hair off a whole number (0.3 / 0.003) counts as that number, any other
-// is rounded up.
-long FixedStepCount(double duration, double stepSize);
+using model::FixedStepCount;
 
 // The options both subcommands share: the pendulum and the integration.
 struct ModelOptions {
