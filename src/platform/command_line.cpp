@@ -41,8 +41,9 @@ std::vector<std::string> OptionNames(std::string_view helpText) {
         std::string_view line = helpText.substr(at, end - at);
         at = end + 1;
         if (!line.starts_with("  -")) continue;
-        line = line.substr(2, line.find("  ", 2) == std::string_view::npos ? std::string_view::npos
-                                                                             : line.find("  ", 2) - 2);
+        // The names and arguments end where the text starts, after a gap.
+        const size_t gap = line.find("  ", 2);
+        line = line.substr(2, gap == std::string_view::npos ? std::string_view::npos : gap - 2);
         for (size_t start = 0; start < line.size();) {
             const size_t stop = std::min(line.find_first_of(" ,|=", start), line.size());
             if (line[start] == '-') names.emplace_back(line.substr(start, stop - start));
@@ -55,8 +56,8 @@ std::vector<std::string> OptionNames(std::string_view helpText) {
 
 }  // namespace
 
-CommandLine::CommandLine(std::string command, std::vector<std::string> words, enum Arguments arguments)
-    : command_(std::move(command)), words_(std::move(words)), keepsArguments_(arguments == Arguments::Kept) {}
+CommandLine::CommandLine(std::string command, std::vector<std::string> words, Positional positional)
+    : command_(std::move(command)), words_(std::move(words)), keepsArguments_(positional == Positional::Kept) {}
 
 bool CommandLine::Next() {
     if (inlineValue_) {

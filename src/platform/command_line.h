@@ -25,13 +25,13 @@ class CommandLine {
 public:
     // command is the subcommand's name, empty for the program's own options.
     // Words that are no options are refused, or kept as Arguments().
-    enum class Arguments { Refused, Kept };
-    CommandLine(std::string command, std::vector<std::string> words, Arguments arguments = Arguments::Refused);
+    enum class Positional { Refused, Kept };
+    CommandLine(std::string command, std::vector<std::string> words, Positional positional = Positional::Refused);
 
     // The next option into Option(); false at the end of the words, after
     // --help or --version, or after an error. A word that is not an option,
-    // as every word after "--", is an argument; so is a value given to an
-    // option that took none (--quiet=yes) an error.
+    // and every word after "--", is an argument: an error, or kept. A value
+    // given to an option that takes none (--quiet=yes) is an error.
     bool Next();
     const std::string& Option() const { return option_; }
 

@@ -89,7 +89,7 @@ std::string HelpText() {
 std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp,
                                         bool& wantsVersion) {
     MachineOptions options;
-    CommandLine line("", words, CommandLine::Arguments::Kept);
+    CommandLine line("", words, CommandLine::Positional::Kept);
     while (line.Next()) {
         const std::string& word = line.Option();
         std::string text;
