@@ -8,6 +8,7 @@
 #include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
+#include "platform/host/file_io.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/save_file.h"
 #include "platform/video/png_file.h"
@@ -124,6 +125,7 @@ void ScriptPlayer::Finish(double clipMs) {
 }
 
 void ScriptPlayer::TakeSnapshot(const std::string& name, int line) {
+    const host::FaultsSuspended unfailing;
     std::error_code error;
     std::filesystem::create_directories(snapDir_, error);
     const std::string base = (std::filesystem::path(snapDir_) / name).string();
