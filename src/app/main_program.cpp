@@ -13,6 +13,7 @@
 #include "graphics/graphics_start.h"
 #include "input/key_input.h"
 #include "masks/mask_binding.h"
+#include "masks/mask_display.h"
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "platform/dos/runtime.h"
@@ -55,6 +56,8 @@ void SetDefaults() {
 
 void ShowTitle() {
     masks::ShowMask("zetitel");
+    // The title has no field to type into: no cursor blinks on it.
+    masks::SetCursorShape(masks::CursorShape::Hidden);
     // A click removes the title as a key does; keys typed ahead and further
     // clicks are dropped.
     input::WaitKeyOrClick();
