@@ -35,12 +35,14 @@ void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
 // One adaptive step of slot 1; true when it crossed the section, which is
-// then drawn. The state is not committed.
-bool StepAndPlot(const MapWindow& window) {
+// then drawn. The state is not committed. A step whose time stood still
+// says so on the status line.
+bool StepAndPlot(const MapWindow& window, views::StallNotice& stall) {
     const auto crossing = StepOrbit(model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
     if (crossing) {
         PlotSectionPoint(*crossing, window, OrbitColour(model::poincareSettings.colourIndex));
     }
+    stall.Check(model::slotNext[1].t > model::slotState[1].t);
     return crossing.has_value();
 }
 
@@ -48,8 +50,9 @@ bool StepAndPlot(const MapWindow& window) {
 // single-step mode until a key other than Space is read (then pending).
 void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     model::RunFlags& flags = model::runFlags;
+    views::StallNotice stall;
     do {
-        StepAndPlot(window);
+        StepAndPlot(window, stall);
         if (flags.pendulumShown) {
             views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
             if (flags.singleStep) {
@@ -275,6 +278,7 @@ void RunPoincareToFile() {
     CollectInitialConditions(window, run.quit);
 
     model::PoincareSettings& settings = model::poincareSettings;
+    views::StallNotice stall;
     while (!run.quit && mapRun.orbit < OrbitCount()) {
         const int orbit = ++mapRun.orbit;
         if (settings.autoColour) {
@@ -294,7 +298,7 @@ void RunPoincareToFile() {
         // The initial condition meets the crossing test again in the first
         // step, so an orbit shows it and pointsPerOrbit - 1 further points.
         do {
-            if (StepAndPlot(window)) {
+            if (StepAndPlot(window, stall)) {
                 ++mapRun.pointCount;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
@@ -302,6 +306,7 @@ void RunPoincareToFile() {
                 const con::Key read = input::ReadRunKey();
                 uint8_t key = read.extended ? 0 : read.code;  // no function key is a command here
                 HandleBatchKey(key, run, window);
+                stall.Forget();
             }
         } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
     }

@@ -30,7 +30,7 @@ void DrawComparisonFrame() {
     ShowStatus("max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
 }
 
-void ComparisonStep() {
+bool ComparisonStep() {
     for (int16_t i = 1; i <= 4; ++i) {
         PlotDeviation(model::slotState[i], i, deviationScale);
     }
@@ -50,9 +50,10 @@ void ComparisonStep() {
         // A step size of 0 or below never gets ahead; try again next step
         // instead of hanging here.
         if (!(model::slotNext[4].t > before)) {
-            break;
+            return false;
         }
     }
+    return true;
 }
 
 void PlotDeviation(model::PendulumState s, int16_t i, double scale) {

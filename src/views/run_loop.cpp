@@ -126,7 +126,7 @@ bool Step() {
     model::RunFlags& flags = model::runFlags;
     bool advanced = true;
     if (InComparison()) {
-        ComparisonStep();
+        advanced = ComparisonStep();
         if (flags.energyShown) {
             ShowComparisonEnergies();
         }
@@ -256,13 +256,6 @@ void Stop() {
     EraseStatus(cells);
 }
 
-// The adaptive method cannot meet a tolerance below the rounding error of
-// the energy: it shrinks its step until the time stands still.
-void ShowStalled() {
-    EraseStatus(44);
-    ShowStatus("Tolerance too small for this energy", 4);
-}
-
 }  // namespace
 
 // In the legend box above the legend's entries; in the butterfly view, whose
@@ -305,13 +298,9 @@ void RunSimulation() {
         timeReadout.Show();  // a key command may have redrawn the frame
         RealTimePace pace;
         bool stop = false;
-        // Said once, and again after a key command, which may have erased it.
-        bool stalledShown = false;
+        StallNotice stall;
         do {
-            if (!Step() && !stalledShown) {
-                ShowStalled();
-                stalledShown = true;
-            }
+            stall.Check(Step());
             timeReadout.Update();
             pace.Keep();
             if (flags.singleStep) {
@@ -392,6 +381,17 @@ void HandleRunKey(uint8_t key) {
         // q and the rest do nothing.
         break;
     }
+}
+
+void StallNotice::Check(bool advanced) {
+    if (advanced || shown_) {
+        return;
+    }
+    // In view 6 the message covers the deviation read-out, which the next
+    // key command draws again.
+    EraseStatus(InComparison() ? 79 : 44);
+    ShowStatus("Tolerance too small for this energy", 4);
+    shown_ = true;
 }
 
 void HandleFunctionKey(uint8_t scanCode) {
