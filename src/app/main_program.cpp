@@ -11,12 +11,14 @@
 #include "filesel/file_selector_text.h"
 #include "graphics/float_exceptions.h"
 #include "graphics/graphics_start.h"
+#include "input/console_keys.h"
 #include "input/key_input.h"
 #include "masks/mask_binding.h"
 #include "masks/mask_display.h"
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "platform/dos/runtime.h"
+#include "views/screen_buttons.h"
 
 namespace app {
 namespace {
@@ -35,6 +37,7 @@ void InitModules() {
     // The console and the graphics library are part of the machine, which
     // platform::StartMachine has started before the program runs.
     input::InitKeyInput();
+    input::SetPressKeyLookup(views::ScreenButtonAt);
     filesel::InitFileSelectorGraphics();
     filesel::InitFileSelectorText();
     graphics::InitNumeric();

@@ -12,15 +12,28 @@ namespace con = platform::console;
 
 namespace {
 
-PendingKeys runKeys;
+PendingKeys runKeys;  // an extended key as 0 and its scan code
+PressKeyLookup pressKeyLookup = nullptr;
+std::pair<int, int> lastRunPress;
 
 void PollPointerKeys() {
     if (platform::mouse::detail::pointerEventCount == 0 || !Pointing()) return;
     using Kind = PointerEvent::Kind;
     while (auto event = platform::mouse::PopPointerEvent()) {
         if (event->kind == Kind::Press && event->button == 0) {
-            runKeys.push(' ');
-        } else if (event->kind == Kind::Press && event->button == 1) {
+            lastRunPress = {event->x, event->y};
+            const std::optional<con::Key> key = pressKeyLookup ? pressKeyLookup(event->x, event->y) : std::nullopt;
+            if (!key) {
+                runKeys.push(' ');
+            } else if (!key->extended) {
+                runKeys.push(key->code);
+            } else if (runKeys.size() + 2 <= PendingKeys::kCapacity) {
+                runKeys.push(0);
+                runKeys.push(key->code);
+            }
+            return;
+        }
+        if (event->kind == Kind::Press && event->button == 1) {
             runKeys.push(con::ctrl::kEscape);
         } else if (event->kind == Kind::Wheel) {
             for (int step = 0; step < std::abs(event->wheel); ++step) {
@@ -60,7 +73,11 @@ con::Key ReadRunKey() {
     }
     if (!runKeys.empty()) {
         platform::video::ClearNoticeIfAny();  // a click is a key too
-        return con::Key{runKeys.pop(), false};
+        const uint8_t byte = runKeys.pop();
+        if (byte == 0 && !runKeys.empty()) {
+            return con::Key{runKeys.pop(), true};
+        }
+        return con::Key{byte, false};
     }
     return con::ReadFullKey();
 }
@@ -69,6 +86,10 @@ uint8_t ReadUpperRunKey() {
     const con::Key read = ReadRunKey();
     return read.extended ? 0 : UpperKey(read.code);
 }
+
+void SetPressKeyLookup(PressKeyLookup lookup) { pressKeyLookup = lookup; }
+
+std::pair<int, int> LastRunPress() { return lastRunPress; }
 
 void DropRunKeys() {
     runKeys = PendingKeys{};

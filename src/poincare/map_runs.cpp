@@ -19,6 +19,7 @@
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace poincare {
@@ -170,6 +171,7 @@ void RunPoincareInteractive() {
             IntegrateUntilKey(run, window);
         }
     }
+    views::ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
@@ -197,7 +199,9 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         }
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
-        draw::DrawText(455, 244, "Pendulum        < p >", 0);
+        constexpr std::string_view kPendulumLine = "Pendulum        < p >";
+        draw::DrawText(455, 244, kPendulumLine, 0);
+        views::AddTextButton(455, 244, kPendulumLine, {'p', false});
         views::DrawKeyLegend();
         break;
     }
@@ -311,6 +315,7 @@ void RunPoincareToFile() {
         } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
     }
     SaveComputedMap(window);
+    views::ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
@@ -18,6 +19,7 @@
 #include "views/chaos_views.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
+#include "views/screen_buttons.h"
 
 namespace views {
 namespace graph = platform::graph;
@@ -50,8 +52,15 @@ void InvertRows(int y1, int y2, int x1, int x2) {
 
 void HardcopyMenu() {
     EraseStatusLine();
-    ShowStatus("   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
-    const uint8_t key = ReadMenuKey();
+    constexpr std::string_view kPrinters = "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT";
+    ShowStatus(kPrinters, kPromptColour);
+    uint8_t key = 0;
+    {
+        // A tap on a printer line is its letter; the view's legend waits.
+        const ScreenButtonsScope printers;
+        AddPromptButtons(kStatusLineStart, kStatusLineY, kPrinters);
+        key = ReadMenuKey();
+    }
     std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
         const graphics::PrinterKind kind = key == 'M'   ? graphics::PrinterKind::Matrix

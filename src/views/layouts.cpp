@@ -10,12 +10,15 @@
 #include "masks/mask_format.h"
 #include "model/equations.h"
 #include "model/state.h"
+#include "platform/console/keys.h"
 #include "views/chaos_views.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace views {
 namespace {
 
+namespace ctrl = platform::console::ctrl;
 using model::ViewMode;
 
 ViewMode CurrentView() { return model::runFlags.view; }
@@ -248,6 +251,7 @@ void DrawFrame() {
 }
 
 void DrawBackground() {
+    ClearScreenButtons();
     draw::ClearScreen();
     draw::FillBar(0, 0, 639, 349, 0);
     draw::FillBar(0, 0, 639, 349, kBackground);
@@ -313,10 +317,16 @@ void DrawAxes() {
 }
 
 void DrawKeyLegend() {
-    draw::DrawText(455, 334, "Main Menu     < ESC >", 0);
+    constexpr std::string_view kMainMenu = "Main Menu     < ESC >";
+    draw::DrawText(455, 334, kMainMenu, 0);
+    AddTextButton(455, 334, kMainMenu, {ctrl::kEscape, false});
     for (const LegendEntry& entry : kLegend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
             draw::DrawText(455, entry.y, entry.text, 0);
+            // The delay line names ten keys, not one.
+            if (entry.key != '\0') {
+                AddTextButton(455, entry.y, entry.text, {uint8_t(entry.key), false});
+            }
         }
     }
 }

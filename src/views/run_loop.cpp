@@ -20,6 +20,7 @@
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace views {
@@ -242,18 +243,35 @@ private:
     int64_t startMs_ = 0;
 };
 
+// A bob dragged and let go: the motion starts anew from rest at the new
+// angles, which are now the program's start, with the energy and its drift
+// measured from there.
+void DragAndStartAgain() {
+    if (!DragPendulum()) {
+        return;
+    }
+    HandleRunKey('n');
+    referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
+    model::ResetAdaptiveStepControl();
+    timeReadout.Show();
+}
+
 constexpr std::string_view kStopped = "Stopped: any key goes on";
 
-// Space: waits for any key or click, which is taken and does nothing else.
-// The status line says so meanwhile; in view 6 the deviation read-out to
-// the right of the message stays.
+// Space: waits for any key or click, which is taken and does nothing else;
+// a press on the pendulum of "Pendulum in Motion" drags it. The status line
+// says so meanwhile; in view 6 the deviation read-out to the right of the
+// message stays.
 void Stop() {
     timeReadout.Show();  // the time it stands at
     const int cells = InComparison() ? int(kStopped.size()) : 44;
     EraseStatus(cells);
     ShowStatus(kStopped, 4);
-    (void)input::ReadRunKey();
+    const con::Key key = input::ReadRunKey();
     EraseStatus(cells);
+    if (IsDragKey(key)) {
+        DragAndStartAgain();
+    }
 }
 
 }  // namespace
@@ -321,7 +339,9 @@ void RunSimulation() {
         if (!flags.singleStep) {
             lastKey = input::ReadRunKey();
         }
-        if (InKeySet(lastKey)) {
+        if (IsDragKey(lastKey)) {
+            DragAndStartAgain();
+        } else if (InKeySet(lastKey)) {
             if (lastKey.extended) {
                 HandleFunctionKey(lastKey.code);
             } else {
@@ -329,6 +349,7 @@ void RunSimulation() {
             }
         }
     } while (!IsEscape(lastKey));
+    ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
