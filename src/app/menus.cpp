@@ -2,6 +2,7 @@
 #include "app/menus.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/bindings.h"
 #include "app/explanations.h"
@@ -13,6 +14,7 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/chaos_views.h"
 #include "views/run_loop.h"
@@ -40,6 +42,8 @@ void RunPoincareView() {
     }
 }
 
+std::string noticeOverNextMenu;
+
 // The main menu with its values, under a submenu after a screen that
 // replaced the text screen.
 void RedrawMainMenu() {
@@ -49,8 +53,14 @@ void RedrawMainMenu() {
 
 }  // namespace
 
+void NoticeOverNextMenu(std::string_view text) { noticeOverNextMenu = text; }
+
 void RunMenuMask(std::string_view name) {
     masks::ShowMask(name);
+    if (!noticeOverNextMenu.empty()) {
+        platform::video::ShowNotice(noticeOverNextMenu);
+        noticeOverNextMenu.clear();
+    }
     masks::StartMaskRun();
     for (;;) {
         const masks::MaskStepResult step = masks::MaskStep();

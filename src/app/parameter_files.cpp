@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "app/menus.h"
 #include "filesel/file_selector_text.h"
 #include "masks/file_error_box.h"
 #include "model/state.h"
@@ -99,6 +101,7 @@ void SaveParameters() {
         model::fileName = name;
         const int error = WriteParameterFile(model::fileName.view());
         if (error == 0) {
+            NoticeOverNextMenu("Parameters saved as " + dos::FExpand(model::fileName.view()));
             return;
         }
         masks::ShowFileError(masks::FileAction::Save, model::fileName.view(), error);
