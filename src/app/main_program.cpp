@@ -2,6 +2,7 @@
 #include "app/main_program.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/bindings.h"
 #include "app/explanations.h"
@@ -16,8 +17,11 @@
 #include "masks/mask_binding.h"
 #include "masks/mask_display.h"
 #include "model/state.h"
+#include "platform/console/codepage.h"
 #include "platform/console/console.h"
+#include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
+#include "platform/machine.h"
 #include "views/screen_buttons.h"
 
 namespace app {
@@ -30,6 +34,19 @@ struct StartUp {
 };
 
 StartUp startUp;
+
+// Started from the desktop menu, drive C: is a folder of the user's own:
+// the row above the status line says which.
+void ShowWhereFilesGo() {
+    if (!platform::Options().userDrive) {
+        return;
+    }
+    const std::string folder = platform::dos::DriveHostFolder('C');
+    const std::string text = " Your files (drive C:) are in " +
+                             platform::console::Utf8ToCp437(folder).value_or(std::string(folder.size(), '?'));
+    constexpr int kRow = 24;
+    masks::WriteText(1, kRow, text.substr(0, 80), uint8_t(masks::GetCell(1, kRow) >> 8));
+}
 
 }  // namespace
 
@@ -61,6 +78,7 @@ void ShowTitle() {
     masks::ShowMask("zetitel");
     // The title has no field to type into: no cursor blinks on it.
     masks::SetCursorShape(masks::CursorShape::Hidden);
+    ShowWhereFilesGo();
     // A click removes the title as a key does; keys typed ahead and further
     // clicks are dropped.
     input::WaitKeyOrClick();

@@ -21,6 +21,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
+#include "platform/dos/user_folder.h"
 #include "platform/fpu/fpu.h"
 #include "platform/graph/modes.h"
 #include "platform/heap/heap.h"
@@ -45,6 +46,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--heap BYTES", "memory the program may use (default 450000)"},
     {"--clock YYYY-MM-DDTHH:MM:SS", "start the clock at this date and time"},
     {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
+    {"--user-drive", "drive C: is $XDG_DOCUMENTS_DIR/Pendulum, else ~/Pendulum (made when missing)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
     {"--mouse pointer|classic",
@@ -141,6 +143,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             if (!value(text) || text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
                 return "--drive needs a drive letter and a folder, as in --drive D=/home/me/data";
             options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
+        } else if (word == "--user-drive") {
+            options.userDrive = true;
         } else if (word == "--printer") {
             if (!value(options.printer) || options.printer.empty())
                 return "--printer needs a folder, \"|COMMAND ARGS\" or none";
@@ -168,7 +172,16 @@ std::optional<int> StartMachine(int argc, char** argv) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    const MachineOptions& options = Options();
+    MachineOptions& options = Options();
+    // A --drive C= given as well takes precedence: it comes later.
+    if (options.userDrive) {
+        const dos::UserFolder folder = dos::MakeUserFolder();
+        if (!folder.error.empty()) {
+            std::fprintf(stderr, "pendulum: %s\n", folder.error.c_str());
+            return 2;
+        }
+        options.drives.insert(options.drives.begin(), {'C', folder.path});
+    }
     ResetMachine();
     if (auto error = dos::StartDos(options.drives)) {
         std::fprintf(stderr, "pendulum: %s\n", error->c_str());
