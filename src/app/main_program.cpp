@@ -7,6 +7,7 @@
 #include "app/bindings.h"
 #include "app/explanations.h"
 #include "app/menus.h"
+#include "app/state_link.h"
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
 #include "filesel/file_selector_text.h"
@@ -19,9 +20,11 @@
 #include "model/state.h"
 #include "platform/console/codepage.h"
 #include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
 #include "platform/machine.h"
+#include "views/run_loop.h"
 #include "views/screen_buttons.h"
 
 namespace app {
@@ -55,6 +58,8 @@ void InitModules() {
     // platform::StartMachine has started before the program runs.
     input::InitKeyInput();
     input::SetPressKeyLookup(views::ScreenButtonAt);
+    // Alt+L, which no screen reads, writes the link of the state now.
+    platform::console::SetHotKey(platform::console::KeyForCharacter('l').scanCode, ShowStateLink);
     filesel::InitFileSelectorGraphics();
     filesel::InitFileSelectorText();
     graphics::InitNumeric();
@@ -74,11 +79,16 @@ void SetDefaults() {
     draw::SetWorldWindow(0, 639, 0, 349);
 }
 
-void ShowTitle() {
+void ShowTitle(std::string_view message) {
     masks::ShowMask("zetitel");
     // The title has no field to type into: no cursor blinks on it.
     masks::SetCursorShape(masks::CursorShape::Hidden);
     ShowWhereFilesGo();
+    if (!message.empty()) {
+        constexpr int kRow = 23;
+        const std::string line = " " + std::string(message.substr(0, 78));
+        masks::WriteText(1, kRow, line, uint8_t(masks::GetCell(1, kRow) >> 8));
+    }
     // A click removes the title as a key does; keys typed ahead and further
     // clicks are dropped.
     input::WaitKeyOrClick();
@@ -104,7 +114,13 @@ void MainProgram() {
     model::runFlags.quitRequested = false;
     SetDefaults();
     BindMaskFields();
-    ShowTitle();
+    const StartLink start = TakeStartLink();
+    ShowTitle(start.error.empty() ? std::string() : "Link refused: " + start.error);
+    if (start.view) {
+        model::runFlags.view = *start.view;
+        views::RunSimulation();
+        input::DropMouseKeys();
+    }
     MainLoop();
     platform::dos::Halt(0);
 }

@@ -48,6 +48,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
     {"--user-drive", "drive C: is $XDG_DOCUMENTS_DIR/Pendulum, else ~/Pendulum (made when missing)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
+    {"--state LINK", "start with the state of a link: m1=1&l1=1&phi=120&psi=-30&method=rk4&view=chaos-motion"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
@@ -145,6 +146,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
         } else if (word == "--user-drive") {
             options.userDrive = true;
+        } else if (word == "--state") {
+            if (!value(options.state) || options.state.empty()) return "--state needs a link such as m1=1&phi=120";
         } else if (word == "--printer") {
             if (!value(options.printer) || options.printer.empty())
                 return "--printer needs a folder, \"|COMMAND ARGS\" or none";

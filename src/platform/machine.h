@@ -29,6 +29,7 @@ struct MachineOptions {
     bool noMouse = false;
     bool classicMouse = false;           // --mouse classic: motion gives cursor keys, no pointing
     std::vector<std::string> arguments;  // words that are not options
+    std::string state;                   // --state LINK: the start, parameters, method and view
 };
 
 MachineOptions& Options();

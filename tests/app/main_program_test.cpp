@@ -74,7 +74,7 @@ TEST_F(MainProgramTest, NoCursorBlinksOnTheTitle) {
     input::InitKeyInput();
     con::SetCursorShape(0x0607);
     con::PushKey(con::KeyForCharacter(' '));
-    app::ShowTitle();
+    app::ShowTitle("");
     EXPECT_EQ(con::CursorShape(), con::kCursorHidden);
     masks::ResetMaskModule();
 }

@@ -27,6 +27,9 @@ public:
     // A fatal error ends the program: shown to the user where the program
     // is seen (standard error has it anyway), before the end.
     virtual void ShowFatalError(const std::string& message) { (void)message; }
+    // The link of the program's state now (the part after '#'), for a host
+    // that can keep it (the page puts it into its address).
+    virtual void ShareLink(const std::string& link) { (void)link; }
 };
 
 Backend& Current();

@@ -1,0 +1,231 @@
+// The state of the program as a link.
+#include "app/state_link.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "app/parameter_files.h"
+#include "masks/mask_catalog.h"
+#include "model/state.h"
+#include "platform/host/backend.h"
+#include "platform/machine.h"
+#include "platform/video/notice.h"
+
+namespace app {
+namespace {
+
+using model::IntegrationMethod;
+using model::ViewMode;
+
+// A number of the link, with the field of the form that limits it.
+struct NumberName {
+    std::string_view name;
+    std::string_view mask;
+    int field;
+};
+
+// In the field order of the parameter form (ParameterVariables), then the
+// method form's step size and tolerance.
+constexpr std::array<NumberName, 11> kNumbers = {{
+    {"m1", "zeparameter", 0},
+    {"l1", "zeparameter", 1},
+    {"phi", "zeparameter", 2},
+    {"dphi", "zeparameter", 3},
+    {"m2", "zeparameter", 4},
+    {"l2", "zeparameter", 5},
+    {"psi", "zeparameter", 6},
+    {"dpsi", "zeparameter", 7},
+    {"g", "zeparameter", 8},
+    {"h", "zeverfwahl", 4},
+    {"tol", "zeverfwahl", 5},
+}};
+
+struct NamedMethod {
+    std::string_view name;
+    IntegrationMethod method;
+};
+constexpr NamedMethod kMethods[] = {
+    {"euler", IntegrationMethod::Euler},
+    {"leapfrog", IntegrationMethod::Leapfrog},
+    {"rk4", IntegrationMethod::RungeKuttaSimple},
+    {"rk-adapted", IntegrationMethod::RungeKuttaAdapted},
+};
+
+struct NamedView {
+    std::string_view name;
+    ViewMode view;
+};
+constexpr NamedView kViews[] = {
+    {"pendulum", ViewMode::DoublePendulum},
+    {"phase-inner", ViewMode::PhaseSpaceInner},
+    {"phase-outer", ViewMode::PhaseSpaceOuter},
+    {"energies-inner", ViewMode::EnergiesInner},
+    {"energies-outer", ViewMode::EnergiesOuter},
+    {"energies", ViewMode::IndividualEnergies},
+    {"comparison", ViewMode::AlgorithmComparison},
+    {"chaos-motion", ViewMode::PendulumMotion},
+    {"butterfly", ViewMode::ButterflyEffect},
+};
+
+std::array<double*, kNumbers.size()> Numbers(StateLink& link) {
+    model::PendulumParams& p = link.params;
+    model::InitialConditions& c = link.start;
+    return {&p.m1, &p.l1, &c.phi0, &c.phiDot0, &p.m2, &p.l2, &c.psi0, &c.psiDot0, &p.g,
+            &link.integration.stepSize, &link.integration.tolerance};
+}
+
+const masks::MaskField* FormField(std::string_view mask, int number) {
+    for (const auto& m : masks::maskModule.catalog.masks) {
+        if (m->name.view() == mask) {
+            for (const auto& field : m->fields) {
+                if (field->number == number) {
+                    return field.get();
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+StateLink CurrentLink() {
+    return StateLink{model::pendulumParams, model::initialConditions, model::integrationSettings, std::nullopt};
+}
+
+void Take(const StateLink& link) {
+    model::pendulumParams = link.params;
+    model::initialConditions = link.start;
+    model::integrationSettings = link.integration;
+    model::integrationSettings.methodName = model::MethodName(link.integration.method);
+}
+
+}  // namespace
+
+ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
+    ParsedLink parsed{current, ""};
+    if (!text.empty() && (text[0] == '#' || text[0] == '?')) {
+        text.remove_prefix(1);
+    }
+    auto refuse = [&](std::string error) {
+        parsed.link = current;
+        parsed.error = std::move(error);
+        return parsed;
+    };
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('&'), text.size());
+        const std::string_view pair = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (pair.empty()) {
+            continue;
+        }
+        const size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            return refuse("the link's part '" + std::string(pair) + "' has no value");
+        }
+        const std::string_view name = pair.substr(0, equals), value = pair.substr(equals + 1);
+        bool known = false;
+        const auto numbers = Numbers(parsed.link);
+        for (size_t i = 0; i < kNumbers.size(); ++i) {
+            if (kNumbers[i].name != name) {
+                continue;
+            }
+            known = true;
+            double number = 0.0;
+            const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || at != value.data() + value.size() || !std::isfinite(number)) {
+                return refuse("the link's " + std::string(name) + " is not a number: '" + std::string(value) + "'");
+            }
+            const masks::MaskField* field = FormField(kNumbers[i].mask, kNumbers[i].field);
+            if (field != nullptr && (number < field->minimum || number > field->maximum)) {
+                return refuse("the link's " + std::string(name) + " = " + std::string(value) + " is outside " +
+                              NumberText(field->minimum) + " to " + NumberText(field->maximum));
+            }
+            *numbers[i] = number;
+        }
+        if (name == "method") {
+            known = true;
+            const auto method = std::find_if(std::begin(kMethods), std::end(kMethods),
+                                             [&](const NamedMethod& m) { return m.name == value; });
+            if (method == std::end(kMethods)) {
+                return refuse("the link's method '" + std::string(value) +
+                              "' is none of euler, leapfrog, rk4, rk-adapted");
+            }
+            parsed.link.integration.method = method->method;
+        } else if (name == "view") {
+            known = true;
+            const auto view =
+                std::find_if(std::begin(kViews), std::end(kViews), [&](const NamedView& v) { return v.name == value; });
+            if (view == std::end(kViews)) {
+                return refuse("the link's view '" + std::string(value) + "' is not a view a link can open");
+            }
+            parsed.link.view = view->view;
+        }
+        if (!known) {
+            return refuse("the link has no value named '" + std::string(name) + "'");
+        }
+    }
+    // As the method form: the adaptive method needs gravity to measure its
+    // error by.
+    if (parsed.link.params.g == 0.0 && parsed.link.integration.method == IntegrationMethod::RungeKuttaAdapted) {
+        parsed.link.integration.method = IntegrationMethod::RungeKuttaSimple;
+    }
+    return parsed;
+}
+
+std::string MakeStateLink() {
+    StateLink link = CurrentLink();
+    std::string text;
+    const auto numbers = Numbers(link);
+    // The order of a reader's eye: masses, lengths, gravity, the start.
+    for (const std::string_view name : {"m1", "m2", "l1", "l2", "g", "phi", "psi", "dphi", "dpsi", "h", "tol"}) {
+        for (size_t i = 0; i < kNumbers.size(); ++i) {
+            if (kNumbers[i].name == name) {
+                text += (text.empty() ? "" : "&") + std::string(name) + "=" + NumberText(*numbers[i]);
+            }
+        }
+    }
+    for (const NamedMethod& method : kMethods) {
+        if (method.method == link.integration.method) {
+            text += "&method=" + std::string(method.name);
+        }
+    }
+    for (const NamedView& view : kViews) {
+        if (view.view == model::runFlags.view) {
+            text += "&view=" + std::string(view.name);
+        }
+    }
+    return text;
+}
+
+StartLink TakeStartLink() {
+    const std::string& text = platform::Options().state;
+    if (text.empty()) {
+        return {};
+    }
+    const ParsedLink parsed = ParseStateLink(text, CurrentLink());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pendulum: %s; nothing of it is taken\n", parsed.error.c_str());
+        return {std::nullopt, parsed.error};
+    }
+    Take(parsed.link);
+    return {parsed.link.view, ""};
+}
+
+void ShowStateLink() {
+    const std::string link = MakeStateLink();
+    std::printf("#%s\n", link.c_str());
+    std::fflush(stdout);
+    platform::video::ShowNotice("Link: #" + link);
+    platform::host::Current().ShareLink(link);
+}
+
+}  // namespace app
