@@ -48,7 +48,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
     {"--user-drive", "drive C: is $XDG_DOCUMENTS_DIR/Pendulum, else ~/Pendulum (made when missing)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
-    {"--state LINK", "start with the state of a link: m1=1&l1=1&phi=120&psi=-30&method=rk4&view=chaos-motion"},
+    {"--state LINK", "start with the state of a link: values as in m1=2&phi=120&method=rk4, and view=NAME"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
