@@ -59,7 +59,7 @@ void InitModules() {
     input::InitKeyInput();
     input::SetPressKeyLookup(views::ScreenButtonAt);
     // Alt+L, which no screen reads, writes the link of the state now.
-    platform::console::SetHotKey(platform::console::KeyForCharacter('l').scanCode, ShowStateLink);
+    platform::console::SetHotKey(platform::console::scan::kAltL, ShowStateLink);
     filesel::InitFileSelectorGraphics();
     filesel::InitFileSelectorText();
     graphics::InitNumeric();

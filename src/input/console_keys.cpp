@@ -5,6 +5,7 @@
 
 #include "input/key_input.h"
 #include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "platform/video/notice.h"
 
 namespace input {
@@ -12,7 +13,7 @@ namespace con = platform::console;
 
 namespace {
 
-PendingKeys runKeys;  // an extended key as 0 and its scan code
+PendingKeys runKeys;
 PressKeyLookup pressKeyLookup = nullptr;
 std::pair<int, int> lastRunPress;
 
@@ -27,9 +28,10 @@ void PollPointerKeys() {
                 runKeys.push(' ');
             } else if (!key->extended) {
                 runKeys.push(key->code);
-            } else if (runKeys.size() + 2 <= PendingKeys::kCapacity) {
-                runKeys.push(0);
-                runKeys.push(key->code);
+            } else {
+                // As if typed: a key that acts the moment it is pressed
+                // (the link key) acts so from a tap too.
+                con::PushKey(con::ExtendedKey(key->code));
             }
             return;
         }
@@ -73,11 +75,7 @@ con::Key ReadRunKey() {
     }
     if (!runKeys.empty()) {
         platform::video::ClearNoticeIfAny();  // a click is a key too
-        const uint8_t byte = runKeys.pop();
-        if (byte == 0 && !runKeys.empty()) {
-            return con::Key{runKeys.pop(), true};
-        }
-        return con::Key{byte, false};
+        return con::Key{runKeys.pop(), false};
     }
     return con::ReadFullKey();
 }

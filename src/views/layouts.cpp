@@ -320,6 +320,12 @@ void DrawKeyLegend() {
     constexpr std::string_view kMainMenu = "Main Menu     < ESC >";
     draw::DrawText(455, 334, kMainMenu, 0);
     AddTextButton(455, 334, kMainMenu, {ctrl::kEscape, false});
+    // The link key acts on every screen; its line takes a row the view's
+    // own keys leave free.
+    constexpr std::string_view kLink = "Link          <Alt+L>";
+    const double linkY = viewTexts.keySet['s'] ? 274 : 304;
+    draw::DrawText(455, linkY, kLink, 0);
+    AddTextButton(455, linkY, kLink, {platform::console::scan::kAltL, true});
     for (const LegendEntry& entry : kLegend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
             draw::DrawText(455, entry.y, entry.text, 0);
