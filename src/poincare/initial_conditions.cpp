@@ -55,7 +55,8 @@ model::PendulumState StateAt(double x, double y, const EnergyBalance& balance) {
     return state;
 }
 
-void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled) {
+void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled,
+                            std::optional<std::pair<int, int>> clicked) {
     // The map reads the keyboard only: a click made before the pick is not for it.
     input::DropMouseKeys();
     draw::DrawText(kLabelX, kLabelRows[0], "New Initial Cond. : ", kTextColour);
@@ -75,7 +76,13 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     graphics::UserPoint point = mapRun.pickPosition;
     EnergyBalance balance;
     do {
-        cancelled = !graphics::PickPoint(point, area, kCrosshairColour);
+        if (clicked) {
+            graphics::PixelToUser(int16_t(clicked->first), int16_t(clicked->second), point.x, point.y);
+            cancelled = false;
+            clicked.reset();
+        } else {
+            cancelled = !graphics::PickPoint(point, area, kCrosshairColour);
+        }
         mapRun.pickPosition = point;
         model::InitialConditions& ic = model::initialConditions;
         ic.phi0 = point.x;

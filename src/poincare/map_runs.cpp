@@ -35,6 +35,10 @@ void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
 
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
+// A click on the map of the interactive run: an extended key of a scan
+// code no keyboard has.
+constexpr uint8_t kPickKey = 0xF1;
+
 // One adaptive step of slot 1; true when it crossed the section, which is
 // then drawn. The state is not committed. A step whose time stood still
 // says so on the status line.
@@ -121,6 +125,11 @@ void PrepareMapScreen(const MapWindow& window) {
     views::SetViewTexts();
     graphics::OpenGraphics();
     views::DrawFrame();
+    if (!model::poincareSettings.saveToFile) {
+        // A click on the map picks the initial condition there.
+        views::AddScreenButton({views::kFrameLeft + 1, views::kFrameTop + 1, views::kFrameRight - 1,
+                                views::kFrameBottom - 1, {kPickKey, true}});
+    }
     model::ComputeMotionCoefficients();
     model::RunFlags& flags = model::runFlags;
     flags.pendulumShown = false;
@@ -153,10 +162,11 @@ void RunPoincareInteractive() {
         } else {
             input::ReadKeyExtended(run.key, run.extended);
         }
-        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
+        if (run.extended && run.key == kPickKey) {
             HandlePoincareKey(run, window);
-        }
-        if (run.extended) {
+        } else if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
+            HandlePoincareKey(run, window);
+        } else if (run.extended) {
             views::HandleFunctionKey(run.key);
         }
         if (run.key == ctrl::kEscape && !run.extended) {
@@ -188,9 +198,11 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
             views::stateEnergyReadout.Show(model::poincareSettings.energy, 15, 5);
         }
         break;
-    case 'i': {
+    case 'i':
+    case kPickKey: {
         bool cancelled = false;
-        ChooseInitialCondition(state, window, cancelled);
+        ChooseInitialCondition(state, window, cancelled,
+                               run.key == kPickKey ? std::optional(input::LastRunPress()) : std::nullopt);
         ChooseOrbitColour(model::poincareSettings.colourIndex);
         // A new state on the section draws itself, when its dpsi/dt gives
         // the crossing direction.
