@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
 
 #include "app/parameter_files.h"
 #include "masks/mask_catalog.h"
@@ -91,10 +91,31 @@ const masks::MaskField* FormField(std::string_view mask, int number) {
     return nullptr;
 }
 
+// The shortest text that reads back as the same number: decimals for the
+// numbers of a lesson (360, 0.003), an exponent for tiny ones (1e-08).
 std::string NumberText(double value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
+    char text[400];
+    const bool fixed = value == 0.0 || (std::abs(value) >= 1e-3 && std::abs(value) < 1e15);
+    for (int digits = fixed ? 0 : 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, fixed ? "%.*f" : "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+// A whole text as a finite number, or nullopt.
+std::optional<double> NumberOf(std::string_view value) {
+    const std::string text(value);
+    char* end = nullptr;
+    const double number = text.empty() || std::isspace(static_cast<unsigned char>(text[0]))
+                              ? std::nan("")
+                              : std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 StateLink CurrentLink() {
@@ -139,11 +160,11 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
                 continue;
             }
             known = true;
-            double number = 0.0;
-            const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error != std::errc() || at != value.data() + value.size() || !std::isfinite(number)) {
+            const std::optional<double> read = NumberOf(value);
+            if (!read) {
                 return refuse("the link's " + std::string(name) + " is not a number: '" + std::string(value) + "'");
             }
+            const double number = *read;
             const masks::MaskField* field = FormField(kNumbers[i].mask, kNumbers[i].field);
             if (field != nullptr && (number < field->minimum || number > field->maximum)) {
                 return refuse("the link's " + std::string(name) + " = " + std::string(value) + " is outside " +

@@ -33,6 +33,15 @@ constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
 void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
 
+// A question on the status line and its answer (ReadUpperRunKey); a tap
+// on the answer the question names gives it.
+uint8_t Ask(const char* text) {
+    Prompt(text);
+    const views::ScreenButtonsScope answers;
+    views::AddPromptButtons(views::kStatusLineStart, views::kStatusLineY, text);
+    return input::ReadUpperRunKey();
+}
+
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
 // A click on the map of the interactive run: an extended key of a scan
@@ -99,8 +108,7 @@ void SaveComputedMap(const MapWindow& window) {
             continue;
         }
         views::EraseStatus(48);
-        Prompt(" Map not saved. Discard it ?  < Y / any other key >");
-        const bool discard = IsYes(input::ReadUpperRunKey());
+        const bool discard = IsYes(Ask(" Map not saved. Discard it ?  < Y / any other key >"));
         views::EraseStatus(52);
         if (discard) {
             return;
@@ -128,7 +136,7 @@ void PrepareMapScreen(const MapWindow& window) {
     if (!model::poincareSettings.saveToFile) {
         // A click on the map picks the initial condition there.
         views::AddScreenButton({views::kFrameLeft + 1, views::kFrameTop + 1, views::kFrameRight - 1,
-                                views::kFrameBottom - 1, {kPickKey, true}});
+                                views::kFrameBottom - 1, {kPickKey, true}, nullptr, ""});
     }
     model::ComputeMotionCoefficients();
     model::RunFlags& flags = model::runFlags;
@@ -258,8 +266,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape:
         views::EraseStatus(48);
-        Prompt(" Quit ?   < Y / any other key >");
-        run.key = IsYes(input::ReadUpperRunKey()) ? ctrl::kEscape : uint8_t('x');
+        run.key = IsYes(Ask(" Quit ?   < Y / any other key >")) ? ctrl::kEscape : uint8_t('x');
         views::EraseStatus(48);
         break;
     case 'c':
@@ -281,8 +288,7 @@ void RunPoincareToFile() {
     PrepareMapScreen(window);
 
     views::EraseStatus(48);
-    Prompt(" Draw Boundary ?  < Y / any other key >");
-    uint8_t answer = input::ReadUpperRunKey();
+    uint8_t answer = Ask(" Draw Boundary ?  < Y / any other key >");
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
@@ -359,8 +365,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape: {
         views::EraseStatus(48);
-        Prompt(" Quit ?   < Y / any other key >");
-        key = input::ReadUpperRunKey();
+        key = Ask(" Quit ?   < Y / any other key >");
         // Here a second Escape confirms as well.
         if (key == ctrl::kEscape || IsYes(key)) {
             key = ctrl::kEscape;

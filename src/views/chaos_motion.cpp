@@ -319,7 +319,7 @@ void DrawMotionFrame() {
     motion.readouts.Forget();
     DrawParameterPanel();
     DrawPivot(motion.window);
-    AddScreenButton({kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, {kDragScanCode, true}, OnPendulum});
+    AddScreenButton({kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, {kDragScanCode, true}, OnPendulum, ""});
 }
 
 void MotionStep() {

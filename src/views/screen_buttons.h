@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ScreenButton {
     platform::console::Key key;
     // When set, only the places of the rectangle it says yes to.
     bool (*hit)(int x, int y) = nullptr;
+    // The screen's word for the key, offered by a host with buttons of its
+    // own; empty for a place that is no key of the keyboard (a bob).
+    std::string label;
 };
 
 // A button with the rectangle of one already there takes its place.
@@ -24,15 +28,12 @@ void AddScreenButton(const ScreenButton& button);
 // The button over a line of text drawn with its bottom left at (x, y) in
 // the 8 x 8 font, with the line gap around it.
 void AddTextButton(double x, double y, std::string_view text, platform::console::Key key);
-// Buttons for the "<X>WORD" parts of a prompt drawn at (x, y): each acts as
-// its letter X.
+// Buttons for the "<X>WORD" parts of a prompt drawn at (x, y), each acting
+// as its letter X, and for the answer Y of "< Y / any other key >".
 void AddPromptButtons(double x, double y, std::string_view prompt);
 void ClearScreenButtons();
 // The key of the newest button at the place.
 std::optional<platform::console::Key> ScreenButtonAt(int x, int y);
-// The keys the buttons give, in the order they were added, each once: the
-// keys of the screen shown.
-std::vector<platform::console::Key> ScreenButtonKeys();
 
 // While one lives, the screen's buttons are put aside for a prompt's own
 // (the hardcopy menu over a view); they come back when it ends.
