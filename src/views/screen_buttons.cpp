@@ -16,11 +16,11 @@ std::vector<ScreenButton> buttons;
 
 constexpr int kCellWidth = 8;
 
-// "Zoom            < z >" is Zoom, "<M>ATRIX" MATRIX.
+// "Zoom            < z >" is Zoom, "Stop    <SPACE>" Stop, "<M>ATRIX" MATRIX.
 std::string LabelOf(std::string_view text) {
     std::string label;
-    const size_t key = text.find("< ");
-    for (const char c : text.substr(0, key)) {
+    const bool prompt = !text.empty() && text[0] == '<';
+    for (const char c : prompt ? text : text.substr(0, text.find('<'))) {
         if (c != '<' && c != '>') {
             label += c;
         }

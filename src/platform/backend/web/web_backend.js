@@ -270,14 +270,6 @@ var LibraryPendulumWeb = {
     openKeyBar: function(bar) {
       bar.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       bar.querySelectorAll('button[data-key]').forEach(PendulumWeb.openKeyButton);
-        var stop = function() {
-          clearTimeout(repeat);
-          clearInterval(repeat);
-          repeat = null;
-        };
-        button.addEventListener('pointerdown', function(e) {
-          e.preventDefault();  // the focus stays where the typing goes
-          stop();
       bar.querySelectorAll('button[data-keyboard]').forEach(function(button) {
         button.addEventListener('pointerdown', function(e) { e.preventDefault(); });
         // Browsers open their keyboard only for a focus in the click itself.
