@@ -372,7 +372,7 @@ async function handsOn() {
     await page.waitForTimeout(200);
   }
   await page.getByRole('button', { name: 'Link to this state' }).tap();
-  await page.waitForFunction(() => location.hash.includes('psi='), null, { timeout: 5000 }).catch(() => {});
+  await page.waitForFunction(() => location.hash.includes('dphi='), null, { timeout: 5000 }).catch(() => {});
   const link = new URLSearchParams(await page.evaluate(() => location.hash.slice(1)));
   check(outer && inner && link.get('m1') === '2' && Math.abs(Number(link.get('psi'))) < 3 && link.get('dpsi') === '0',
         `a dragged bob gives the new start, which the link holds (${link.toString()})`);
@@ -391,8 +391,8 @@ async function handsOn() {
   await waitForInput(page);
   await page.waitForTimeout(200);
   check(before === 0 && (await countColour(page, [170, 0, 0], prompt)) > 100, 'a tap on "Zoom < z >" asks for the zoom rectangle');
-  await bar('Esc').tap();
-  await waitForInput(page);
+  await bar('Esc').tap();  // no zoom: the map runs on
+  await page.waitForTimeout(300);
   await bar('Hardcopy').tap();
   const printers = await bar('POSTSCRIPT').waitFor({ timeout: 5000 }).then(() => true, () => false);
   if (printers) await bar('POSTSCRIPT').tap();
