@@ -23,6 +23,7 @@
 #include "platform/console/keyboard.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
+#include "platform/language/language.h"
 #include "platform/machine.h"
 #include "views/run_loop.h"
 #include "views/screen_buttons.h"
@@ -45,8 +46,9 @@ void ShowWhereFilesGo() {
         return;
     }
     const std::string folder = platform::dos::DriveHostFolder('C');
-    const std::string text = " Your files (drive C:) are in " +
-                             platform::console::Utf8ToCp437(folder).value_or(std::string(folder.size(), '?'));
+    const std::string text =
+        platform::language::Text(platform::language::TextId::FilesAreIn,
+                                 {platform::console::Utf8ToCp437(folder).value_or(std::string(folder.size(), '?'))});
     constexpr int kRow = 24;
     masks::WriteText(1, kRow, text.substr(0, 80), uint8_t(masks::GetCell(1, kRow) >> 8));
 }
@@ -115,7 +117,8 @@ void MainProgram() {
     SetDefaults();
     BindMaskFields();
     const StartLink start = TakeStartLink();
-    ShowTitle(start.error.empty() ? std::string() : "Link refused: " + start.error);
+    ShowTitle(start.error.empty() ? std::string()
+                                  : platform::language::Text(platform::language::TextId::LinkRefused, {start.error}));
     if (start.view) {
         model::runFlags.view = *start.view;
         views::RunSimulation();

@@ -12,6 +12,7 @@
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 
 namespace app {
 namespace {
@@ -101,7 +102,8 @@ void SaveParameters() {
         model::fileName = name;
         const int error = WriteParameterFile(model::fileName.view());
         if (error == 0) {
-            NoticeOverNextMenu("Parameters saved as " + dos::FExpand(model::fileName.view()));
+            NoticeOverNextMenu(platform::language::Text(platform::language::TextId::ParametersSaved,
+                                                        {dos::FExpand(model::fileName.view())}));
             return;
         }
         masks::ShowFileError(masks::FileAction::Save, model::fileName.view(), error);

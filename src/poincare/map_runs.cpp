@@ -1,4 +1,5 @@
 // The interactive Poincaré map run and the run to file.
+#include "platform/language/language.h"
 #include "poincare/map_runs.h"
 
 #include <algorithm>
@@ -219,9 +220,9 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         }
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
-        constexpr std::string_view kPendulumLine = "Pendulum        < p >";
-        draw::DrawText(455, 244, kPendulumLine, 0);
-        views::AddTextButton(455, 244, kPendulumLine, {'p', false});
+        const std::string_view pendulumLine = platform::language::Text(platform::language::TextId::LegendPendulum);
+        draw::DrawText(455, 244, pendulumLine, 0);
+        views::AddTextButton(455, 244, pendulumLine, {'p', false});
         views::DrawKeyLegend();
         break;
     }

@@ -1,4 +1,5 @@
 // The printer menu and the inversion of the screen for printing.
+#include "platform/language/language.h"
 #include "views/hardcopy_menu.h"
 
 #include <cstdint>
@@ -52,13 +53,13 @@ void InvertRows(int y1, int y2, int x1, int x2) {
 
 void HardcopyMenu() {
     EraseStatusLine();
-    constexpr std::string_view kPrinters = "   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT";
-    ShowStatus(kPrinters, kPromptColour);
+    const std::string_view printers = platform::language::Text(platform::language::TextId::Printers);
+    ShowStatus(printers, kPromptColour);
     uint8_t key = 0;
     {
         // A tap on a printer line is its letter; the view's legend waits.
-        const ScreenButtonsScope printers;
-        AddPromptButtons(kStatusLineStart, kStatusLineY, kPrinters);
+        const ScreenButtonsScope printerButtons;
+        AddPromptButtons(kStatusLineStart, kStatusLineY, printers);
         key = ReadMenuKey();
     }
     std::string saved;
@@ -92,7 +93,8 @@ void HardcopyMenu() {
     }
     EraseStatusLine();
     if (!saved.empty()) {
-        platform::video::ShowNotice("Hardcopy saved as " + platform::dos::DosNameOfHostFile(saved));
+        platform::video::ShowNotice(platform::language::Text(platform::language::TextId::HardcopySaved,
+                                                             {platform::dos::DosNameOfHostFile(saved)}));
     }
 }
 

@@ -1,4 +1,5 @@
 // Layout, scales, texts and legends of the graphics views.
+#include "platform/language/language.h"
 #include "views/layouts.h"
 
 #include <algorithm>
@@ -60,18 +61,21 @@ const ViewKeySet& KeySetOf(ViewMode view) {
     }
 }
 
+using platform::language::Text;
+using platform::language::TextId;
+
 struct LegendEntry {
     char key;
-    const char* text;
+    TextId text;
     int y;
 };
 
 constexpr LegendEntry kLegend[] = {
-    {' ', "Stop          <SPACE>", 224}, {'\0', "Delay        <F1-F10>", 234}, {'p', "Pendulum        < p >", 244},
-    {'e', "Total Energy    < e >", 254}, {'c', "Clear           < c >", 264},  {'n', "Start again     < n >", 274},
-    {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},  {'s', "Save            < s >", 304},
-    {'l', "Load            < l >", 314}, {'h', "Hardcopy        < h >", 324},  {'i', "New Init. Cond. < i >", 224},
-    {'z', "Zoom            < z >", 234}, {'b', "Draw Boundary   < b >", 284},
+    {' ', TextId::LegendStop, 224},       {'\0', TextId::LegendDelay, 234},   {'p', TextId::LegendPendulum, 244},
+    {'e', TextId::LegendEnergy, 254},     {'c', TextId::LegendClear, 264},    {'n', TextId::LegendStartAgain, 274},
+    {'+', TextId::LegendMagnify, 284},    {'-', TextId::LegendReduce, 294},   {'s', TextId::LegendSave, 304},
+    {'l', TextId::LegendLoad, 314},       {'h', TextId::LegendHardcopy, 324}, {'i', TextId::LegendNewStart, 224},
+    {'z', TextId::LegendZoom, 234},       {'b', TextId::LegendBoundary, 284},
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
@@ -317,21 +321,19 @@ void DrawAxes() {
 }
 
 void DrawKeyLegend() {
-    constexpr std::string_view kMainMenu = "Main Menu     < ESC >";
-    draw::DrawText(455, 334, kMainMenu, 0);
-    AddTextButton(455, 334, kMainMenu, {ctrl::kEscape, false});
+    draw::DrawText(455, 334, Text(TextId::LegendMainMenu), 0);
+    AddTextButton(455, 334, Text(TextId::LegendMainMenu), {ctrl::kEscape, false});
     // The link key acts on every screen; its line takes a row the view's
     // own keys leave free.
-    constexpr std::string_view kLink = "Link          <Alt+L>";
     const double linkY = viewTexts.keySet['s'] ? 274 : 304;
-    draw::DrawText(455, linkY, kLink, 0);
-    AddTextButton(455, linkY, kLink, {platform::console::scan::kAltL, true});
+    draw::DrawText(455, linkY, Text(TextId::LegendLink), 0);
+    AddTextButton(455, linkY, Text(TextId::LegendLink), {platform::console::scan::kAltL, true});
     for (const LegendEntry& entry : kLegend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
-            draw::DrawText(455, entry.y, entry.text, 0);
+            draw::DrawText(455, entry.y, Text(entry.text), 0);
             // The delay line names ten keys, not one.
             if (entry.key != '\0') {
-                AddTextButton(455, entry.y, entry.text, {uint8_t(entry.key), false});
+                AddTextButton(455, entry.y, Text(entry.text), {uint8_t(entry.key), false});
             }
         }
     }

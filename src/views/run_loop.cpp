@@ -1,4 +1,5 @@
 // Run loop and key commands of the simulation views.
+#include "platform/language/language.h"
 #include "views/run_loop.h"
 
 #include <algorithm>
@@ -256,7 +257,6 @@ void DragAndStartAgain() {
     timeReadout.Show();
 }
 
-constexpr std::string_view kStopped = "Stopped: any key goes on";
 
 // Space: waits for any key or click, which is taken and does nothing else;
 // a press on the pendulum of "Pendulum in Motion" drags it. The status line
@@ -264,9 +264,10 @@ constexpr std::string_view kStopped = "Stopped: any key goes on";
 // message stays.
 void Stop() {
     timeReadout.Show();  // the time it stands at
-    const int cells = InComparison() ? int(kStopped.size()) : 44;
+    const std::string_view stopped = platform::language::Text(platform::language::TextId::Stopped);
+    const int cells = InComparison() ? int(stopped.size()) : 44;
     EraseStatus(cells);
-    ShowStatus(kStopped, 4);
+    ShowStatus(stopped, 4);
     const con::Key key = input::ReadRunKey();
     EraseStatus(cells);
     if (IsDragKey(key)) {
@@ -411,7 +412,7 @@ void StallNotice::Check(bool advanced) {
     // In view 6 the message covers the deviation read-out, which the next
     // key command draws again.
     EraseStatus(InComparison() ? 79 : 44);
-    ShowStatus("Tolerance too small for this energy", 4);
+    ShowStatus(platform::language::Text(platform::language::TextId::ToleranceTooSmall), 4);
     shown_ = true;
 }
 
