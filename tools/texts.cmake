@@ -22,7 +22,7 @@ foreach(source ${SOURCES})
     string(REPLACE "\"" "\\\"" text "${text}")
     # Code page 437, as octal escapes (a hex escape would swallow the
     # letters after it).
-    foreach(pair "ä;204" "ö;224" "ü;201" "Ä;216" "Ö;231" "Ü;232" "ß;341" "é;202" "²;375" "°;370")
+    foreach(pair "ä;204" "ö;224" "ü;201" "Ä;216" "Ö;231" "Ü;232" "ß;341" "é;202" "²;375" "°;370" "→;032" "←;033")
       list(GET pair 0 from)
       list(GET pair 1 to)
       string(REPLACE "${from}" "\\${to}" text "${text}")

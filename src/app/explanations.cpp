@@ -14,6 +14,7 @@
 #include "input/text_viewer.h"
 #include "model/trig.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
 
 namespace app {
 namespace {
@@ -104,7 +105,7 @@ void ShowInfoText() {
     con::GotoXY(2, 1);
     // Positions 0 are refused by the console: the viewer keeps the cursor
     // set here for its messages and uses the whole screen, 25 lines at a time.
-    input::ViewTextFile(1, 600, 0, 0, 80, 24, 0, kLightGrey, "ZELTA.INF");
+    input::ViewTextFile(1, 600, 0, 0, 80, 24, 0, kLightGrey, platform::language::DataFileName("ZELTA.INF"));
     con::TextColor(15);
     con::TextBackground(0);
     con::ClrScr();

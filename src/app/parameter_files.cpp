@@ -86,7 +86,7 @@ int WriteParameterFile(std::string_view path) {
 }
 
 void LoadParameters() {
-    while (ChooseFile("Load Parameters")) {
+    while (ChooseFile(platform::language::Text(platform::language::TextId::LoadParameters))) {
         const int error = ReadParameterFile(model::fileName.view());
         if (error == 0) {
             return;
@@ -96,7 +96,7 @@ void LoadParameters() {
 }
 
 void SaveParameters() {
-    while (ChooseFile("Save Parameters")) {
+    while (ChooseFile(platform::language::Text(platform::language::TextId::SaveParameters))) {
         platform::String79 name = dos::PathWithoutExtension(model::fileName.view());
         name += ".par";
         model::fileName = name;

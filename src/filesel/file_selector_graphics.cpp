@@ -29,8 +29,8 @@ constexpr int kMaxCols = 4;
 // starts after the cells of the longest label.
 std::string_view Label() { return platform::language::Text(platform::language::TextId::FilePathLabel); }
 constexpr int kLabelCells = 11;
-constexpr std::string_view kListHelp = "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc";
-constexpr std::string_view kEntryHelp = "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc";
+std::string_view ListHelp() { return platform::language::Text(platform::language::TextId::ListHelp); }
+std::string_view EntryHelp() { return platform::language::Text(platform::language::TextId::EntryHelp); }
 constexpr int kFieldBaseline = 115;
 
 struct WindowGeometry {
@@ -121,7 +121,7 @@ public:
         graph::SetColor(colours_.text);
         graph::Line(0, 130, width - 6, 130);
         graph::Line(0, 132, width - 6, 132);
-        const std::string_view text = help == HelpText::List ? kListHelp : kEntryHelp;
+        const std::string_view text = help == HelpText::List ? ListHelp() : EntryHelp();
         const int length = int(text.size());
         if (8 * length <= width - 6) {
             TextOnBar((width - 8 * length - 6) / 2, 132, text, 1, colours_.text, colours_.helpBackground);

@@ -31,8 +31,8 @@ constexpr int kLabelChars = 11;
 // The label of the path field, in the language of the screens; the field
 // starts after kLabelChars cells, the longest label's.
 std::string_view Label() { return platform::language::Text(platform::language::TextId::FilePathLabel); }
-constexpr std::string_view kListHelp = "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc";
-constexpr std::string_view kEntryHelp = "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc";
+std::string_view ListHelp() { return platform::language::Text(platform::language::TextId::ListHelp); }
+std::string_view EntryHelp() { return platform::language::Text(platform::language::TextId::EntryHelp); }
 
 constexpr uint8_t kFrame = 0x70, kTitle = 0x60, kHelp = 0x30;
 constexpr uint8_t kFile = 0x70, kDirectory = 0x7F, kFileCursor = 0x07, kDirectoryCursor = 0x0F;
@@ -111,7 +111,7 @@ public:
 
     void DrawHelp(HelpText help) override {
         Put(1, 13, kFrame, kDoubleUpRight + std::string(size_t(width_ - 2), kDoubleHorizontal) + kDoubleUpLeft);
-        const std::string_view text = help == HelpText::List ? kListHelp : kEntryHelp;
+        const std::string_view text = help == HelpText::List ? ListHelp() : EntryHelp();
         if (int(text.size()) > width_ - 2) return;
         Put((width_ - int(text.size()) - 2) / 2 + 1, 13, kHelp, " " + std::string(text) + " ");
     }

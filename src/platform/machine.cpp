@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/backend/presentation.h"
@@ -25,6 +26,7 @@
 #include "platform/fpu/fpu.h"
 #include "platform/graph/modes.h"
 #include "platform/heap/heap.h"
+#include "platform/language/language.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/printer/printer.h"
@@ -49,6 +51,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--user-drive", "drive C: is $XDG_DOCUMENTS_DIR/Pendulum, else ~/Pendulum (made when missing)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
     {"--state LINK", "start with the state of a link: values as in m1=2&phi=120&method=rk4, and view=NAME"},
+    {"--lang en|de", "the language of the screens (default from the locale: German for de, else English)"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
@@ -148,6 +151,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             options.userDrive = true;
         } else if (word == "--state") {
             if (!value(options.state) || options.state.empty()) return "--state needs a link such as m1=1&phi=120";
+        } else if (word == "--lang") {
+            if (!value(options.language) || !language::ParseLanguage(options.language)) return "--lang needs en or de";
         } else if (word == "--printer") {
             if (!value(options.printer) || options.printer.empty())
                 return "--printer needs a folder, \"|COMMAND ARGS\" or none";
@@ -186,6 +191,10 @@ std::optional<int> StartMachine(int argc, char** argv) {
         options.drives.insert(options.drives.begin(), {'C', folder.path});
     }
     ResetMachine();
+    language::SetLanguage(options.language.empty() ? language::LanguageOfLocale(std::getenv("LC_ALL"),
+                                                                                std::getenv("LC_MESSAGES"),
+                                                                                std::getenv("LANG"))
+                                                   : *language::ParseLanguage(options.language));
     if (auto error = dos::StartDos(options.drives)) {
         std::fprintf(stderr, "pendulum: %s\n", error->c_str());
         return 2;
@@ -240,6 +249,7 @@ void ResetMachine() {
     mouse::ResetDriver();
     dos::exitProc = nullptr;
     dos::ResetDos();
+    language::SetLanguage(language::Language::English);
     printer::ResetPrinter();
     (void)printer::Configure("", dos::DriveHostFolder('C') + "/hardcopy");
 }

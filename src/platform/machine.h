@@ -30,6 +30,7 @@ struct MachineOptions {
     bool classicMouse = false;           // --mouse classic: motion gives cursor keys, no pointing
     std::vector<std::string> arguments;  // words that are not options
     std::string state;                   // --state LINK: the start, parameters, method and view
+    std::string language;                // --lang en|de; empty: from the locale
 };
 
 MachineOptions& Options();

@@ -1,5 +1,6 @@
 // Picking initial conditions of the map energy, orbit colours, and the
 // boundary of the allowed region.
+#include "platform/language/language.h"
 #include "poincare/initial_conditions.h"
 
 #include <cmath>
@@ -59,10 +60,11 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
                             std::optional<std::pair<int, int>> clicked) {
     // The map reads the keyboard only: a click made before the pick is not for it.
     input::DropMouseKeys();
-    draw::DrawText(kLabelX, kLabelRows[0], "New Initial Cond. : ", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
+    using platform::language::Text, platform::language::TextId;
+    draw::DrawText(kLabelX, kLabelRows[0], Text(TextId::NewStartLabel), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[1], Text(TextId::AngleLabel), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[2], Text(TextId::VelocityLabel1), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[3], Text(TextId::VelocityLabel2), kTextColour);
     views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
 
     graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,

@@ -1,4 +1,5 @@
 // Saving and loading of the Poincaré map files.
+#include "platform/language/language.h"
 #include "poincare/map_files.h"
 
 #include <array>
@@ -147,7 +148,8 @@ bool SaveMap(const MapWindow& window) {
         masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
         return false;
     }
-    platform::video::ShowNotice("Map saved as " + dos::FExpand(names.picture) + " and .POP");
+    platform::video::ShowNotice(
+        platform::language::Text(platform::language::TextId::MapSaved, {dos::FExpand(names.picture)}));
     return true;
 }
 

@@ -87,7 +87,7 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     } while (!run.keyPending && !input::RunKeyAvailable());
 }
 
-constexpr std::string_view kSaveTitle = "Save Poincar\x82 Map";
+std::string_view SaveTitle() { return platform::language::Text(platform::language::TextId::SaveMap); }
 
 // Lets the user choose a map file into FileName. False when the dialog was
 // cancelled, and when its name entry ended with the directory alone.
@@ -104,7 +104,7 @@ bool ChooseMapFile(std::string_view title) {
 void SaveComputedMap(const MapWindow& window) {
     bool saved = SaveMap(window);
     while (!saved) {
-        if (ChooseMapFile(kSaveTitle)) {
+        if (ChooseMapFile(SaveTitle())) {
             saved = SaveMap(window);
             continue;
         }
@@ -242,11 +242,11 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case 's':
         // After a failed save the selector comes again for another name.
-        while (ChooseMapFile(kSaveTitle) && !SaveMap(window)) {}
+        while (ChooseMapFile(SaveTitle()) && !SaveMap(window)) {}
         model::ComputeMotionCoefficients();
         break;
     case 'l':
-        while (ChooseMapFile("Poincar\x82 Maps")) {
+        while (ChooseMapFile(platform::language::Text(platform::language::TextId::LoadMap))) {
             run.running = false;
             if (LoadMap(window)) {
                 break;

@@ -173,30 +173,33 @@ void ComputeViewScales() {
 }
 
 void SetViewTexts() {
+    // A unit of degrees is the language's; the others are the same in both.
     struct Texts {
-        const char* title;
+        TextId title;
         const char* xUnit;
         const char* yUnit;
     };
+    constexpr const char* kDegrees = nullptr;
     static constexpr Texts kTexts[] = {
-        {"Double Pendulum", "[Deg]", "[Deg]"},
-        {"Phase Space of Inner Pendulum", "[Deg]", " [1/s]"},
-        {"Phase Space of Outer Pendulum", "[Deg]", " [1/s]"},
-        {"Energies of Inner Pendulum", "   [J]", "   [J]"},
-        {"Energies of Outer Pendulum", "   [J]", "   [J]"},
-        {"Individual Energies", "", ""},
-        {"Comparison of Numerical Algorithms ", "", ""},
-        {"Poincar\x82 Map", "[Deg]", " [1/s]"},
+        {TextId::TitlePendulum, kDegrees, kDegrees},
+        {TextId::TitlePhaseInner, kDegrees, " [1/s]"},
+        {TextId::TitlePhaseOuter, kDegrees, " [1/s]"},
+        {TextId::TitleEnergiesInner, "   [J]", "   [J]"},
+        {TextId::TitleEnergiesOuter, "   [J]", "   [J]"},
+        {TextId::TitleEnergies, "", ""},
+        {TextId::TitleComparison, "", ""},
+        {TextId::TitlePoincare, kDegrees, " [1/s]"},
     };
     static constexpr Texts kChaosTexts[] = {
-        {"Pendulum in Motion", "", ""},
-        {"Butterfly Effect", "", ""},
+        {TextId::TitleMotion, "", ""},
+        {TextId::TitleButterfly, "", ""},
     };
     const ViewMode view = CurrentView();
     const Texts& texts = IsChaosView(view) ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
-    viewTexts.title = texts.title;
-    viewTexts.xUnit = texts.xUnit;
-    viewTexts.yUnit = texts.yUnit;
+    auto unit = [](const char* text) { return text == kDegrees ? Text(TextId::UnitDegrees) : std::string_view(text); };
+    viewTexts.title = Text(texts.title);
+    viewTexts.xUnit = unit(texts.xUnit);
+    viewTexts.yUnit = unit(texts.yUnit);
     viewTexts.keySet = KeySetOf(view);
 }
 
@@ -342,7 +345,7 @@ void DrawKeyLegend() {
 void DrawEnergyLabels() {
     const ViewMode view = CurrentView();
     if (view == ViewMode::PoincareMap) {
-        draw::DrawText(455, 153, "Energy (constant)", 0);
+        draw::DrawText(455, 153, Text(TextId::EnergyConstant), 0);
         draw::DrawText(614, 163, "[J]", 0);
         const std::string energy = FittedText(model::poincareSettings.energy, 15, 5, stateEnergyReadout.cells);
         draw::DrawText(455, 163, energy, 0);
@@ -350,7 +353,7 @@ void DrawEnergyLabels() {
     }
     // The Poincaré runs keep their own label when the read-out is on.
     if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison && view != ViewMode::PoincareMap) {
-        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(454, 153, Text(TextId::TotalEnergy), 0);
         draw::DrawText(614, 163, "[J]", 0);
     }
 }
@@ -359,7 +362,7 @@ void ClearPictureBox() { draw::FillBar(453, 2, 637, 140, kBackground); }
 
 void DrawParameterPanel() {
     const model::PendulumParams& p = model::pendulumParams;
-    draw::DrawText(453, 15, " PARAMETERS :", 0);
+    draw::DrawText(453, 15, Text(TextId::PanelParameters), 0);
     ParameterLine(30, " m1 : ", p.m1, "[kg]");
     ParameterLine(40, " m2 : ", p.m2, "[kg]");
     ParameterLine(55, " l1 : ", p.l1, "[m]");

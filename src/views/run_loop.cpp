@@ -48,14 +48,14 @@ void ShowEnergyLabels() {
     if (InComparison()) {
         for (int i = 1; i <= 4; ++i) {
             if (shown) {
-                draw::DrawText(200, 75 * i - 30, " Total Energy :", 0);
+                draw::DrawText(200, 75 * i - 30, platform::language::Text(platform::language::TextId::ComparisonTotalEnergy), 0);
             } else {
                 draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
                 comparisonEnergyReadouts[i - 1].Erase();  // a long number reaches past the blocks
             }
         }
     } else if (shown) {
-        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(454, 153, platform::language::Text(platform::language::TextId::TotalEnergy), 0);
         draw::DrawText(614, 163, "[J]", 0);
     } else {
         // The inside of the energy box, x 454 to 637: its right edge stays.
