@@ -14,6 +14,7 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/chaos_views.h"
@@ -158,7 +159,7 @@ void ExplanationsMenu() {
 }
 
 void LeaveQuestion() {
-    masks::ShowMessageBox("Leave Program (y/n) ?");
+    masks::ShowMessageBox(platform::language::Text(platform::language::TextId::LeaveQuestion));
     const uint8_t key = input::ReadUpperKey();
     // An extended key is a no as well; its scan code is read here so that it
     // does not reach the main menu as a character of its own.

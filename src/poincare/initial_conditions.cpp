@@ -65,7 +65,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     draw::DrawText(kLabelX, kLabelRows[1], Text(TextId::AngleLabel), kTextColour);
     draw::DrawText(kLabelX, kLabelRows[2], Text(TextId::VelocityLabel1), kTextColour);
     draw::DrawText(kLabelX, kLabelRows[3], Text(TextId::VelocityLabel2), kTextColour);
-    views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
+    views::ShowStatus(Text(TextId::PickHelp), kPromptColour);
 
     graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
                             model::PlotFrame::bottom, window.xMin, window.yMax, window.xMax, window.yMin});
@@ -93,7 +93,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         balance = BalanceAt(point.x, point.y);
         if (!balance.allowed() && !cancelled) {
             views::EraseStatus(58);
-            views::ShowStatus(" Initial Condition not allowed < Press any key >", kPromptColour);
+            views::ShowStatus(platform::language::Text(platform::language::TextId::StartNotAllowed), kPromptColour);
             input::WaitKeyAndFlush();
             views::EraseStatus(58);
         }
@@ -114,7 +114,7 @@ void ChooseOrbitColour(int16_t& colour) {
         colour = int16_t(colour % 10 + 1);
         return;
     }
-    views::ShowStatus(" Select Color   < F1 - F10 >", kPromptColour);
+    views::ShowStatus(platform::language::Text(platform::language::TextId::SelectColour), kPromptColour);
     views::EraseStatus(kColourKeyCells, 420);
     views::DrawColourKey();
     // There is no way out without a colour: every other key is ignored.

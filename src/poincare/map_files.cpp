@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
@@ -49,7 +50,7 @@ MapFileNames BaseName() {
     return {base + ".pop", base + ".poi"};
 }
 
-void ReportOnStatusLine(const char* message) {
+void ReportOnStatusLine(std::string_view message) {
     views::ShowStatus(message, 4);
     input::WaitKeyAndFlush();
     views::EraseStatus(58);
@@ -198,7 +199,7 @@ bool LoadMap(MapWindow& window) {
         return false;
     }
     if (pictureError == 0 && !matching) {
-        ReportOnStatusLine("Map files do not belong together. Press any key");
+        ReportOnStatusLine(platform::language::Text(platform::language::TextId::MapFilesApart));
         return false;
     }
     if (pictureError == 0) {

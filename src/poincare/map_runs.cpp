@@ -32,11 +32,11 @@ namespace ctrl = platform::console::ctrl;
 constexpr int16_t kPromptColour = 4;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
-void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
+void Prompt(std::string_view text) { views::ShowStatus(text, kPromptColour); }
 
 // A question on the status line and its answer (ReadUpperRunKey); a tap
 // on the answer the question names gives it.
-uint8_t Ask(const char* text) {
+uint8_t Ask(std::string_view text) {
     Prompt(text);
     const views::ScreenButtonsScope answers;
     views::AddPromptButtons(views::kStatusLineStart, views::kStatusLineY, text);
@@ -109,7 +109,7 @@ void SaveComputedMap(const MapWindow& window) {
             continue;
         }
         views::EraseStatus(48);
-        const bool discard = IsYes(Ask(" Map not saved. Discard it ?  < Y / any other key >"));
+        const bool discard = IsYes(Ask(platform::language::Text(platform::language::TextId::DiscardMap)));
         views::EraseStatus(52);
         if (discard) {
             return;
@@ -267,7 +267,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape:
         views::EraseStatus(48);
-        run.key = IsYes(Ask(" Quit ?   < Y / any other key >")) ? ctrl::kEscape : uint8_t('x');
+        run.key = IsYes(Ask(platform::language::Text(platform::language::TextId::QuitMap))) ? ctrl::kEscape : uint8_t('x');
         views::EraseStatus(48);
         break;
     case 'c':
@@ -289,7 +289,7 @@ void RunPoincareToFile() {
     PrepareMapScreen(window);
 
     views::EraseStatus(48);
-    uint8_t answer = Ask(" Draw Boundary ?  < Y / any other key >");
+    uint8_t answer = Ask(platform::language::Text(platform::language::TextId::DrawBoundary));
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
@@ -366,7 +366,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape: {
         views::EraseStatus(48);
-        key = Ask(" Quit ?   < Y / any other key >");
+        key = Ask(platform::language::Text(platform::language::TextId::QuitMap));
         // Here a second Escape confirms as well.
         if (key == ctrl::kEscape || IsYes(key)) {
             key = ctrl::kEscape;
@@ -374,7 +374,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
             mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
             mapRun.orbit = int16_t(OrbitCount());
             views::EraseStatus(48);
-            Prompt("    PLEASE WAIT   ");
+            Prompt(platform::language::Text(platform::language::TextId::PleaseWait));
         } else {
             key = 'x';
             views::EraseStatus(48);
@@ -391,7 +391,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
 
 void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     input::DropMouseKeys();  // a click made before the choice is not for it
-    Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
+    Prompt(platform::language::Text(platform::language::TextId::ZoomHelp));
     graphics::PixelRectangle picked{30, 30, 100, 100};
     accepted = graphics::PickRectangle(
         picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});

@@ -81,11 +81,11 @@ void HardcopyMenu() {
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
-            ShowStatus("    Printer not ready. Please press any key", kPromptColour);
+            ShowStatus(platform::language::Text(platform::language::TextId::PrinterNotReady), kPromptColour);
             input::ReadUpperRunKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
-            ShowStatus("    Printing goes on in the background. Please press any key", kPromptColour);
+            ShowStatus(platform::language::Text(platform::language::TextId::PrintingInBackground), kPromptColour);
             input::ReadUpperRunKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();

@@ -425,7 +425,7 @@ void HandleFunctionKey(uint8_t scanCode) {
         flags.singleStep = false;
     }
     if (flags.singleStep) {
-        ShowStatus("SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+        ShowStatus(platform::language::Text(platform::language::TextId::SingleStep), 4);
     } else {
         EraseStatus(44);
     }
