@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "input/console_keys.h"
@@ -24,6 +25,7 @@
 #include "model/integrators.h"
 #include "platform/console/console.h"
 #include "platform/graph/graph.h"
+#include "platform/language/language.h"
 #include "platform/mouse/mouse_device.h"
 #include "views/chaos_picture.h"
 #include "views/chaos_views.h"
@@ -180,9 +182,10 @@ void ShowMotionReadouts(const model::PendulumState& s) {
 // parameter form has them.
 void ShowDragReadouts(const model::PendulumState& s) {
     char text[64];
-    std::snprintf(text, sizeof text, "phi : %10.3f [deg]", s.phi * 180.0 / std::numbers::pi);
+    // The format is the language's text: its one number is the angle.
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPhi)).c_str(), s.phi * 180.0 / std::numbers::pi);
     motion.readouts.Show(453, 100, text);
-    std::snprintf(text, sizeof text, "psi : %10.3f [deg]", s.psi * 180.0 / std::numbers::pi);
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPsi)).c_str(), s.psi * 180.0 / std::numbers::pi);
     motion.readouts.Show(453, 115, text);
 }
 
