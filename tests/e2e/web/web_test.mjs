@@ -400,6 +400,24 @@ async function handsOn() {
                                              null, { timeout: 10000 }).then(() => true, () => false);
   check(printers && printed && (await bar('Hardcopy').isVisible()),
         'the key bar offers the printers of the hardcopy menu, prints, and shows the map\'s keys again');
+
+  // The language switch: German screens, as the headless program shows them with --lang de.
+  await page.selectOption('#language', 'de');
+  await page.waitForURL(/lang=de/);
+  await waitForInput(page);
+  await touchAt(page, cdp, [320, 175]);
+  await waitForInput(page);
+  const german = path.join(work, 'german');
+  fs.mkdirSync(german, { recursive: true });
+  fs.writeFileSync(path.join(german, 'menu.script'), 'ticks 1\nkey Space\nticks 1\nsnap german_menu\n');
+  try {
+    execFileSync(nativeProgram, ['--headless', '--script', path.join(german, 'menu.script'), '--snap-dir', work, '--lang', 'de'],
+                 { cwd: german, stdio: 'pipe' });
+  } catch (error) {
+    if (error.status !== 124) throw error;
+  }
+  check((await differingPixels(page, fs.readFileSync(path.join(work, 'german_menu.png')))) === 0,
+        'the language switch shows the German main menu as the headless program with --lang de');
   await context.close();
 }
 
