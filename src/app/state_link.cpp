@@ -44,22 +44,43 @@ constexpr std::array<NumberName, 11> kNumbers = {{
     {"tol", "zeverfwahl", 5},
 }};
 
-struct NamedMethod {
+// A value of the link's words: the method, the view.
+template <typename T>
+struct Named {
     std::string_view name;
-    IntegrationMethod method;
+    T value;
 };
-constexpr NamedMethod kMethods[] = {
+
+// The value of the name, nullopt for none.
+template <typename T, size_t N>
+std::optional<T> ValueNamed(const Named<T> (&table)[N], std::string_view name) {
+    for (const Named<T>& entry : table) {
+        if (entry.name == name) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+// The name of the value, empty for none.
+template <typename T, size_t N>
+std::string_view NameOf(const Named<T> (&table)[N], T value) {
+    for (const Named<T>& entry : table) {
+        if (entry.value == value) {
+            return entry.name;
+        }
+    }
+    return {};
+}
+
+constexpr Named<IntegrationMethod> kMethods[] = {
     {"euler", IntegrationMethod::Euler},
     {"leapfrog", IntegrationMethod::Leapfrog},
     {"rk4", IntegrationMethod::RungeKuttaSimple},
     {"rk-adapted", IntegrationMethod::RungeKuttaAdapted},
 };
 
-struct NamedView {
-    std::string_view name;
-    ViewMode view;
-};
-constexpr NamedView kViews[] = {
+constexpr Named<ViewMode> kViews[] = {
     {"pendulum", ViewMode::DoublePendulum},
     {"phase-inner", ViewMode::PhaseSpaceInner},
     {"phase-outer", ViewMode::PhaseSpaceOuter},
@@ -174,21 +195,19 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
         }
         if (name == "method") {
             known = true;
-            const auto method = std::find_if(std::begin(kMethods), std::end(kMethods),
-                                             [&](const NamedMethod& m) { return m.name == value; });
-            if (method == std::end(kMethods)) {
+            const std::optional<IntegrationMethod> method = ValueNamed(kMethods, value);
+            if (!method) {
                 return refuse("the link's method '" + std::string(value) +
                               "' is none of euler, leapfrog, rk4, rk-adapted");
             }
-            parsed.link.integration.method = method->method;
+            parsed.link.integration.method = *method;
         } else if (name == "view") {
             known = true;
-            const auto view =
-                std::find_if(std::begin(kViews), std::end(kViews), [&](const NamedView& v) { return v.name == value; });
-            if (view == std::end(kViews)) {
+            const std::optional<ViewMode> view = ValueNamed(kViews, value);
+            if (!view) {
                 return refuse("the link's view '" + std::string(value) + "' is not a view a link can open");
             }
-            parsed.link.view = view->view;
+            parsed.link.view = *view;
         }
         if (!known) {
             return refuse("the link has no value named '" + std::string(name) + "'");
@@ -214,15 +233,9 @@ std::string MakeStateLink() {
             }
         }
     }
-    for (const NamedMethod& method : kMethods) {
-        if (method.method == link.integration.method) {
-            text += "&method=" + std::string(method.name);
-        }
-    }
-    for (const NamedView& view : kViews) {
-        if (view.view == model::runFlags.view) {
-            text += "&view=" + std::string(view.name);
-        }
+    text += "&method=" + std::string(NameOf(kMethods, link.integration.method));
+    if (const std::string_view view = NameOf(kViews, model::runFlags.view); !view.empty()) {
+        text += "&view=" + std::string(view);
     }
     return text;
 }

@@ -4,17 +4,14 @@
 #include "app/main_program.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/program_data_fixture.h"
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
 #include "input/key_input.h"
-#include "masks/mask_binding.h"
-#include "masks/mask_loader.h"
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
-#include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
 #include "platform/fpu/fpu.h"
 #include "platform/graph/graph.h"
@@ -27,7 +24,6 @@ namespace con = platform::console;
 namespace video = platform::video;
 
 using MainProgramDeathTest = FreshMachine;
-using MainProgramTest = FreshMachine;
 
 // Installed before the program's exit procedure, so it runs after it and
 // reports what the program left behind.
@@ -63,20 +59,14 @@ TEST_F(MainProgramDeathTest, AFatalErrorInGraphicsModeEndsOnAClearedTextScreen) 
         ::testing::ExitedWithCode(100), "^text mode 1, attribute 1E, blank 1, masked 0\nRuntime error 100\n$");
 }
 
-TEST_F(MainProgramTest, NoCursorBlinksOnTheTitle) {
-    const char* folder = std::getenv("PENDULUM_DATA");
-    if (folder == nullptr) {
-        GTEST_SKIP() << "PENDULUM_DATA names the folder of the built mask files";
-    }
-    platform::dos::MountDrive('Z', folder, platform::dos::Access::ReadOnly);
-    masks::ResetMaskModule();
-    masks::LoadMaskCatalog("ZELTA");
+using MainProgramWithDataTest = ProgramDataFixture;
+
+TEST_F(MainProgramWithDataTest, NoCursorBlinksOnTheTitle) {
     input::InitKeyInput();
     con::SetCursorShape(0x0607);
     con::PushKey(con::KeyForCharacter(' '));
     app::ShowTitle("");
     EXPECT_EQ(con::CursorShape(), con::kCursorHidden);
-    masks::ResetMaskModule();
 }
 
 }  // namespace

@@ -5,34 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "masks/mask_loader.h"
-#include "platform/dos/drive.h"
-#include "platform/machine_fixture.h"
+#include "app/program_data_fixture.h"
 
 namespace {
 
 using model::IntegrationMethod;
 using model::ViewMode;
 
-class StateLinkTest : public FreshMachine {
+class StateLinkTest : public ProgramDataFixture {
 protected:
     void SetUp() override {
-        FreshMachine::SetUp();
-        const char* folder = std::getenv("PENDULUM_DATA");
-        if (folder == nullptr) {
-            GTEST_SKIP() << "PENDULUM_DATA names the folder of the built mask files";
-        }
-        platform::dos::MountDrive('Z', folder, platform::dos::Access::ReadOnly);
-        masks::ResetMaskModule();
-        masks::LoadMaskCatalog("ZELTA");
+        ProgramDataFixture::SetUp();
         model::SetDefaults();
-    }
-    void TearDown() override {
-        masks::ResetMaskModule();
-        FreshMachine::TearDown();
     }
     static app::StateLink Defaults() {
         return {model::PendulumParams{}, model::InitialConditions{}, model::IntegrationSettings{}, std::nullopt};
