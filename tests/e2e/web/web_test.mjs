@@ -401,7 +401,9 @@ async function handsOn() {
   check(printers && printed && (await bar('Hardcopy').isVisible()),
         'the key bar offers the printers of the hardcopy menu, prints, and shows the map\'s keys again');
 
-  // The language switch: German screens, as the headless program shows them with --lang de.
+  // The language switch: German screens, as the headless program shows them
+  // with --lang de (the address without the link, which would open its view).
+  await page.evaluate(() => history.replaceState(null, '', location.pathname));
   await page.selectOption('#language', 'de');
   await page.waitForURL(/lang=de/);
   await waitForInput(page);
