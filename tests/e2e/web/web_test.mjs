@@ -401,6 +401,21 @@ async function handsOn() {
   check(printers && printed && (await bar('Hardcopy').isVisible()),
         'the key bar offers the printers of the hardcopy menu, prints, and shows the map\'s keys again');
 
+  // A link with a value outside its field's limits is refused on the title,
+  // as the headless program refuses it with --state.
+  await page.goto(url + '#m1=2&phi=400');
+  await waitForInput(page);
+  fs.mkdirSync(path.join(work, 'refused'), { recursive: true });
+  fs.writeFileSync(path.join(work, 'refused', 'title.script'), 'ticks 1\nsnap refused_title\n');
+  try {
+    execFileSync(nativeProgram, ['--headless', '--script', path.join(work, 'refused', 'title.script'), '--snap-dir', work,
+                                 '--state', 'm1=2&phi=400'], { cwd: path.join(work, 'refused'), stdio: 'pipe' });
+  } catch (error) {
+    if (error.status !== 124) throw error;
+  }
+  check((await differingPixels(page, fs.readFileSync(path.join(work, 'refused_title.png')))) === 0,
+        'a shared link with phi = 400 is refused on the title screen, as --state refuses it');
+
   // The language switch: German screens, as the headless program shows them
   // with --lang de (the address without the link, which would open its view).
   await page.evaluate(() => history.replaceState(null, '', location.pathname));
