@@ -403,7 +403,7 @@ async function handsOn() {
 
   // A link with a value outside its field's limits is refused on the title,
   // as the headless program refuses it with --state.
-  await page.goto(url + '#m1=2&phi=400');
+  await page.goto(url + '?refused#m1=2&phi=400');  // a new query: the page loads anew
   await waitForInput(page);
   fs.mkdirSync(path.join(work, 'refused'), { recursive: true });
   fs.writeFileSync(path.join(work, 'refused', 'title.script'), 'ticks 1\nsnap refused_title\n');
