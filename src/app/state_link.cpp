@@ -12,6 +12,7 @@
 #include "masks/mask_catalog.h"
 #include "model/state.h"
 #include "platform/host/backend.h"
+#include "platform/language/language.h"
 #include "platform/machine.h"
 #include "platform/video/notice.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 using model::IntegrationMethod;
 using model::ViewMode;
+using platform::language::Text;
+using platform::language::TextId;
 
 // A number of the link, with the field of the form that limits it.
 struct NumberName {
@@ -171,7 +174,7 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
         }
         const size_t equals = pair.find('=');
         if (equals == std::string_view::npos) {
-            return refuse("the link's part '" + std::string(pair) + "' has no value");
+            return refuse(Text(TextId::LinkNoValue, {pair}));
         }
         const std::string_view name = pair.substr(0, equals), value = pair.substr(equals + 1);
         bool known = false;
@@ -183,13 +186,13 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
             known = true;
             const std::optional<double> read = NumberOf(value);
             if (!read) {
-                return refuse("the link's " + std::string(name) + " is not a number: '" + std::string(value) + "'");
+                return refuse(Text(TextId::LinkNotNumber, {name, value}));
             }
             const double number = *read;
             const masks::MaskField* field = FormField(kNumbers[i].mask, kNumbers[i].field);
             if (field != nullptr && (number < field->minimum || number > field->maximum)) {
-                return refuse("the link's " + std::string(name) + " = " + std::string(value) + " is outside " +
-                              NumberText(field->minimum) + " to " + NumberText(field->maximum));
+                return refuse(
+                    Text(TextId::LinkOutside, {name, value, NumberText(field->minimum), NumberText(field->maximum)}));
             }
             *numbers[i] = number;
         }
@@ -197,20 +200,19 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
             known = true;
             const std::optional<IntegrationMethod> method = ValueNamed(kMethods, value);
             if (!method) {
-                return refuse("the link's method '" + std::string(value) +
-                              "' is none of euler, leapfrog, rk4, rk-adapted");
+                return refuse(Text(TextId::LinkMethod, {value}));
             }
             parsed.link.integration.method = *method;
         } else if (name == "view") {
             known = true;
             const std::optional<ViewMode> view = ValueNamed(kViews, value);
             if (!view) {
-                return refuse("the link's view '" + std::string(value) + "' is not a view a link can open");
+                return refuse(Text(TextId::LinkView, {value}));
             }
             parsed.link.view = *view;
         }
         if (!known) {
-            return refuse("the link has no value named '" + std::string(name) + "'");
+            return refuse(Text(TextId::LinkUnknown, {name}));
         }
     }
     // As the method form: the adaptive method needs gravity to measure its

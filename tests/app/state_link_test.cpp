@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program_data_fixture.h"
+#include "platform/language/language.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ TEST_F(StateLinkTest, TheLinkOfTheRecordsGivesThemBack) {
     EXPECT_EQ(parsed.link.integration.method, IntegrationMethod::RungeKuttaAdapted);
     EXPECT_EQ(parsed.link.integration.stepSize, 0.002);
     EXPECT_EQ(parsed.link.view, ViewMode::ButterflyEffect);
+}
+
+TEST_F(StateLinkTest, TheRefusalSpeaksTheLanguageOfTheScreens) {
+    platform::language::SetLanguage(platform::language::Language::German);
+    EXPECT_EQ(app::ParseStateLink("phi=400", Defaults()).error, "phi = 400 des Links liegt nicht zwischen -360 und 360");
+    platform::language::SetLanguage(platform::language::Language::English);
 }
 
 TEST_F(StateLinkTest, WithoutGravityTheAdaptiveMethodIsRungeKutta) {
