@@ -29,7 +29,7 @@ german_words=(Datei Pfad Hauptmenü Darstellung Erklärungen ändern laden speic
 # The texts of a graphics snapshot where the screens write them.
 graphics_text() {
     local png=$1 colour y
-    for colour in 0 1 4 9 12 15; do
+    for colour in 0 4 12 15; do
         "$snapshot_tool" text "$png" 10 9 55 "$colour"; echo
         "$snapshot_tool" text "$png" 455 12 23 "$colour"; echo
         "$snapshot_tool" text "$png" 476 140 20 "$colour"; echo
