@@ -129,10 +129,11 @@ void DrawButterflyFrame() {
     draw::DrawText(476, 140, platform::language::Text(platform::language::TextId::ChartTime), 0);
 
     draw::DrawText(453, 180, platform::language::Text(platform::language::TextId::LyapunovTitle), 0);
-    draw::DrawText(
-        453, 214,
-        " N=" + std::to_string(butterflyRun.count) + " spread" + ScientificText(model::butterflySettings.spread, 10),
-        0);
+    draw::DrawText(453, 214,
+                   platform::language::Text(platform::language::TextId::ButterflyCount,
+                                            {std::to_string(butterflyRun.count),
+                                             ScientificText(model::butterflySettings.spread, 10)}),
+                   0);
     ShowLyapunovReadouts(butterflyRun);
 }
 

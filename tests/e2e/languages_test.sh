@@ -18,7 +18,7 @@ english_words=(Main Menu Display Explanations Parameters Change Load Save Leave 
                Energy Energies Stop Clear again Hardcopy Magnify Reduce Boundary File Path Press key Back
                Angle Length Mass Velocity Gravity Motion Butterfly Spread Orbit Points Cancel Choose simple
                adapted Tolerance Step Geometry Information Comparison Phase Inner Outer Individual Quit
-               Selection deviation Total PRESS ANY CONTINUE IMPORTANT Color separation slope pixel deg)
+               Selection deviation Total PRESS ANY CONTINUE IMPORTANT Color separation slope pixel deg spread)
 german_words=(Datei Pfad Hauptmenü Darstellung Erklärungen ändern laden speichern beenden Verfahren Pendel
               Energie Energien Anhalten Löschen Neustart Drucken Vergrößern Verkleinern Grenze Taste Zurück
               Winkel Länge Masse Geschw Schwerkraft Bewegung Schmetterlingseffekt Streuung Bahnfarben Punkte
@@ -33,7 +33,7 @@ graphics_text() {
         "$snapshot_tool" text "$png" 10 9 55 "$colour"; echo
         "$snapshot_tool" text "$png" 455 12 23 "$colour"; echo
         "$snapshot_tool" text "$png" 476 140 20 "$colour"; echo
-        for y in 15 30 100 115 153 155 177 180 187 192 197 207; do
+        for y in 15 30 100 115 153 155 177 180 187 192 197 207 214; do
             "$snapshot_tool" text "$png" 453 "$y" 23 "$colour"; echo
             "$snapshot_tool" text "$png" 454 "$y" 23 "$colour"; echo
         done
