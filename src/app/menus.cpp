@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "platform/console/console.h"
 #include "poincare/map_runs.h"
+#include "views/chaos_map.h"
 #include "views/chaos_views.h"
 #include "views/run_loop.h"
 
@@ -113,8 +114,10 @@ void DisplayLoop() {
             views::RunSimulation();
         } else if (view == ViewMode::PoincareMap) {
             RunPoincareView();
+        } else if (view == ViewMode::ChaosMap) {
+            views::RunChaosMap();
         }
-        if (view <= ViewMode::PoincareMap || chaos) {
+        if (view <= ViewMode::PoincareMap || chaos || view == ViewMode::ChaosMap) {
             // A graphics run has replaced the text screen; a click made
             // there is not for the menu.
             input::DropMouseKeys();

@@ -12,8 +12,8 @@
 #include "batch/atlas_picture.h"
 #include "batch/cluster.h"
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
-#include "batch/npy_file.h"
+#include "platform/csv_file.h"
+#include "platform/npy_file.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
@@ -192,7 +192,7 @@ private:
 
 bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
-    CsvFile csv;
+    platform::CsvFile csv;
     if (!csv.Open(path, {"phi0_deg", "psi0_deg", "value"}, comments)) {
         return false;
     }
@@ -272,7 +272,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         report(WriteCsv(o.csvPath, grid, values, o.record.Comments(record)), o.csvPath);
     }
     if (!o.npyPath.empty()) {
-        report(WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
+        report(platform::WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
     }
     if (!o.pngPath.empty()) {
         const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 #include "batch/motion_run.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
@@ -74,7 +74,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
     }
 }
 
-void WriteRow(CsvFile& csv, long step, const model::LyapunovRun& run) {
+void WriteRow(platform::CsvFile& csv, long step, const model::LyapunovRun& run) {
     csv.Integer(step);
     csv.Number(run.pendulums[0].t);
     csv.Number(run.separation);
@@ -106,7 +106,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
     o.model.Record(record);
-    CsvFile csv;
+    platform::CsvFile csv;
     if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;

@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 #include "batch/progress.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
@@ -49,7 +49,7 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
 
 bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    CsvFile csv;
+    platform::CsvFile csv;
     if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments)) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 
 #include "draw/world_draw.h"
 #include "masks/mask_format.h"
@@ -69,6 +70,13 @@ constexpr LegendEntry kLegend[] = {
     {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},  {'s', "Save            < s >", 304},
     {'l', "Load            < l >", 314}, {'h', "Hardcopy        < h >", 324},  {'i', "New Init. Cond. < i >", 224},
     {'z', "Zoom            < z >", 234}, {'b', "Draw Boundary   < b >", 284},
+};
+
+// The chaos map's own keys.
+constexpr LegendEntry kMapLegend[] = {
+    {'z', "Zoom (drag)     < z >", 224}, {'u', "Zoom back       < u >", 234}, {'m', "Measure         < m >", 244},
+    {'+', "Duration      < + - >", 254}, {'\r', "Pendulum    <RETURN>", 274}, {'b', "Butterfly       < b >", 284},
+    {'s', "Save            < s >", 304}, {'h', "Hardcopy        < h >", 324},
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
@@ -314,7 +322,9 @@ void DrawAxes() {
 
 void DrawKeyLegend() {
     draw::DrawText(455, 334, "Main Menu     < ESC >", 0);
-    for (const LegendEntry& entry : kLegend) {
+    const std::span<const LegendEntry> legend =
+        CurrentView() == ViewMode::ChaosMap ? std::span<const LegendEntry>(kMapLegend) : kLegend;
+    for (const LegendEntry& entry : legend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
             draw::DrawText(455, entry.y, entry.text, 0);
         }

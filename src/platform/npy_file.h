@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-namespace batch {
+namespace platform {
 
 // values holds rows x columns numbers, row after row.
 [[nodiscard]] bool WriteNpy(const std::string& path, std::span<const double> values, int rows, int columns);
 
-}  // namespace batch
+}  // namespace platform

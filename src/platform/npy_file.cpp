@@ -1,12 +1,12 @@
 // The .npy writer.
-#include "batch/npy_file.h"
+#include "platform/npy_file.h"
 
 #include <bit>
 #include <cstdint>
 
 #include "platform/save_file.h"
 
-namespace batch {
+namespace platform {
 
 static_assert(std::endian::native == std::endian::little, "the data is written as the machine holds it");
 
@@ -32,4 +32,4 @@ bool WriteNpy(const std::string& path, std::span<const double> values, int rows,
     return file.Commit();
 }
 
-}  // namespace batch
+}  // namespace platform

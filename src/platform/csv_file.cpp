@@ -1,9 +1,9 @@
 // CSV output of the subcommands.
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 
 #include <charconv>
 
-namespace batch {
+namespace platform {
 
 bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
                    std::span<const std::string> comments) {
@@ -55,4 +55,4 @@ void CsvFile::EndRow() {
 
 bool CsvFile::Commit() { return file_.Commit(); }
 
-}  // namespace batch
+}  // namespace platform

@@ -13,7 +13,7 @@
 
 #include "platform/save_file.h"
 
-namespace batch {
+namespace platform {
 
 class CsvFile {
 public:
@@ -38,4 +38,4 @@ private:
     bool rowStarted_ = false;
 };
 
-}  // namespace batch
+}  // namespace platform
