@@ -180,14 +180,16 @@ void ChaosMap::DrawScreen() {
     viewTexts.yMinLabel = Number("%.2f", grid.psiMin);
     viewTexts.yMaxLabel = Number("%9.2f", grid.psiMax);
     DrawFrame();
-    draw::DrawText(300, 335, "phi0", 0);
+    draw::DrawText(230, 335, "phi0", 0);
     draw::DrawTextVertical(9, 230, "psi0", 0);
     draw::FillBar(kMapLeft, kMapTop, kMapLeft + kMapWidth - 1, kMapTop + kMapHeight - 1, kNoFlipRegister);
     DrawParameterPanel();
     DrawColourKey();
     readouts_.Forget();
-    drawnPasses_ = 0;
-    DrawNewPasses();
+    drawnPasses_ = passes_.PassesDone();
+    for (int pass = 0; pass < drawnPasses_; ++pass) {
+        DrawPass(pass);
+    }
     ShowPanel();
     Crosshair();
 }
