@@ -10,7 +10,6 @@
 #include <optional>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 #include <string>
 #include <vector>
 
@@ -171,10 +170,7 @@ void ChaosMap::Enter() {
 
 void ChaosMap::DrawScreen() {
     const atlas::Grid& grid = mapSettings.zooms.back();
-    viewTexts.title = "Chaos Map";
-    viewTexts.keySet = MapKeySet();
-    viewTexts.xUnit = "[Deg]";
-    viewTexts.yUnit = "[Deg]";
+    SetViewTexts();
     viewTexts.xMinLabel = Number("%.2f", grid.phiMin);
     viewTexts.xMaxLabel = Number("%9.2f", grid.phiMax);
     viewTexts.yMinLabel = Number("%.2f", grid.psiMin);
@@ -551,17 +547,6 @@ void ChaosMap::Run() {
 }
 
 }  // namespace
-
-const ViewKeySet& MapKeySet() {
-    static const ViewKeySet keys = [] {
-        ViewKeySet set;
-        for (const char key : std::string_view("\rbhmsuz+-")) {
-            set.set(uint8_t(key));
-        }
-        return set;
-    }();
-    return keys;
-}
 
 void RunChaosMap() {
     MapPasses passes(MapPasses::MachineThreads());

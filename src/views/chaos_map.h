@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "views/layouts.h"
 
 namespace views {
 
@@ -24,9 +23,6 @@ inline constexpr std::array<double, 4> kMapDurations = {10.0, 30.0, 100.0, 300.0
 inline constexpr int16_t kNoFlipRegister = 0, kCannotFlipRegister = 7;
 inline constexpr std::array<int16_t, 14> kRampRegisters = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15};
 inline constexpr std::array<int, 14> kRampColours = {8, 32, 1, 33, 17, 49, 57, 10, 35, 14, 38, 26, 23, 55};
-
-// The keys of the map besides Escape, the cursor keys and the pointer.
-const ViewKeySet& MapKeySet();
 
 // Runs the map until Escape (or the right button); returns in text mode
 // with the palette as it was. The zoom, measure, duration and crosshair

@@ -43,7 +43,10 @@ const ViewKeySet& KeySetOf(ViewMode view) {
     static const ViewKeySet mapBatch = KeySet("ciqz"sv);
     static const ViewKeySet mapInteractive = KeySet("bchilpqsz"sv);
     static const ViewKeySet chaos = KeySet("\0 cehnq"sv);
+    static const ViewKeySet chaosMap = KeySet("\rbhmsuz+-"sv);
     switch (view) {
+    case ViewMode::ChaosMap:
+        return chaosMap;
     case ViewMode::PendulumMotion:
     case ViewMode::ButterflyEffect:
         return chaos;
@@ -192,9 +195,11 @@ void SetViewTexts() {
     static constexpr Texts kChaosTexts[] = {
         {"Pendulum in Motion", "", ""},
         {"Butterfly Effect", "", ""},
+        {"Chaos Map", "[Deg]", "[Deg]"},
     };
     const ViewMode view = CurrentView();
-    const Texts& texts = IsChaosView(view) ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
+    const Texts& texts = view >= ViewMode::PendulumMotion ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)]
+                                                          : kTexts[int(view)];
     viewTexts.title = texts.title;
     viewTexts.xUnit = texts.xUnit;
     viewTexts.yUnit = texts.yUnit;
