@@ -52,6 +52,8 @@ constexpr int kMapLeft = kFrameLeft + 1, kMapTop = kFrameTop + 1;
 constexpr int kMapWidth = kFrameRight - kFrameLeft - 1, kMapHeight = kFrameBottom - kFrameTop - 1;
 constexpr int16_t kPromptColour = 4, kCrosshairColour = 15;
 constexpr int kStatusCells = 79;
+// The cursor keys' steps, as in the other pickers.
+constexpr int kCoarseStep = 8, kFineStep = 1;
 // A drag shorter than this on either axis is a click.
 constexpr int kSmallestZoom = 3;
 // How long the emulated PC waits for a pass between looks at the keys.
@@ -67,6 +69,7 @@ struct MapSettings {
     int durationIndex = 1;
     std::vector<atlas::Grid> zooms;  // the windows zoomed into, the current one last
     int cursorX = kMapWidth / 2, cursorY = kMapHeight / 2;
+    int cursorStep = kCoarseStep;  // pixels a cursor key moves; Tab toggles
 };
 
 MapSettings mapSettings;
@@ -453,10 +456,10 @@ void ChaosMap::HandleKey(con::Key key) {
     if (key.extended) {
         int dx = 0, dy = 0;
         switch (key.code) {
-        case scan::kLeft: dx = -1; break;
-        case scan::kRight: dx = 1; break;
-        case scan::kUp: dy = -1; break;
-        case scan::kDown: dy = 1; break;
+        case scan::kLeft: dx = -mapSettings.cursorStep; break;
+        case scan::kRight: dx = mapSettings.cursorStep; break;
+        case scan::kUp: dy = -mapSettings.cursorStep; break;
+        case scan::kDown: dy = mapSettings.cursorStep; break;
         default: return;
         }
         Crosshair();
@@ -469,6 +472,9 @@ void ChaosMap::HandleKey(con::Key key) {
     switch (key.code) {
     case ctrl::kEscape:
         done_ = true;
+        break;
+    case ctrl::kTab:
+        mapSettings.cursorStep = mapSettings.cursorStep == kCoarseStep ? kFineStep : kCoarseStep;
         break;
     case ctrl::kEnter:
         StepInto(ViewMode::PendulumMotion);
