@@ -9,7 +9,9 @@
 #include <array>
 #include <optional>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,13 +96,14 @@ bool Exists(const std::string& hostPath) {
 }
 
 // The colour register of a value: black when it never flips, grey when it
-// cannot, else its place on the ramp.
+// cannot (or, for pendulums that give no number, is not a number), else
+// its place on the ramp.
 int16_t ColourOf(double value) {
+    if (std::isnan(value)) {
+        return kCannotFlipRegister;
+    }
     double fraction = 0.0;
     if (mapSettings.measure == atlas::Measure::Flip) {
-        if (std::isnan(value)) {
-            return kCannotFlipRegister;
-        }
         if (std::isinf(value)) {
             return kNoFlipRegister;
         }
@@ -387,7 +390,14 @@ void ChaosMap::Save() {
     }
     const std::string npyPath = folder + name + ".npy";
     const std::string csvPath = folder + name + ".csv";
-    bool written = platform::WriteNpy(npyPath, values, grid.height, grid.width);
+    // The file that failed and why, for the status line.
+    std::string failed;
+    auto check = [&](bool written, const std::string& path) {
+        if (!written && failed.empty()) {
+            failed = platform::dos::DosNameOfHostFile(path) + ": " + std::strerror(errno);
+        }
+    };
+    check(platform::WriteNpy(npyPath, values, grid.height, grid.width), npyPath);
     platform::CsvFile csv;
     if (csv.Open(csvPath, {"phi0_deg", "psi0_deg", "value"})) {
         for (int row = 0; row < grid.height; ++row) {
@@ -398,15 +408,15 @@ void ChaosMap::Save() {
                 csv.EndRow();
             }
         }
-        written = csv.Commit() && written;
+        check(csv.Commit(), csvPath);
     } else {
-        written = false;
+        check(false, csvPath);
     }
-    if (written) {
+    if (failed.empty()) {
         platform::video::ShowNotice("Map saved as " + platform::dos::DosNameOfHostFile(npyPath) + " and " +
                                     platform::dos::DosNameOfHostFile(csvPath));
     } else {
-        ShowStatus(" The map could not be saved in C:. Please press any key", kPromptColour);
+        ShowStatus(" Not saved: " + failed + ". Press any key", kPromptColour);
         (void)input::ReadUpperRunKey();
         EraseStatus(kStatusCells);
     }

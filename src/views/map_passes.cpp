@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "atlas/lanes.h"
 
@@ -42,8 +43,13 @@ private:
 };
 
 MapPasses::MapPasses(int threads) : lanes_(atlas::WidestLanes()) {
-    for (int i = 0; i < threads; ++i) {
-        workers_.emplace_back([this] { WorkerLoop(); });
+    try {
+        for (int i = 0; i < threads; ++i) {
+            workers_.emplace_back([this] { WorkerLoop(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for share the cells; with none, Work
+        // computes them.
     }
 }
 
