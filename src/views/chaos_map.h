@@ -16,13 +16,13 @@ inline constexpr std::array<double, 4> kMapDurations = {10.0, 30.0, 100.0, 300.0
 // The map's colours, set through the adapter's palette while it is shown:
 // registers 0 and 7 keep black ("no flip") and grey ("cannot flip"), which
 // the panel's text and background use too, and the other fourteen take a
-// ramp of 6-bit colour values (rgbRGB) whose lightness rises evenly from
-// dark blue through violet, blue and green to pale yellow, as evenly as
-// the adapter's 64 colours allow (in steps of 0.06 +- 0.03 of Oklab
-// lightness, none of them grey).
+// ramp of 6-bit colour values (rgbRGB) whose lightness rises from dark
+// violet through blue, teal and green to pale yellow as evenly as the
+// adapter's 64 colours allow: in steps of 0.05 +- 0.035 of Oklab
+// lightness, none of them grey.
 inline constexpr int16_t kNoFlipRegister = 0, kCannotFlipRegister = 7;
 inline constexpr std::array<int16_t, 14> kRampRegisters = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-inline constexpr std::array<int, 14> kRampColours = {8, 32, 1, 33, 17, 49, 57, 10, 35, 14, 38, 26, 23, 55};
+inline constexpr std::array<int, 14> kRampColours = {40, 1, 24, 17, 49, 57, 10, 3, 14, 15, 46, 19, 23, 55};
 
 // Runs the map until Escape (or the right button); returns in text mode
 // with the palette as it was. The zoom, measure, duration and crosshair

@@ -1,8 +1,10 @@
-// The chaos map as a user meets it: keys are answered while its passes
-// still run, and the adapter's palette is the one from before the map
-// however the map is left.
+// The chaos map as a user meets it: its ramp of colours rises evenly in
+// lightness, keys are answered while its passes still run, and the
+// adapter's palette is the one from before the map however the map is
+// left.
 #include "views/chaos_map.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "atlas/grid.h"
@@ -11,6 +13,37 @@
 #include "views/view_fixture.h"
 
 namespace {
+
+// The Oklab lightness and chroma of a 6-bit colour value (rgbRGB: bits 0
+// to 2 the two-thirds of blue, green and red, bits 3 to 5 their third).
+struct Oklab {
+    double lightness, chroma;
+};
+Oklab OklabOf(int value) {
+    auto linear = [&](int high, int low) {
+        const double c = (0xAA * ((value >> high) & 1) + 0x55 * ((value >> low) & 1)) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(2, 5), g = linear(1, 4), b = linear(0, 3);
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    const double a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
+    const double bb = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s, std::hypot(a, bb)};
+}
+
+TEST(ChaosMapColours, TheRampRisesEvenlyInLightnessAndIsNeverGrey) {
+    const auto& ramp = views::kRampColours;
+    const double step = (OklabOf(ramp.back()).lightness - OklabOf(ramp.front()).lightness) / double(ramp.size() - 1);
+    EXPECT_GT(step, 0.045);
+    for (size_t i = 0; i < ramp.size(); ++i) {
+        EXPECT_GT(OklabOf(ramp[i]).chroma, 0.04) << i;
+        if (i > 0) {
+            EXPECT_NEAR(OklabOf(ramp[i]).lightness - OklabOf(ramp[i - 1]).lightness, step, 0.036) << i;
+        }
+    }
+}
 
 class ChaosMapTest : public views_test::ViewTest {
 protected:
