@@ -58,6 +58,9 @@ constexpr int kStatusCells = 79;
 constexpr int kCoarseStep = 8, kFineStep = 1;
 // A drag shorter than this on either axis is a click.
 constexpr int kSmallestZoom = 3;
+// The narrowest window zoomed into, relative to the angles' size: some
+// thousand times a double's precision for each of the pixels.
+constexpr double kSmallestWindow = 1e-9;
 // How long the emulated PC waits for a pass between looks at the keys.
 constexpr int kWaitMs = 15;
 
@@ -177,11 +180,25 @@ void ChaosMap::Enter() {
 void ChaosMap::DrawScreen() {
     const atlas::Grid& grid = mapSettings.zooms.back();
     SetViewTexts();
-    viewTexts.xMinLabel = Number("%.2f", grid.phiMin);
-    viewTexts.xMaxLabel = Number("%9.2f", grid.phiMax);
-    viewTexts.yMinLabel = Number("%.2f", grid.psiMin);
-    viewTexts.yMaxLabel = Number("%9.2f", grid.psiMax);
+    // The fewest significant digits, from 3, that tell the window's edges
+    // apart, as far as the labels' room allows.
+    int digits = 3;
+    auto label = [&](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        return std::string(text);
+    };
+    while (digits < 8 && (label(grid.phiMin) == label(grid.phiMax) || label(grid.psiMin) == label(grid.psiMax))) {
+        ++digits;
+    }
+    viewTexts.xMinLabel = label(grid.phiMin);
+    viewTexts.xMaxLabel = "";
+    viewTexts.yMinLabel = label(grid.psiMin);
+    viewTexts.yMaxLabel = label(grid.psiMax);
     DrawFrame();
+    // Right-aligned before the unit.
+    const std::string phiMax = label(grid.phiMax);
+    draw::DrawText(396 - 8 * double(phiMax.size()), 335, phiMax, 0);
     draw::DrawText(230, 335, "phi0", 0);
     draw::DrawTextVertical(9, 230, "psi0", 0);
     draw::FillBar(kMapLeft, kMapTop, kMapLeft + kMapWidth - 1, kMapTop + kMapHeight - 1, kNoFlipRegister);
@@ -258,8 +275,9 @@ void ChaosMap::ShowPanel() {
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
     const int x = mapSettings.cursorX, y = mapSettings.cursorY;
     readouts_.Show(453, 95, std::string(flip ? " Flip time" : " Lyapunov ") + Number(" %5g s", Duration()));
-    readouts_.Show(453, 110, " phi0 : " + Number("%10.5f", grid.PhiDeg(x)) + "[Deg]");
-    readouts_.Show(453, 120, " psi0 : " + Number("%10.5f", grid.PsiDeg(grid.height - 1 - y)) + "[Deg]");
+    // Degrees, to the digits a deep zoom needs.
+    readouts_.Show(453, 110, " phi0 :" + Number("%16.10g", grid.PhiDeg(x)));
+    readouts_.Show(453, 120, " psi0 :" + Number("%16.10g", grid.PsiDeg(grid.height - 1 - y)));
     std::string value = " value:        ...";
     if (MapPasses::PassOf(x, y) < passes_.PassesDone()) {
         const double v = passes_.Value(x, y);
@@ -310,6 +328,14 @@ void ChaosMap::Zoom(int left, int top, int right, int bottom) {
     zoomed.phiMax = grid.phiMin + (right + 1) * phiStep;
     zoomed.psiMax = grid.psiMax - top * psiStep;
     zoomed.psiMin = grid.psiMax - (bottom + 1) * psiStep;
+    // Below this the pixels' starts are no longer different doubles.
+    const double limit = kSmallestWindow * std::max({1.0, std::abs(zoomed.phiMin), std::abs(zoomed.psiMin)});
+    if (!(zoomed.phiMax - zoomed.phiMin > limit && zoomed.psiMax - zoomed.psiMin > limit)) {
+        ShowStatus(" No closer: the starts would not differ. Press any key", kPromptColour);
+        (void)input::ReadUpperRunKey();
+        EraseStatus(kStatusCells);
+        return;
+    }
     mapSettings.zooms.push_back(zoomed);
     Restart();
     DrawScreen();

@@ -66,7 +66,7 @@ TEST_F(ChaosMapTest, KeysAreAnsweredWhilePassesRun) {
     const views_test::Screen shot = Snap("moved");
     const atlas::Grid grid{439, 315, -180.0, 180.0, -180.0, 180.0};
     char phi[64];
-    std::snprintf(phi, sizeof phi, " phi0 : %10.5f[Deg]", grid.PhiDeg(219 + 3 * 8));
+    std::snprintf(phi, sizeof phi, " phi0 :%16.10g", grid.PhiDeg(219 + 3 * 8));
     ExpectText(shot, 453, 110, phi, 0);
     ExpectText(shot, 453, 95, " Lyapunov    300 s", 0);
     ExpectText(shot, 455, 158, "Pass ", 0);
