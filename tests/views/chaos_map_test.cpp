@@ -59,16 +59,17 @@ protected:
     }
 };
 
-// A map of Lyapunov exponents at 300 s takes minutes; the cursor keys move
-// the crosshair (8 pixels a key) and its read-out during its first passes.
+// A map of flip times at 300 s takes seconds on all cores; the cursor keys
+// move the crosshair (8 pixels a key) and its read-out during its first
+// passes.
 TEST_F(ChaosMapTest, KeysAreAnsweredWhilePassesRun) {
-    RunMap("ticks 1\nkey + +\nkey m\nticks 2\nkey Right Right Right\nticks 1\nsnap moved\nkey Esc\n");
+    RunMap("ticks 1\nkey + +\nticks 2\nkey Right Right Right\nticks 1\nsnap moved\nkey Esc\n");
     const views_test::Screen shot = Snap("moved");
     const atlas::Grid grid{439, 315, -180.0, 180.0, -180.0, 180.0};
     char phi[64];
     std::snprintf(phi, sizeof phi, " phi0 :%16.10g", grid.PhiDeg(219 + 3 * 8));
     ExpectText(shot, 453, 110, phi, 0);
-    ExpectText(shot, 453, 95, " Lyapunov    300 s", 0);
+    ExpectText(shot, 453, 95, " Flip time   300 s", 0);
     ExpectText(shot, 455, 158, "Pass ", 0);
 }
 

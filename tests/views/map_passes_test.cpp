@@ -65,7 +65,7 @@ TEST(MapPassesTest, EveryPixelGetsTheNumberOfItsCell) {
 TEST(MapPassesTest, StartingAnewCancelsThePassesRunning) {
     const atlas::Grid costly{64, 48, -180.0, 180.0, -180.0, 180.0};
     const atlas::Grid small{21, 13, -90.0, 90.0, -90.0, 90.0};
-    const auto slow = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 300.0, 0.003);
+    const auto slow = atlas::CellMeasure::For(atlas::Measure::Flip, model::PendulumParams{}, 300.0, 0.003);
     const auto quick = atlas::CellMeasure::For(atlas::Measure::Flip, model::PendulumParams{}, 2.0, 0.003);
     for (const int threads : {0, 3}) {
         views::MapPasses passes(threads);
