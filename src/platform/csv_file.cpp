@@ -8,11 +8,9 @@
 
 namespace platform {
 
-bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
-                   std::span<const std::string> comments) {
-    if (!file_.Open(path)) {
-        return false;
-    }
+CsvFile::CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns,
+                 std::span<const std::string> comments)
+    : file_(file) {
     for (const std::string& comment : comments) {
         file_.Write("# ", 2);
         file_.Write(comment.data(), comment.size());
@@ -27,7 +25,6 @@ bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_vi
         first = false;
     }
     file_.Write("\n", 1);
-    return true;
 }
 
 void CsvFile::Separator() {
@@ -69,7 +66,5 @@ void CsvFile::EndRow() {
     file_.Write("\n", 1);
     rowStarted_ = false;
 }
-
-bool CsvFile::Commit() { return file_.Commit(); }
 
 }  // namespace platform

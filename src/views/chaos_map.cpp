@@ -9,9 +9,7 @@
 #include <array>
 #include <optional>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "platform/host/file_io.h"
 #include "platform/npy_file.h"
 #include "platform/printer/print_job.h"
+#include "platform/save_file.h"
 #include "platform/video/notice.h"
 #include "views/chaos_map.h"
 #include "views/chaos_picture.h"
@@ -39,6 +38,7 @@
 #include "views/layouts.h"
 #include "views/map_passes.h"
 #include "views/run_loop.h"
+#include "views/screen_buttons.h"
 
 namespace views {
 namespace {
@@ -418,14 +418,21 @@ void ChaosMap::Save() {
     const std::string csvPath = folder + name + ".csv";
     // The file that failed and why, for the status line.
     std::string failed;
-    auto check = [&](bool written, const std::string& path) {
-        if (!written && failed.empty()) {
-            failed = platform::dos::DosNameOfHostFile(path) + ": " + std::strerror(errno);
+    auto save = [&](const std::string& path, const auto& write) {
+        platform::SaveFile file;
+        if (file.Open(path)) {
+            write(file);
+            if (file.Commit()) {
+                return;
+            }
+        }
+        if (failed.empty()) {
+            failed = platform::dos::DosNameOfHostFile(path) + ": " + file.Reason();
         }
     };
-    check(platform::WriteNpy(npyPath, values, grid.height, grid.width), npyPath);
-    platform::CsvFile csv;
-    if (csv.Open(csvPath, {"phi0_deg", "psi0_deg", "value"})) {
+    save(npyPath, [&](platform::SaveFile& file) { platform::WriteNpy(file, values, grid.height, grid.width); });
+    save(csvPath, [&](platform::SaveFile& file) {
+        platform::CsvFile csv(file, {"phi0_deg", "psi0_deg", "value"});
         for (int row = 0; row < grid.height; ++row) {
             for (int column = 0; column < grid.width; ++column) {
                 csv.Number(grid.PhiDeg(column));
@@ -434,10 +441,7 @@ void ChaosMap::Save() {
                 csv.EndRow();
             }
         }
-        check(csv.Commit(), csvPath);
-    } else {
-        check(false, csvPath);
-    }
+    });
     if (failed.empty()) {
         platform::video::ShowNotice("Map saved as " + platform::dos::DosNameOfHostFile(npyPath) + " and " +
                                     platform::dos::DosNameOfHostFile(csvPath));
@@ -473,6 +477,12 @@ void ChaosMap::HandlePointer(const input::PointerEvent& e) {
         return;
     }
     if (!InMap(x, y)) {
+        // A legend line acts as its key.
+        if (e.kind == Kind::Press && e.button == 0) {
+            if (const std::optional<con::Key> key = ScreenButtonAt(e.x, e.y)) {
+                HandleKey(*key);
+            }
+        }
         return;
     }
     Crosshair();
@@ -583,6 +593,7 @@ void ChaosMap::Run() {
     }
     reader_.reset();
     passes_.Cancel();
+    ClearScreenButtons();
     graph::SetAllPalette(saved_);
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
