@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <numbers>
 #include <span>
 #include <type_traits>
@@ -113,7 +114,7 @@ struct Lanes {
 template <typename V>
 [[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
     using Mask = typename V::Mask;
-    const Mask signBit = Mask{} + static_cast<long>(0x8000000000000000UL);
+    const Mask signBit = Mask{} + static_cast<std::int64_t>(0x8000000000000000ULL);
     const V a = V::FromBits(x.Bits() & ~signBit);
     const model::trig::Reduced<V> r = model::trig::ReduceFast(a);
     const V s = model::trig::SinKernel(r.hi, r.lo);
@@ -126,7 +127,7 @@ template <typename V>
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
     const Mask slow = ~(a.v < model::trig::kFastLimit);
-    long any = 0;
+    std::int64_t any = 0;
     for (int lane = 0; lane < V::count; ++lane) {
         any |= slow[lane];
     }

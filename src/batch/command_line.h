@@ -3,7 +3,9 @@
 // range). The first error is kept as a one-line message and ends reading.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,7 +106,8 @@ struct ModelOptions {
 // starts; any run stops when it reaches the limit.
 struct StepLimit {
     static constexpr long kDefault = 100'000'000;
-    static constexpr long kLargest = 1'000'000'000'000;
+    // 10^12, or what a 32-bit long holds.
+    static constexpr long kLargest = long(std::min<long long>(1'000'000'000'000LL, std::numeric_limits<long>::max()));
     long maxSteps = kDefault;
 
     // Reads the current option when it is --max-steps; false when it is not.

@@ -2,6 +2,7 @@
 #include "batch/csv_file.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace batch {
 
@@ -43,6 +44,11 @@ void CsvFile::Integer(long value) {
 
 void CsvFile::Number(double value) {
     Separator();
+    // Without its sign, which differs between processors (x86 makes -nan).
+    if (std::isnan(value)) {
+        file_.Write("nan", 3);
+        return;
+    }
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     file_.Write(text, size_t(result.ptr - text));

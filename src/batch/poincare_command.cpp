@@ -157,7 +157,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         } else if (option == "--jobs") {
             line.Count(o.jobs, 1, 1024);
         } else if (option == "--max-steps") {
-            line.Count(o.maxSteps, 1, 1'000'000'000'000);
+            line.Count(o.maxSteps, 1, StepLimit::kLargest);
         } else if (option == "--quiet" || option == "-q") {
             o.quiet = true;
         } else {

@@ -13,7 +13,9 @@
 #include "platform/backend/web/web_backend.h"
 #else
 #include "platform/backend/headless/headless_backend.h"
+#if PENDULUM_WINDOW
 #include "platform/backend/sdl/sdl_backend.h"
+#endif
 #endif
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
@@ -196,6 +198,7 @@ std::optional<int> StartMachine(int argc, char** argv) {
         }
         host::Install(std::move(headless.backend));
     } else {
+#if PENDULUM_WINDOW
         clock::Configure(options.clock, clock::Pace::RealTime);
         std::string error;
         auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
@@ -204,6 +207,10 @@ std::optional<int> StartMachine(int argc, char** argv) {
             return 1;
         }
         host::Install(std::move(window));
+#else
+        std::fprintf(stderr, "pendulum: this build has no window; run it with --headless SCRIPT\n");
+        return 1;
+#endif
     }
 #endif
     clock::SetRealTimePace(options.speed == backend::kRealTimeSpeed);

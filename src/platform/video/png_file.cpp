@@ -1,13 +1,18 @@
 // PNG output with libpng, indexed or true colour, saved through
 // platform::SaveFile (a temporary name renamed when complete, so a reader
-// never sees half a file).
+// never sees half a file). A build without the window has no libpng, and
+// its writes fail.
 #include "platform/video/png_file.h"
 
+#if PENDULUM_WINDOW
 #include <png.h>
 
 #include "platform/save_file.h"
+#endif
 
 namespace platform::video {
+
+#if PENDULUM_WINDOW
 
 namespace {
 
@@ -84,5 +89,13 @@ bool WriteFile(const std::string& path, const Image& picture) {
 bool WritePng(const std::string& path, const Picture& picture) { return WriteFile(path, picture); }
 
 bool WritePng(const std::string& path, const RgbPicture& picture) { return WriteFile(path, picture); }
+
+#else
+
+bool WritePng(const std::string&, const Picture&) { return false; }
+
+bool WritePng(const std::string&, const RgbPicture&) { return false; }
+
+#endif
 
 }  // namespace platform::video
