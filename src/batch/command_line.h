@@ -142,7 +142,7 @@ inline constexpr const char* kStartOptionsHelp =
     "                             into (-180, 180] (370 is 10)\n"
     "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n";
 
-// euler, leapfrog, rk4 or adaptive; nullopt for any other name.
+// euler, leapfrog, rk4, adaptive or gauss; nullopt for any other name.
 std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
 // The name of a method on the command line.
 std::string_view MethodWord(model::IntegrationMethod method);

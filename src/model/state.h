@@ -77,6 +77,9 @@ enum class IntegrationMethod : std::int16_t {
     Leapfrog = 1,
     RungeKuttaSimple = 2,
     RungeKuttaAdapted = 3,
+    // Not in the design's method menu: the subcommands and the Chaos
+    // Explorer offer it for long runs.
+    GaussLegendre = 4,
 };
 
 // The display name of a method, as the main menu and the comparison view
@@ -91,6 +94,8 @@ constexpr std::string_view MethodName(IntegrationMethod method) {
         return "Runge-Kutta (simple)";
     case IntegrationMethod::RungeKuttaAdapted:
         return "Runge-Kutta (adapted)";
+    case IntegrationMethod::GaussLegendre:
+        return "Gauss-Legendre (implicit)";
     }
     return {};
 }

@@ -4,7 +4,9 @@
 // subcommand, and degenerate parameters.
 #include "views/chaos_views.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -183,12 +185,18 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
     const std::vector<double>& row = table.rows.back();
     EXPECT_EQ(row[1], view.pendulums[0].t);
     EXPECT_EQ(row[2], view.separation);
-    EXPECT_EQ(row[3], model::SlopeEstimate(view));
+    // Not yet grown tenfold from the spread: no slope.
+    EXPECT_TRUE(std::isnan(row[3]) && std::isnan(model::SlopeEstimate(view)));
     EXPECT_EQ(row[4], model::BenettinEstimate(view));
+    EXPECT_EQ(row[5], model::BenettinUncertainty(view));
 
     const Screen shot = Snap("readout");
-    ExpectText(shot, 453, 192, " slope    :" + views::FixedText(row[3], 9, 4), 0);
-    ExpectText(shot, 453, 202, " Benettin :" + views::FixedText(row[4], 9, 4), 0);
+    // Its digits, at most three on the screen.
+    const int decimals = std::min(model::EstimateDecimals(row[5]), 3);
+    char benettin[64];
+    std::snprintf(benettin, sizeof benettin, " Benettin %.*f \xF1 %.*f", decimals, row[4], decimals, row[5]);
+    ExpectText(shot, 453, 192, " slope    ---", 0);
+    ExpectText(shot, 453, 202, benettin, 0);
     ExpectText(shot, 453, 214, " N=4 spread 1.000E-04", 0);
 }
 
