@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     chaotic.phi = 2.0;
     chaotic.psi = 2.5;
     model::LyapunovRun lyapunov;
-    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6, true);
+    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6, model::IntegrationMethod::RungeKuttaSimple, true);
     for (int i = 0; i < 20000; ++i) {
         model::StepLyapunovRun(lyapunov);
     }

@@ -144,7 +144,8 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     StartMotion(o.model, *o.method, o.start);
     model::butterflySettings = o.butterfly;
     model::LyapunovRun run;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, o.spectrum);
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method,
+                            o.spectrum);
 
     RunRecord record("lyapunov", words);
     record.Add("method", MethodWord(*o.method));

@@ -113,10 +113,11 @@ double LineFit::Slope() const {
     return sumTY / sumTT;
 }
 
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, bool spectrum) {
+void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread,
+                      IntegrationMethod method, bool spectrum) {
     run = LyapunovRun{};
     run.count = std::clamp(count, 2, kMaxPendulums);
-    run.method = integrationSettings.method;
+    run.method = method;
     for (int k = 0; k < run.count; ++k) {
         PendulumState s = start;
         s.phi = start.phi + spread * double(k) / double(run.count - 1);

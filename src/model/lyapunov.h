@@ -103,9 +103,10 @@ struct LyapunovRun {
 
 // Pendulum k (0 to count - 1) starts at start with its inner angle
 // increased by k * spread / (count - 1); count is limited to 2 to
-// kMaxPendulums. The selected method steps them; spectrum adds the four
+// kMaxPendulums. The method steps them; spectrum adds the four
 // tangents of the spectrum. The motion coefficients must be computed.
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, bool spectrum = false);
+void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread,
+                      IntegrationMethod method, bool spectrum = false);
 // One step of every pendulum and its tangents with the run's method, each
 // committed. With the adapted method the first pendulum's step control
 // chooses the step and the others take a Runge-Kutta step of the same

@@ -122,6 +122,9 @@ struct PoincareSettings {
 struct ButterflySettings {
     std::int16_t count = 6;  // 2 to 10
     double spread = 1e-6;    // rad, between the first and the last pendulum
+    // The Chaos Explorer's views step with the symplectic Gauss-Legendre
+    // method instead of the selected one, for long runs.
+    bool symplectic = false;
 };
 
 using FileName = platform::String79;
@@ -173,6 +176,10 @@ inline InitialConditions initialConditions;
 inline IntegrationSettings integrationSettings;
 inline PoincareSettings poincareSettings;
 inline ButterflySettings butterflySettings;
+// The method the Chaos Explorer's views step with.
+inline IntegrationMethod ExplorerMethod() {
+    return butterflySettings.symplectic ? IntegrationMethod::GaussLegendre : integrationSettings.method;
+}
 inline FileName fileName = defaultFileName;
 // Slot 1 is the state of the single-method views and the Poincaré runs; in
 // the comparison view slot i is stepped by method i - 1. An integrator reads

@@ -126,7 +126,8 @@ void ShowLyapunovReadouts(const model::LyapunovRun& run) {
 
 void StartButterfly() {
     const model::ButterflySettings& settings = model::butterflySettings;
-    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread);
+    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread,
+                            model::ExplorerMethod());
     butterfly.column = -1;
     butterfly.hasPoint = false;
 }

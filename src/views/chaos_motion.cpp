@@ -194,7 +194,7 @@ void MotionStep() {
     DrawPendulumPixels(pixels, kInnerColour, kOuterColour);
     motion.drawn = pixels;
     ShowMotionReadouts(s);
-    model::StepSlot();
+    model::StepWithMethod(model::ExplorerMethod(), model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
 }
 
 }  // namespace views

@@ -83,7 +83,7 @@ TEST_F(ProgramMasksTest, EveryMaskHasTheFieldsTheProgramBinds) {
           {8, Text},
           {9, Button},
           {10, Button}}},
-        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}}},
+        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Check}, {5, Button}}},
     };
     EXPECT_EQ(masks::maskModule.catalog.maskCount, 8);
     for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(ProgramMasksTest, MenusAndFormsCanBeCountedThrough) {
         }
     }
     for (const auto& [name, fields] :
-         {std::pair{"zeparameter", 9}, {"zeverfwahl", 6}, {"zepoincare", 11}, {"zechaoswahl", 5}}) {
+         {std::pair{"zeparameter", 9}, {"zeverfwahl", 6}, {"zepoincare", 11}, {"zechaoswahl", 6}}) {
         const masks::Mask& mask = *Find(name);
         for (int i = 0; i < fields; ++i) {
             EXPECT_EQ(Field(mask, i)->enterNext->number, (i + 1) % fields) << name << " " << i;

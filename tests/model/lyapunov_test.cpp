@@ -86,7 +86,7 @@ Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration, bool spe
     initialConditions.psi0 = psi0Deg;
     StartRun();
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 6, 1e-6, spectrum);
+    StartLyapunovRun(run, slotState[1], 6, 1e-6, integrationSettings.method, spectrum);
     const double h = integrationSettings.stepSize;
     double tangent[4] = {1.0, 0.0, 0.0, 0.0};
     double logSum = 0.0;
@@ -164,14 +164,14 @@ TEST(EstimateDecimalsTest, FollowTheUncertainty) {
 // (pi and -pi + 1e-6 are 1e-6 apart).
 TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 5, 0.004);
+    StartLyapunovRun(run, slotState[1], 5, 0.004, integrationSettings.method);
     for (int k = 0; k < 5; ++k) {
         EXPECT_NEAR(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k, 1e-15);
         EXPECT_EQ(run.pendulums[size_t(k)].psi, slotState[1].psi);
     }
     EXPECT_DOUBLE_EQ(run.separation, 0.004);
     for (const auto& [asked, count] : {std::pair{1, 2}, {10, 10}, {40, 10}}) {
-        StartLyapunovRun(run, slotState[1], asked, 1e-6);
+        StartLyapunovRun(run, slotState[1], asked, 1e-6, integrationSettings.method);
         EXPECT_EQ(run.count, count);
     }
     PendulumState a, b;
@@ -185,7 +185,7 @@ TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
 TEST_F(LyapunovTest, AdaptedMethodKeepsOneTime) {
     integrationSettings.method = IntegrationMethod::RungeKuttaAdapted;
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 4, 1e-6);
+    StartLyapunovRun(run, slotState[1], 4, 1e-6, integrationSettings.method);
     for (int i = 0; i < 100; ++i) {
         StepLyapunovRun(run);
         for (int k = 1; k < 4; ++k) {

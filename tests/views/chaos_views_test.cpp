@@ -163,6 +163,27 @@ TEST_F(ChaosViewsTest, ClearAndStartAgainEmptyTheTrail) {
     EXPECT_LT(model::slotState[1].t, 0.01);
 }
 
+// The explorer's symplectic choice: both views step with Gauss-Legendre,
+// whatever method the main menu has.
+TEST_F(ChaosViewsTest, SymplecticChoiceStepsBothViewsWithGaussLegendre) {
+    model::butterflySettings.symplectic = true;
+    model::integrationSettings.method = model::IntegrationMethod::Euler;
+    RunView(ViewMode::ButterflyEffect, "ticks 10\nkey Esc\n");
+    EXPECT_EQ(views::butterflyRun.method, model::IntegrationMethod::GaussLegendre);
+    RunView(ViewMode::PendulumMotion, "ticks 10\nkey Esc\n");
+    const model::PendulumState reached = model::slotState[1];
+    const long steps = std::lround(reached.t / model::integrationSettings.stepSize);
+    ASSERT_GT(steps, 0);
+    model::InitSlots();
+    model::PendulumState s = model::slotState[1];
+    for (long i = 0; i < steps; ++i) {
+        model::PendulumState next;
+        model::GaussLegendreStep(s, next);
+        model::CommitState(s, next);
+    }
+    EXPECT_EQ(reached, s);
+}
+
 // The read-out of the butterfly view is what the lyapunov subcommand writes
 // for the same steps, to the last bit, with other pendulums and spread.
 TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
