@@ -3,12 +3,9 @@
 #include "model/tangent.h"
 
 #include "model/integrators.h"
-#include "model/trig.h"
 
 namespace model {
 namespace {
-
-void ModelSinCos(double x, double& s, double& c) { SinCos(x, s, c); }
 
 PhaseVector<double> PointOf(const PendulumState& s) { return {s.phi, s.psi, s.phiDot, s.psiDot}; }
 
@@ -16,7 +13,7 @@ PhaseVector<double> PointOf(const PendulumState& s) { return {s.phi, s.psi, s.ph
 PhaseVector<double> Rate(const PhaseVector<double>& y, const PhaseVector<double>& v) {
     PhaseVector<double> yRate;
     PhaseVector<double> vRate;
-    VariationalRate(motionCoefficients, y, v, ModelSinCos, yRate, vRate);
+    VariationalRate(motionCoefficients, y, v, ModelSinCos{}, yRate, vRate);
     return vRate;
 }
 
@@ -77,9 +74,9 @@ PhaseVector<double> StepTangent(IntegrationMethod method, const PendulumState& s
     case IntegrationMethod::Leapfrog:
         return LeapfrogTangent(s, v, h);
     case IntegrationMethod::RungeKuttaSimple:
-        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, h, ModelSinCos);
+        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, h, ModelSinCos{});
     case IntegrationMethod::RungeKuttaAdapted:
-        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, n.t - s.t, ModelSinCos);
+        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, n.t - s.t, ModelSinCos{});
     case IntegrationMethod::GaussLegendre:
         return GaussLegendreTangent(s, v, h);
     }

@@ -27,6 +27,7 @@
 
 #include "model/equations.h"
 #include "model/state.h"
+#include "model/trig.h"
 
 namespace model {
 
@@ -37,6 +38,11 @@ struct PhaseVector {
     V psi{};
     V phiDot{};
     V psiDot{};
+};
+
+// The model's sine and cosine as the templates take them.
+struct ModelSinCos {
+    void operator()(double x, double& s, double& c) const { SinCos(x, s, c); }
 };
 
 // The rate of the point y (its accelerations) and that of the tangent v

@@ -4,9 +4,16 @@
 #include "batch/lyapunov_command.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 
+#include "atlas/cells.h"
+#include "atlas/lanes.h"
 #include "batch/command_fixture.h"
 #include "model/lyapunov.h"
 
@@ -70,6 +77,58 @@ TEST_F(LyapunovCommandTest, SpectrumAddsFourColumns) {
     EXPECT_GT(last[7], last[8]);
     EXPECT_GT(last[8], last[9]);
     EXPECT_NE(out.find("pair sums"), std::string::npos) << out;
+}
+
+// The cells of the given starts, one after the other.
+class StartCells final : public atlas::CellStream {
+public:
+    StartCells(std::span<const model::PendulumState> starts, std::span<double> values)
+        : starts_(starts), values_(values) {}
+    bool Next(model::PendulumState& start, double*& value) override {
+        if (next_ == starts_.size()) {
+            return false;
+        }
+        start = starts_[next_];
+        value = &values_[next_++];
+        return true;
+    }
+
+private:
+    std::span<const model::PendulumState> starts_;
+    std::span<double> values_;
+    size_t next_ = 0;
+};
+
+// The atlas's Lyapunov cell is the subcommand's Benettin estimate for the
+// same start, step and duration, to the last bit, on every lane width: one
+// estimator for both.
+TEST_F(LyapunovCommandTest, AtlasCellIsTheBenettinEstimateOfItsStart) {
+    const std::pair<double, double> angles[] = {{120.0, -30.0}, {45.0, 0.0}, {-170.5, 179.5}};
+    std::vector<model::PendulumState> starts;
+    std::vector<double> benettin;
+    for (const auto& [phi, psi] : angles) {
+        const std::string csv = Path("cell.csv");
+        testing::internal::CaptureStdout();
+        const auto result = Lyapunov({"--phi0", std::to_string(phi), "--psi0", std::to_string(psi), "--duration", "7",
+                                      "--every", "100000", "--csv", csv});
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        benettin.push_back(ReadCsv(csv).rows.back()[4]);
+        starts.push_back(atlas::CellStart(phi, psi));
+    }
+    const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 7.0, 0.003);
+    for (const int lanes : {1, 2, 4}) {
+        if (lanes > atlas::WidestLanes()) {
+            continue;
+        }
+        std::vector<double> values(starts.size());
+        StartCells cells(starts, values);
+        atlas::ComputeCells(measure, cells, lanes);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(benettin[i]))
+                << lanes << " lanes, start " << i << ": " << values[i] << " against " << benettin[i];
+        }
+    }
 }
 
 TEST_F(LyapunovCommandTest, BadArgumentsEndWithOneLine) {

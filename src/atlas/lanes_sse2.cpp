@@ -1,10 +1,10 @@
 // The atlas on 2 lanes (SSE2 on x86, NEON on ARM), and the
 // choice of lanes by the processor.
-#include "batch/atlas_lanes.h"
+#include "atlas/lanes.h"
 
-#include "batch/atlas_lane_kernel.h"
+#include "atlas/lane_kernel.h"
 
-namespace batch::atlas {
+namespace atlas {
 
 using Double2 = double __attribute__((vector_size(16)));
 // What a comparison of two such vectors gives (its element type differs
@@ -17,6 +17,7 @@ int WidestLanes() {
 #if defined(__x86_64__) || defined(__i386__)
     return __builtin_cpu_supports("avx2") ? 4 : 2;
 #else
+    // Elsewhere (ARM, the page's WebAssembly) the 2-lane vectors are the widest.
     return 2;
 #endif
 }
@@ -25,4 +26,4 @@ void ComputeCellsOn2Lanes(const CellMeasure& measure, CellStream& cells) {
     ComputeCells<Lanes<Pair<Double2>, Pair<Mask2>>>(measure, cells);
 }
 
-}  // namespace batch::atlas
+}  // namespace atlas

@@ -16,11 +16,13 @@
 #include <span>
 #include <type_traits>
 
-#include "batch/atlas_cells.h"
+#include "atlas/cells.h"
 #include "model/equations.h"
+#include "model/lyapunov.h"
+#include "model/tangent.h"
 #include "model/trig.h"
 
-namespace batch::atlas {
+namespace atlas {
 namespace {
 
 // Two vectors side by side as one of twice the lanes: the operations on
@@ -60,6 +62,8 @@ struct Pair {
     // Comparisons give a pair of masks.
     friend auto operator<(Pair a, Pair b) { return Of(a.first < b.first, a.second < b.second); }
     friend auto operator>(Pair a, Pair b) { return Of(a.first > b.first, a.second > b.second); }
+    friend auto operator<=(Pair a, Pair b) { return Of(a.first <= b.first, a.second <= b.second); }
+    friend auto operator>=(Pair a, Pair b) { return Of(a.first >= b.first, a.second >= b.second); }
     friend auto operator!=(Pair a, Pair b) { return Of(a.first != b.first, a.second != b.second); }
     friend Pair operator-(Pair a) { return {-a.first, -a.second}; }
     friend Pair operator~(Pair a) { return {~a.first, ~a.second}; }
@@ -167,6 +171,19 @@ struct LaneState {
     model::PendulumState Get(int lane) const { return {t[lane], phi[lane], psi[lane], phiDot[lane], psiDot[lane]}; }
 };
 
+template <typename V>
+void SetTangent(model::PhaseVector<V>& v, int lane, const model::PhaseVector<double>& t) {
+    v.phi.Set(lane, t.phi);
+    v.psi.Set(lane, t.psi);
+    v.phiDot.Set(lane, t.phiDot);
+    v.psiDot.Set(lane, t.psiDot);
+}
+
+template <typename V>
+model::PhaseVector<double> TangentOf(const model::PhaseVector<V>& v, int lane) {
+    return {v.phi[lane], v.psi[lane], v.phiDot[lane], v.psiDot[lane]};
+}
+
 // The rate of (phi, psi, phiDot, psiDot) at one stage, as the model's stage.
 template <typename V>
 struct LaneRate {
@@ -225,7 +242,7 @@ template <typename V>
 void FlipCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     constexpr double pi = std::numbers::pi;
-    const model::MotionCoefficients c = model::motionCoefficients;
+    const model::MotionCoefficients c = measure.coefficients;
     LaneState<V> s;
     V phiCentre;
     V psiCentre;
@@ -277,12 +294,23 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
     }
 }
 
-// The Lyapunov measure, a cell a lane and its neighbour motion beside it;
-// the renormalisations are the scalar path's own, lane by lane.
+// The scalar WrapAngle, lane by lane.
+template <typename V>
+[[gnu::always_inline]] inline V WrapAngle(V angle) {
+    constexpr double pi = std::numbers::pi;
+    angle = V::Select(angle.v >= pi, angle - 2.0 * pi, angle);
+    return V::Select(angle.v <= -pi, angle + 2.0 * pi, angle);
+}
+
+// The Lyapunov measure, a cell a lane with its tangent beside it, the
+// scalar path's operations lane by lane: the model's tangent step on the
+// lanes' sine and cosine, the angles wrapped, and the renormalisations by
+// the model's record, lane by lane.
 template <typename V>
 void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
-    const model::MotionCoefficients c = model::motionCoefficients;
+    const model::MotionCoefficients c = measure.coefficients;
+    auto sinCos = [](V x, V& s, V& k) { SinCos(x, s, k); };
     for (;;) {
         model::PendulumState starts[lanes];
         double* value[lanes] = {};
@@ -294,28 +322,33 @@ void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
             return;
         }
         LaneState<V> x;
-        LaneState<V> y;
-        double sum[lanes] = {};
+        model::BenettinRecord records[lanes];
+        model::PhaseVector<V> tangent;
         for (int lane = 0; lane < lanes; ++lane) {
             // A last group short of cells repeats its last one.
-            model::PendulumState start = starts[std::min(lane, taken - 1)];
-            x.Set(lane, start);
-            start.phi = start.phi + kSeparation;
-            y.Set(lane, start);
+            x.Set(lane, starts[std::min(lane, taken - 1)]);
+            SetTangent(tangent, lane, records[lane].tangent);
         }
+        // The scalar path's commit of the start.
+        x.phi = WrapAngle(x.phi);
+        x.psi = WrapAngle(x.psi);
         for (long n = 1; n <= measure.steps; ++n) {
+            tangent = model::RungeKuttaTangent(c, model::PhaseVector<V>{x.phi, x.psi, x.phiDot, x.psiDot}, tangent,
+                                               measure.stepSize, sinCos);
             x = RungeKuttaStep(x, measure.stepSize, c);
-            y = RungeKuttaStep(y, measure.stepSize, c);
-            if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
+            x.phi = WrapAngle(x.phi);
+            x.psi = WrapAngle(x.psi);
+            if (n % measure.renormalisationSteps == 0) {
                 for (int lane = 0; lane < lanes; ++lane) {
-                    model::PendulumState neighbour = y.Get(lane);
-                    Renormalise(x.Get(lane), neighbour, sum[lane]);
-                    y.Set(lane, neighbour);
+                    records[lane].tangent = TangentOf(tangent, lane);
+                    model::Renormalise(records[lane]);
+                    SetTangent(tangent, lane, records[lane].tangent);
                 }
             }
         }
         for (int lane = 0; lane < taken; ++lane) {
-            *value[lane] = sum[lane] / x.t[lane];
+            records[lane].tangent = TangentOf(tangent, lane);
+            *value[lane] = model::BenettinExponent(records[lane], x.t[lane] - starts[lane].t);
         }
     }
 }
@@ -330,4 +363,4 @@ void ComputeCells(const CellMeasure& measure, CellStream& cells) {
 }
 
 }  // namespace
-}  // namespace batch::atlas
+}  // namespace atlas
