@@ -68,18 +68,19 @@ double FlipTime(const CellMeasure& measure, model::PendulumState start) {
 double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) {
     model::PendulumState x;
     model::CommitState(x, start);
+    double t = x.t;
+    model::PhaseVector<double> y{x.phi, x.psi, x.phiDot, x.psiDot};
     model::BenettinRecord record;
-    model::PendulumState next;
     for (long n = 1; n <= measure.steps; ++n) {
-        model::RungeKuttaStep(measure.coefficients, x, next, measure.stepSize);
-        record.tangent = model::RungeKuttaTangent(measure.coefficients, {x.phi, x.psi, x.phiDot, x.psiDot},
-                                                  record.tangent, measure.stepSize, model::ModelSinCos{});
-        model::CommitState(x, next);
+        // The motion's step is the model's Runge-Kutta step, to the last bit.
+        model::RungeKuttaVariation(measure.coefficients, t, y, record.tangent, measure.stepSize, model::ModelSinCos{});
+        y.phi = model::WrapAngle(y.phi);
+        y.psi = model::WrapAngle(y.psi);
         if (n % measure.renormalisationSteps == 0) {
             model::Renormalise(record);
         }
     }
-    return model::BenettinExponent(record, x.t - start.t);
+    return model::BenettinExponent(record, t - start.t);
 }
 
 bool RowCells::Next(model::PendulumState& start, double*& value) {

@@ -332,12 +332,11 @@ void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
         // The scalar path's commit of the start.
         x.phi = WrapAngle(x.phi);
         x.psi = WrapAngle(x.psi);
+        model::PhaseVector<V> y{x.phi, x.psi, x.phiDot, x.psiDot};
         for (long n = 1; n <= measure.steps; ++n) {
-            tangent = model::RungeKuttaTangent(c, model::PhaseVector<V>{x.phi, x.psi, x.phiDot, x.psiDot}, tangent,
-                                               measure.stepSize, sinCos);
-            x = RungeKuttaStep(x, measure.stepSize, c);
-            x.phi = WrapAngle(x.phi);
-            x.psi = WrapAngle(x.psi);
+            model::RungeKuttaVariation(c, x.t, y, tangent, measure.stepSize, sinCos);
+            y.phi = WrapAngle(y.phi);
+            y.psi = WrapAngle(y.psi);
             if (n % measure.renormalisationSteps == 0) {
                 for (int lane = 0; lane < lanes; ++lane) {
                     records[lane].tangent = TangentOf(tangent, lane);

@@ -74,9 +74,14 @@ PhaseVector<double> StepTangent(IntegrationMethod method, const PendulumState& s
     case IntegrationMethod::Leapfrog:
         return LeapfrogTangent(s, v, h);
     case IntegrationMethod::RungeKuttaSimple:
-        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, h, ModelSinCos{});
-    case IntegrationMethod::RungeKuttaAdapted:
-        return RungeKuttaTangent(motionCoefficients, PointOf(s), v, n.t - s.t, ModelSinCos{});
+    case IntegrationMethod::RungeKuttaAdapted: {
+        double t = s.t;
+        PhaseVector<double> y = PointOf(s);
+        PhaseVector<double> next = v;
+        RungeKuttaVariation(motionCoefficients, t, y, next, method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t,
+                            ModelSinCos{});
+        return next;
+    }
     case IntegrationMethod::GaussLegendre:
         return GaussLegendreTangent(s, v, h);
     }

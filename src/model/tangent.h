@@ -80,25 +80,36 @@ template <class V>
             x.psiDot + step * rate.psiDot};
 }
 
-// The tangent after one classical Runge-Kutta step of the given length
-// from y: the method applied to the motion and its variational equations
-// together, whose tangent part is the exact derivative of the motion's step.
+// One classical Runge-Kutta step of the given length of the time t, the
+// point y and its tangent v together: the method applied to the motion and
+// its variational equations at once, whose tangent part is the exact
+// derivative of the motion's step. The motion part is the model's
+// RungeKuttaStep to the last bit: the same stages (the first, too, formed
+// from a zero rate), the same terms in the same order (the sine of SinCos
+// is Sin's), the same combination.
 template <class V, class SinCosFunction>
-inline PhaseVector<V> RungeKuttaTangent(const MotionCoefficients& c, const PhaseVector<V>& y, const PhaseVector<V>& v,
-                                        double step, SinCosFunction sinCos) {
+[[gnu::always_inline]] inline void RungeKuttaVariation(const MotionCoefficients& c, V& t, PhaseVector<V>& y,
+                                                       PhaseVector<V>& v, double step, SinCosFunction sinCos) {
     const double halfStep = step / 2.0;
     PhaseVector<V> ky[4];
     PhaseVector<V> kv[4];
-    VariationalRate(c, y, v, sinCos, ky[0], kv[0]);
+    VariationalRate(c, Along(y, halfStep, PhaseVector<V>{}), Along(v, halfStep, PhaseVector<V>{}), sinCos, ky[0],
+                    kv[0]);
     VariationalRate(c, Along(y, halfStep, ky[0]), Along(v, halfStep, kv[0]), sinCos, ky[1], kv[1]);
     VariationalRate(c, Along(y, halfStep, ky[1]), Along(v, halfStep, kv[1]), sinCos, ky[2], kv[2]);
     VariationalRate(c, Along(y, step, ky[2]), Along(v, step, kv[2]), sinCos, ky[3], kv[3]);
     const double sixth = step / 6.0;
     auto combine = [sixth](V k1, V k2, V k3, V k4, V x) { return (k1 + V(2.0) * k2 + V(2.0) * k3 + k4) * sixth + x; };
-    return {combine(kv[0].phi, kv[1].phi, kv[2].phi, kv[3].phi, v.phi),
-            combine(kv[0].psi, kv[1].psi, kv[2].psi, kv[3].psi, v.psi),
-            combine(kv[0].phiDot, kv[1].phiDot, kv[2].phiDot, kv[3].phiDot, v.phiDot),
-            combine(kv[0].psiDot, kv[1].psiDot, kv[2].psiDot, kv[3].psiDot, v.psiDot)};
+    auto combineAll = [&combine](const PhaseVector<V>* k, const PhaseVector<V>& x) {
+        return PhaseVector<V>{combine(k[0].phi, k[1].phi, k[2].phi, k[3].phi, x.phi),
+                              combine(k[0].psi, k[1].psi, k[2].psi, k[3].psi, x.psi),
+                              combine(k[0].phiDot, k[1].phiDot, k[2].phiDot, k[3].phiDot, x.phiDot),
+                              combine(k[0].psiDot, k[1].psiDot, k[2].psiDot, k[3].psiDot, x.psiDot)};
+    };
+    // The rate of t is 1 at every stage, as in the model's step.
+    t = V((1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth) + t;
+    y = combineAll(ky, y);
+    v = combineAll(kv, v);
 }
 
 // The tangent v carried through the step from s to n that the method made

@@ -53,5 +53,29 @@ TEST_F(TangentTest, EveryMethodsTangentIsTheDerivativeOfItsStep) {
     }
 }
 
+// The Runge-Kutta step of the motion with its tangent moves the motion
+// exactly as the model's step does, negative zeros and large angles too,
+// so that the atlas may step both at once and still give the subcommand's
+// numbers.
+TEST_F(TangentTest, RungeKuttaVariationMovesTheMotionAsTheModelsStep) {
+    const PendulumState starts[] = {{0.0, -0.0, -0.0, 0.0, -0.0},
+                                    {1.5, 2.0, -1.0, 3.0, -5.0},
+                                    {0.0, 3.14159, -3.14159, -0.5, 0.25},
+                                    {7.0, 9000.0, -12000.0, 1.0, 2.0}};
+    for (const PendulumState& s : starts) {
+        PendulumState expected;
+        RungeKuttaStep(motionCoefficients, s, expected, 0.003);
+        PendulumState got = s;
+        PhaseVector<double> y{s.phi, s.psi, s.phiDot, s.psiDot};
+        PhaseVector<double> v{1.0, 0.0, 0.0, 0.0};
+        RungeKuttaVariation(motionCoefficients, got.t, y, v, 0.003, ModelSinCos{});
+        got.phi = y.phi;
+        got.psi = y.psi;
+        got.phiDot = y.phiDot;
+        got.psiDot = y.psiDot;
+        EXPECT_TRUE(SameBits(got, expected)) << s.phi << ", " << s.psi;
+    }
+}
+
 }  // namespace
 }  // namespace model_test
