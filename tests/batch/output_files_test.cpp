@@ -1,0 +1,40 @@
+// The numbers of the output files are the same bytes on every processor:
+// a NaN, whatever the sign bit its operation gave it (x86 makes negative
+// ones, ARM positive ones), is written "nan" in a CSV file and as the one
+// quiet NaN in an array file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "batch/command_fixture.h"
+#include "batch/csv_file.h"
+#include "batch/npy_file.h"
+
+namespace {
+
+class OutputFilesTest : public batch_test::CommandTest {};
+
+TEST_F(OutputFilesTest, NaNIsWrittenWithoutItsSign) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {1.5, -nan, nan, -0.0};
+    ASSERT_TRUE(std::signbit(values[1]));
+
+    batch::CsvFile csv;
+    ASSERT_TRUE(csv.Open(Path("a.csv"), {"x"}, {}));
+    for (const double value : values) {
+        csv.Number(value);
+    }
+    csv.EndRow();
+    ASSERT_TRUE(csv.Commit());
+    EXPECT_EQ(batch_test::FileBytes(Path("a.csv")), "x\n1.5,nan,nan,-0\n");
+
+    ASSERT_TRUE(batch::WriteNpy(Path("a.npy"), values, 1, 4));
+    const std::string bytes = batch_test::FileBytes(Path("a.npy"));
+    ASSERT_GT(bytes.size(), sizeof values);
+    const double expected[] = {1.5, nan, nan, -0.0};
+    EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - sizeof values, expected, sizeof expected), 0);
+}
+
+}  // namespace
