@@ -60,9 +60,9 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
 // symplectic, so that the energy error stays bounded over long runs.
 void GaussLegendreStep(const PendulumState& s, PendulumState& n);
 // The fixed-point iterations of its stages: a fixed count, so that every
-// machine computes the same numbers; at the default step each iteration
-// shrinks the error of the stages about twenty-fold, and this many bring
-// them to the last bit for the program's energies.
+// machine computes the same numbers. At the default step the stages stop
+// changing in their last bit after 6 to 9 iterations for velocities up to
+// 12 1/s (the tolerance is the rounding itself); 14 leave a margin.
 inline constexpr int kGaussLegendreIterations = 14;
 // Its coefficients, 1/4 and 1/4 -+ sqrt(3)/6.
 inline constexpr double kGaussLegendreA11 = 0.25;
