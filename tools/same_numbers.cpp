@@ -90,10 +90,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: same_numbers [CSV_FILE]\n");
         return 2;
     }
-    const model::IntegrationMethod methods[] = {model::IntegrationMethod::Euler, model::IntegrationMethod::Leapfrog,
-                                                model::IntegrationMethod::RungeKuttaSimple,
-                                                model::IntegrationMethod::RungeKuttaAdapted,
-                                                model::IntegrationMethod::GaussLegendre};
+    const model::IntegrationMethod methods[] = {
+        model::IntegrationMethod::Euler, model::IntegrationMethod::Leapfrog, model::IntegrationMethod::RungeKuttaSimple,
+        model::IntegrationMethod::RungeKuttaAdapted, model::IntegrationMethod::GaussLegendre};
     for (const model::IntegrationMethod method : methods) {
         model::SetDefaults();
         model::integrationSettings.method = method;

@@ -34,10 +34,10 @@ struct CellMeasure {
     Method method = Method::RungeKutta;
     model::PendulumParams params;
     model::MotionCoefficients coefficients;
-    double stepSize = 0.003;  // s
-    long steps = 0;           // steps over the duration
+    double stepSize = 0.003;        // s
+    long steps = 0;                 // steps over the duration
     long renormalisationSteps = 1;  // of the Lyapunov measure's tangent
-    double flipEnergy = 0.0;  // J, the least energy with a rod upright
+    double flipEnergy = 0.0;        // J, the least energy with a rod upright
 
     // From the pendulum, the duration and the step size.
     static CellMeasure For(Measure measure, const model::PendulumParams& params, double duration, double stepSize);

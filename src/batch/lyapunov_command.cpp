@@ -144,8 +144,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     StartMotion(o.model, *o.method, o.start);
     model::butterflySettings = o.butterfly;
     model::LyapunovRun run;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method,
-                            o.spectrum);
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
 
     RunRecord record("lyapunov", words);
     record.Add("method", MethodWord(*o.method));
@@ -156,13 +155,13 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("spectrum", o.spectrum ? "yes" : "no");
     o.model.Record(record);
     CsvFile csv;
-    const bool opened =
-        o.spectrum ? csv.Open(o.run.csvPath,
-                              {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1", "lambda2",
-                               "lambda3", "lambda4"},
-                              o.record.Comments(record))
-                   : csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
-                              o.record.Comments(record));
+    const bool opened = o.spectrum
+                            ? csv.Open(o.run.csvPath,
+                                       {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1",
+                                        "lambda2", "lambda3", "lambda4"},
+                                       o.record.Comments(record))
+                            : csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
+                                       o.record.Comments(record));
     if (!opened) {
         std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
         return 1;

@@ -272,8 +272,7 @@ void GaussLegendreStep(const PendulumState& s, PendulumState& n) {
     n = next;
 }
 
-void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n,
-                    AdaptiveStepControl& control) {
+void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control) {
     switch (method) {
     case IntegrationMethod::Euler:
         EulerStep(s, n);

@@ -71,8 +71,7 @@ inline constexpr double kGaussLegendreA21 = 0x1.13cd3a2c8198ep-1;
 inline constexpr double kGaussLegendreA22 = 0.25;
 // y + h (a k1 + b k2), where a stage is evaluated.
 inline PhaseVector<double> GaussLegendrePoint(const PhaseVector<double>& y, double h, double a,
-                                              const PhaseVector<double>& k1, double b,
-                                              const PhaseVector<double>& k2) {
+                                              const PhaseVector<double>& k1, double b, const PhaseVector<double>& k2) {
     return {(a * k1.phi + b * k2.phi) * h + y.phi, (a * k1.psi + b * k2.psi) * h + y.psi,
             (a * k1.phiDot + b * k2.phiDot) * h + y.phiDot, (a * k1.psiDot + b * k2.psiDot) * h + y.psiDot};
 }
@@ -81,8 +80,7 @@ void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, do
                          PhaseVector<double>& k2);
 
 // One step of s into n with the method, the adapted one with the control.
-void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n,
-                    AdaptiveStepControl& control);
+void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control);
 // Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
 void StepSlot();
 // Into (-pi, pi]: the two tests run one after the other, so pi itself goes

@@ -113,8 +113,8 @@ double LineFit::Slope() const {
     return sumTY / sumTT;
 }
 
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread,
-                      IntegrationMethod method, bool spectrum) {
+void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, IntegrationMethod method,
+                      bool spectrum) {
     run = LyapunovRun{};
     run.count = std::clamp(count, 2, kMaxPendulums);
     run.method = method;
@@ -127,8 +127,8 @@ void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, d
     run.startTime = start.t;
     run.renormalisationSteps = RenormalisationSteps(integrationSettings.stepSize);
     run.spectrum = spectrum;
-    run.frame = {PhaseVector<double>{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0},
-                 {0.0, 0.0, 0.0, 1.0}};
+    run.frame = {
+        PhaseVector<double>{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
     run.separation = LargestSeparation(run);
     run.startSeparation = run.separation;
     AddFitPoint(run);

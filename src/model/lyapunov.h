@@ -105,8 +105,8 @@ struct LyapunovRun {
 // increased by k * spread / (count - 1); count is limited to 2 to
 // kMaxPendulums. The method steps them; spectrum adds the four
 // tangents of the spectrum. The motion coefficients must be computed.
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread,
-                      IntegrationMethod method, bool spectrum = false);
+void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, IntegrationMethod method,
+                      bool spectrum = false);
 // One step of every pendulum and its tangents with the run's method, each
 // committed. With the adapted method the first pendulum's step control
 // chooses the step and the others take a Runge-Kutta step of the same

@@ -78,8 +78,8 @@ PhaseVector<double> StepTangent(IntegrationMethod method, const PendulumState& s
         double t = s.t;
         PhaseVector<double> y = PointOf(s);
         PhaseVector<double> next = v;
-        RungeKuttaVariation(motionCoefficients, t, y, next, method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t,
-                            ModelSinCos{});
+        RungeKuttaVariation(motionCoefficients, t, y, next,
+                            method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t, ModelSinCos{});
         return next;
     }
     case IntegrationMethod::GaussLegendre:

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <utility>
 #include <vector>
-#include <cmath>
-#include <cstdio>
 
 #include "atlas/cells.h"
 #include "atlas/lanes.h"
@@ -65,7 +65,8 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
 TEST_F(LyapunovCommandTest, SpectrumAddsFourColumns) {
     const std::string csv = Path("spectrum.csv");
     testing::internal::CaptureStdout();
-    const auto result = Lyapunov({"--duration", "20", "--every", "1000", "--spectrum", "--method", "gauss", "--csv", csv});
+    const auto result =
+        Lyapunov({"--duration", "20", "--every", "1000", "--spectrum", "--method", "gauss", "--csv", csv});
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const batch_test::Csv table = ReadCsv(csv);

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 #include "model_fixture.h"
 

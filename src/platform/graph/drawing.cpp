@@ -63,9 +63,9 @@ void ThinLine(const Canvas& canvas, long long x0, long long y0, long long x1, lo
     long long r = 0;
     if (n > 0) {
         // All three are at least 0, and the quotient is at most minorLength.
-        const platform::Uint128 start = platform::Add(
-            platform::ShiftLeft(platform::Multiply(std::uint64_t(first), std::uint64_t(minorLength)), 1),
-            std::uint64_t(n));
+        const platform::Uint128 start =
+            platform::Add(platform::ShiftLeft(platform::Multiply(std::uint64_t(first), std::uint64_t(minorLength)), 1),
+                          std::uint64_t(n));
         std::uint64_t rest = 0;
         q = (long long)platform::Divide(start, std::uint64_t(twoN), rest);
         r = (long long)rest;

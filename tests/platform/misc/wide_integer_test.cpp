@@ -14,9 +14,16 @@ __extension__ using Native = unsigned __int128;
 Native ToNative(platform::Uint128 x) { return (Native(x.high) << 64) | x.low; }
 
 TEST(WideIntegerTest, AgreesWithTheNativeType) {
-    const std::uint64_t values[] = {0,           1,           2,          0xffffffffu,        0x100000000u,
-                                    0xffffffffffffffffu,      0x8000000000000000u, 0xa2f9836e4e441529u,
-                                    0x1fffffffffffffu,        12345678901234567u};
+    const std::uint64_t values[] = {0,
+                                    1,
+                                    2,
+                                    0xffffffffu,
+                                    0x100000000u,
+                                    0xffffffffffffffffu,
+                                    0x8000000000000000u,
+                                    0xa2f9836e4e441529u,
+                                    0x1fffffffffffffu,
+                                    12345678901234567u};
     for (const std::uint64_t a : values) {
         for (const std::uint64_t b : values) {
             const platform::Uint128 product = platform::Multiply(a, b);
