@@ -10,6 +10,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -22,12 +23,13 @@ constexpr const char* kHelpHead =
     "usage: pendulum lyapunov --duration S --csv FILE [OPTIONS]\n"
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
-    "Lyapunov exponent every K steps; the last estimates go to standard output. Benettin's\n"
-    "estimate follows a tangent vector of each pendulum (the variational equations, stepped\n"
-    "with the method), renormalised every 0.5 s; that of the first pendulum is the estimate,\n"
-    "the standard deviation over all of them its uncertainty. The slope of ln(separation) is\n"
-    "fitted from when the separation has grown tenfold until it reaches 0.1: a short-time\n"
-    "rate, below the exponent.\n"
+    "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
+    "error when the rows do). Benettin's estimate follows a tangent vector of each pendulum\n"
+    "(the variational equations, stepped with the method), renormalised every 0.5 s; that\n"
+    "of the first pendulum is the estimate, the standard deviation over all of them its\n"
+    "uncertainty. The slope of ln(separation) is fitted from when the separation has grown\n"
+    "tenfold until it reaches 0.1: a short-time rate, below the exponent.\n"
+    "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default), adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
     "                             or gauss (4th-order Gauss-Legendre, implicit, symplectic)\n"
@@ -54,7 +56,6 @@ struct LyapunovOptions {
     model::ButterflySettings butterfly;
     MotionRunOptions run;
     bool spectrum = false;
-    bool help = false;
 };
 
 void ReadOptions(CommandLine& line, LyapunovOptions& o) {
@@ -64,8 +65,6 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--spectrum") {
             o.spectrum = true;
         } else if (option == "--count") {
@@ -83,7 +82,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
             line.FailUnknown();
         }
     }
-    if (!line.Failed() && !o.help) {
+    if (!line.Done()) {
         o.run.Check(line, *o.method, o.model);
     }
 }
@@ -115,16 +114,16 @@ std::string Text(double value, int digits, const char* format = "%.*f") {
 }
 
 // The last estimates, their digits following the uncertainty.
-void PrintEstimates(const model::LyapunovRun& run) {
+void PrintEstimates(std::FILE* out, const model::LyapunovRun& run) {
     const double uncertainty = model::BenettinUncertainty(run);
     const int decimals = model::EstimateDecimals(uncertainty);
-    std::printf("t = %s s: slope %s 1/s, Benettin %s \u00b1 %s 1/s, separation %s\n",
+    std::fprintf(out, "t = %s s: slope %s 1/s, Benettin %s \u00b1 %s 1/s, separation %s\n",
                 Text(run.pendulums[0].t, 3).c_str(), Text(model::SlopeEstimate(run), decimals).c_str(),
                 Text(model::BenettinEstimate(run), decimals).c_str(), Text(uncertainty, decimals).c_str(),
                 Text(run.separation, 3, "%.*g").c_str());
     if (run.spectrum) {
         const std::array<double, 4> l = model::SpectrumEstimates(run);
-        std::printf("spectrum %s %s %s %s 1/s; pair sums %s, %s 1/s\n", Text(l[0], decimals).c_str(),
+        std::fprintf(out, "spectrum %s %s %s %s 1/s; pair sums %s, %s 1/s\n", Text(l[0], decimals).c_str(),
                     Text(l[1], decimals).c_str(), Text(l[2], decimals).c_str(), Text(l[3], decimals).c_str(),
                     Text(l[0] + l[3], 1, "%.*e").c_str(), Text(l[1] + l[2], 1, "%.*e").c_str());
     }
@@ -136,7 +135,10 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    Outputs outputs("lyapunov");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
@@ -154,19 +156,12 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("spread", o.butterfly.spread);
     record.Add("spectrum", o.spectrum ? "yes" : "no");
     o.model.Record(record);
-    CsvFile csv;
-    const bool opened = o.spectrum
-                            ? csv.Open(o.run.csvPath,
+    CsvFile csv = o.spectrum ? CsvFile(*csvFile,
                                        {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1",
                                         "lambda2", "lambda3", "lambda4"},
                                        o.record.Comments(record))
-                            : csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
+                             : CsvFile(*csvFile, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
                                        o.record.Comments(record));
-    if (!opened) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -175,14 +170,15 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
             return run.pendulums[0].t > before;
         },
         [&](long step) { WriteRow(csv, step, run); });
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
+    if (!outputs.Commit(csvFile)) {
         return 1;
     }
-    PrintEstimates(run);
+    // With the rows on standard output, the summary goes beside them.
+    PrintEstimates(outputs.Notices(), run);
     return exitCode;
 }
 

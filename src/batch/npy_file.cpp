@@ -7,17 +7,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/save_file.h"
 
 namespace batch {
 
 static_assert(std::endian::native == std::endian::little, "the data is written as the machine holds it");
 
-bool WriteNpy(const std::string& path, std::span<const double> values, int rows, int columns) {
-    platform::SaveFile file;
-    if (!file.Open(path)) {
-        return false;
-    }
+void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows, int columns) {
     // The header is a Python dictionary literal, padded with spaces and
     // ended by a newline so that the data starts at a multiple of 64 bytes.
     std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(rows) + ", " +
@@ -43,7 +38,6 @@ bool WriteNpy(const std::string& path, std::span<const double> values, int rows,
         }
         file.Write(chunk, count * sizeof(double));
     }
-    return file.Commit();
 }
 
 }  // namespace batch

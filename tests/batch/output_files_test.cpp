@@ -11,6 +11,7 @@
 #include "batch/command_fixture.h"
 #include "batch/csv_file.h"
 #include "batch/npy_file.h"
+#include "platform/save_file.h"
 
 namespace {
 
@@ -21,16 +22,20 @@ TEST_F(OutputFilesTest, NaNIsWrittenWithoutItsSign) {
     const double values[] = {1.5, -nan, nan, -0.0};
     ASSERT_TRUE(std::signbit(values[1]));
 
-    batch::CsvFile csv;
-    ASSERT_TRUE(csv.Open(Path("a.csv"), {"x"}, {}));
+    platform::SaveFile csvFile;
+    ASSERT_TRUE(csvFile.Open(Path("a.csv")));
+    batch::CsvFile csv(csvFile, {"x"});
     for (const double value : values) {
         csv.Number(value);
     }
     csv.EndRow();
-    ASSERT_TRUE(csv.Commit());
+    ASSERT_TRUE(csvFile.Commit());
     EXPECT_EQ(batch_test::FileBytes(Path("a.csv")), "x\n1.5,nan,nan,-0\n");
 
-    ASSERT_TRUE(batch::WriteNpy(Path("a.npy"), values, 1, 4));
+    platform::SaveFile npyFile;
+    ASSERT_TRUE(npyFile.Open(Path("a.npy")));
+    batch::WriteNpy(npyFile, values, 1, 4);
+    ASSERT_TRUE(npyFile.Commit());
     const std::string bytes = batch_test::FileBytes(Path("a.npy"));
     ASSERT_GT(bytes.size(), sizeof values);
     const double expected[] = {1.5, nan, nan, -0.0};
