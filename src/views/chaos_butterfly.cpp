@@ -11,6 +11,7 @@
 
 #include "draw/world_draw.h"
 #include "model/lyapunov.h"
+#include "platform/language/language.h"
 #include "views/chaos_picture.h"
 #include "views/chaos_views.h"
 #include "views/layouts.h"
@@ -100,6 +101,9 @@ void ShowLyapunovReadouts(const model::LyapunovRun& run) {
     const double benettin = model::BenettinEstimate(run);
     const double uncertainty = model::BenettinUncertainty(run);
     int decimals = std::min(model::EstimateDecimals(uncertainty), kMostDecimals);
+    // Padded to the nine characters of " Benettin".
+    const std::string_view slopeLabel = platform::language::Text(platform::language::TextId::EstimateSlope);
+    const int labelLength = int(slopeLabel.size());
     char text[64];
     if (std::isfinite(benettin) && std::isfinite(uncertainty)) {
         for (;;) {
@@ -115,9 +119,9 @@ void ShowLyapunovReadouts(const model::LyapunovRun& run) {
     }
     butterfly.readouts.Show(453, 202, text);
     if (std::isfinite(slope)) {
-        std::snprintf(text, sizeof text, " slope    %.*f", decimals, slope);
+        std::snprintf(text, sizeof text, "%-9.*s %.*f", labelLength, slopeLabel.data(), decimals, slope);
     } else {
-        std::snprintf(text, sizeof text, " slope    ---");
+        std::snprintf(text, sizeof text, "%-9.*s ---", labelLength, slopeLabel.data());
     }
     butterfly.readouts.Show(453, 192, text);
 }
@@ -141,17 +145,18 @@ void DrawButterflyFrame() {
     b.readouts.Forget();
     DrawPivot(b.window);
 
-    draw::DrawText(455, 12, "log10(separation)", 0);
+    draw::DrawText(455, 12, platform::language::Text(platform::language::TextId::ChartSeparation), 0);
     draw::DrawRectangle(kChartLeft, kChartTop, kChartRight, kChartBottom, 0);
     draw::DrawText(456, kChartTop + 5, FixedText(kChartTopValue, 3, 0), 0);
     draw::DrawText(456, kChartBottom, FixedText(b.bottomValue, 3, 0), 0);
-    draw::DrawText(476, 140, "t: 0.1 s per pixel", 0);
+    draw::DrawText(476, 140, platform::language::Text(platform::language::TextId::ChartTime), 0);
 
-    draw::DrawText(453, 180, " Lyapunov exp. [1/s]", 0);
-    draw::DrawText(
-        453, 214,
-        " N=" + std::to_string(butterflyRun.count) + " spread" + ScientificText(model::butterflySettings.spread, 10),
-        0);
+    draw::DrawText(453, 180, platform::language::Text(platform::language::TextId::LyapunovTitle), 0);
+    draw::DrawText(453, 214,
+                   platform::language::Text(platform::language::TextId::ButterflyCount,
+                                            {std::to_string(butterflyRun.count),
+                                             ScientificText(model::butterflySettings.spread, 10)}),
+                   0);
     ShowLyapunovReadouts(butterflyRun);
 }
 
