@@ -8,13 +8,13 @@
 #include <string>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
+#include "platform/csv_file.h"
 
 namespace batch {
 namespace {
@@ -87,7 +87,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
     }
 }
 
-void WriteRow(CsvFile& csv, long step, const model::LyapunovRun& run) {
+void WriteRow(platform::CsvFile& csv, long step, const model::LyapunovRun& run) {
     csv.Integer(step);
     csv.Number(run.pendulums[0].t);
     csv.Number(run.separation);
@@ -118,14 +118,14 @@ void PrintEstimates(std::FILE* out, const model::LyapunovRun& run) {
     const double uncertainty = model::BenettinUncertainty(run);
     const int decimals = model::EstimateDecimals(uncertainty);
     std::fprintf(out, "t = %s s: slope %s 1/s, Benettin %s \u00b1 %s 1/s, separation %s\n",
-                Text(run.pendulums[0].t, 3).c_str(), Text(model::SlopeEstimate(run), decimals).c_str(),
-                Text(model::BenettinEstimate(run), decimals).c_str(), Text(uncertainty, decimals).c_str(),
-                Text(run.separation, 3, "%.*g").c_str());
+                 Text(run.pendulums[0].t, 3).c_str(), Text(model::SlopeEstimate(run), decimals).c_str(),
+                 Text(model::BenettinEstimate(run), decimals).c_str(), Text(uncertainty, decimals).c_str(),
+                 Text(run.separation, 3, "%.*g").c_str());
     if (run.spectrum) {
         const std::array<double, 4> l = model::SpectrumEstimates(run);
         std::fprintf(out, "spectrum %s %s %s %s 1/s; pair sums %s, %s 1/s\n", Text(l[0], decimals).c_str(),
-                    Text(l[1], decimals).c_str(), Text(l[2], decimals).c_str(), Text(l[3], decimals).c_str(),
-                    Text(l[0] + l[3], 1, "%.*e").c_str(), Text(l[1] + l[2], 1, "%.*e").c_str());
+                     Text(l[1], decimals).c_str(), Text(l[2], decimals).c_str(), Text(l[3], decimals).c_str(),
+                     Text(l[0] + l[3], 1, "%.*e").c_str(), Text(l[1] + l[2], 1, "%.*e").c_str());
     }
 }
 
@@ -156,11 +156,12 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("spread", o.butterfly.spread);
     record.Add("spectrum", o.spectrum ? "yes" : "no");
     o.model.Record(record);
-    CsvFile csv = o.spectrum ? CsvFile(*csvFile,
+    platform::CsvFile csv =
+        o.spectrum ? platform::CsvFile(*csvFile,
                                        {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1",
                                         "lambda2", "lambda3", "lambda4"},
                                        o.record.Comments(record))
-                             : CsvFile(*csvFile, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
+                   : platform::CsvFile(*csvFile, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
                                        o.record.Comments(record));
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },

@@ -1,5 +1,5 @@
 // The .npy writer.
-#include "batch/npy_file.h"
+#include "platform/npy_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <limits>
 
-
-namespace batch {
+namespace platform {
 
 static_assert(std::endian::native == std::endian::little, "the data is written as the machine holds it");
 
-void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows, int columns) {
+void WriteNpy(SaveFile& file, std::span<const double> values, int rows, int columns) {
     // The header is a Python dictionary literal, padded with spaces and
     // ended by a newline so that the data starts at a multiple of 64 bytes.
     std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(rows) + ", " +
@@ -40,4 +39,4 @@ void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows
     }
 }
 
-}  // namespace batch
+}  // namespace platform
