@@ -17,7 +17,9 @@
 #include "platform/backend/web/web_backend.h"
 #else
 #include "platform/backend/headless/headless_backend.h"
+#if PENDULUM_WINDOW
 #include "platform/backend/sdl/sdl_backend.h"
+#endif
 #endif
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
@@ -232,6 +234,7 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
         }
         host::Install(std::move(headless.backend));
     } else {
+#if PENDULUM_WINDOW
         // A session recorded or played runs on the clock of a headless run,
         // which only the program's delays move: the screens that read the
         // clock (the views' time read-out) then show the same in the replay.
@@ -260,6 +263,10 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
                 std::make_unique<backend::ScriptPlayer>(std::move(*commands), options.scriptPath, options.snapDir));
         }
         host::Install(std::move(window));
+#else
+        std::fprintf(stderr, "pendulum: this build has no window; run it with --headless SCRIPT\n");
+        return 1;
+#endif
     }
 #endif
     clock::SetRealTimePace(options.speed == backend::kRealTimeSpeed);

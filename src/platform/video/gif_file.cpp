@@ -1,11 +1,22 @@
-// Animated GIF output with giflib, into memory.
+// Animated GIF output with giflib, into memory. A build without the window
+// has no giflib, and its clips cannot start.
 #include "platform/video/gif_file.h"
-
-#include <gif_lib.h>
 
 #include <algorithm>
 
+#if PENDULUM_WINDOW
+#include <gif_lib.h>
+#endif
+
 namespace platform::video {
+namespace {
+
+bool SameColour(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+}  // namespace
+
+#if PENDULUM_WINDOW
+
 namespace {
 
 int Append(GifFileType* gif, const GifByteType* bytes, int count) {
@@ -13,8 +24,6 @@ int Append(GifFileType* gif, const GifByteType* bytes, int count) {
     out->insert(out->end(), bytes, bytes + count);
     return count;
 }
-
-bool SameColour(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // giflib copies the map it is given, so a map lives only for the call.
 struct ColourMap {
@@ -98,6 +107,15 @@ std::vector<uint8_t> GifWriter::Finish() {
     if (failed_ || !closed) bytes_.clear();
     return std::move(bytes_);
 }
+
+#else
+
+GifWriter::~GifWriter() = default;
+bool GifWriter::Begin(const Picture&) { return false; }
+bool GifWriter::AddFrame(const Picture&, Rect, int) { return false; }
+std::vector<uint8_t> GifWriter::Finish() { return {}; }
+
+#endif
 
 Rect ChangedArea(const Picture& a, const Picture& b) {
     int left = b.width, right = -1, top = b.height, bottom = -1;
