@@ -106,10 +106,13 @@ namespace {
 class SharedCells final : public CellStream {
 public:
     SharedCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next,
-                ProgressBar* progress)
-        : grid_(grid), rows_(rows), values_(values), next_(next), progress_(progress) {}
+                ProgressBar* progress, const StopFlag* stop)
+        : grid_(grid), rows_(rows), values_(values), next_(next), progress_(progress), stop_(stop) {}
 
     bool Next(model::PendulumState& start, double*& value) override {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            return false;
+        }
         const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
         if (i >= values_.size()) {
             return false;
@@ -129,16 +132,17 @@ private:
     std::span<double> values_;
     std::atomic<size_t>& next_;
     ProgressBar* progress_;
+    const StopFlag* stop_;
 };
 
 }  // namespace
 
 void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
-                 ProgressBar* progress, std::span<double> values) {
+                 ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
     std::atomic<size_t> next{0};
     const std::span<double> cells = values.first(rows.size() * size_t(grid.width));
     RunTasks(std::max(jobs, 1), jobs, [&](int) {
-        SharedCells stream(grid, rows, cells, next, progress);
+        SharedCells stream(grid, rows, cells, next, progress, stop);
         if (lanes == 4) {
             ComputeCellsOn4Lanes(measure, stream);
         } else if (lanes == 2) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 
+#include "batch/array_run.h"
 #include "model/state.h"
 
 namespace batch {
@@ -95,8 +96,9 @@ protected:
 // given number of lanes (1, 2 or 4): a thread or lane that is done takes the
 // next cell wherever its row is, so none is left alone with a costly row at
 // the end. values holds the rows one after the other. progress (may be
-// null) counts the cells.
+// null) counts the cells; stop (may be null) ends the work at the next cell,
+// the cells not yet begun left as they were.
 void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
-                 ProgressBar* progress, std::span<double> values);
+                 ProgressBar* progress, const StopFlag* stop, std::span<double> values);
 
 }  // namespace batch::atlas

@@ -10,6 +10,7 @@
 #include "batch/atlas_cells.h"
 #include "batch/atlas_lanes.h"
 #include "batch/atlas_picture.h"
+#include "batch/model_lease.h"
 #include "batch/cluster.h"
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
@@ -86,7 +87,7 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
     return true;
 }
 
-void ReadOptions(CommandLine& line, AtlasOptions& o) {
+void ReadOptions(CommandLine& line, AtlasOptions& o, Outputs outputs) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line)) {
@@ -133,7 +134,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
     if (line.Failed() || o.help) {
         return;
     }
-    if (o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
+    if (outputs == Outputs::Files && o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
         line.Fail("nothing to write: give --png FILE, --npy FILE or --csv FILE");
     } else if (o.grid.Cells() > kMaxCells) {
         line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
@@ -190,13 +191,45 @@ bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const 
     return csv.Commit();
 }
 
+// The cells of the rows on the threads of this process: the model's
+// parameters and motion coefficients must be in place.
+void ComputeValues(const AtlasOptions& o, std::span<const int> rows, int jobs, ProgressBar* progress,
+                   const StopFlag* stop, std::span<double> values) {
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.duration, o.model.stepSize);
+    atlas::ComputeRows(measure, o.grid, rows, int(o.lanes), jobs, progress, stop, values);
+}
+
 }  // namespace
+
+ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("atlas", words);
+    AtlasOptions o;
+    ReadOptions(line, o, Outputs::None);
+    ArrayRun result;
+    if (line.Failed()) {
+        result.refusal = line.Error();
+        return result;
+    }
+    const ModelLease lease(o.model, ModelLease::Use::Shared);
+    std::vector<int> rows(size_t(o.grid.height));
+    for (int row = 0; row < o.grid.height; ++row) {
+        rows[size_t(row)] = row;
+    }
+    std::vector<double> values(size_t(o.grid.Cells()));
+    ComputeValues(o, rows, int(o.jobs.value_or(HardwareThreads())), nullptr, &stop, values);
+    result.stopped = stop.load();
+    result.columns.push_back({"value", std::move(values)});
+    result.height = o.grid.height;
+    result.width = o.grid.width;
+    result.recordJson = MakeRecord(words, o).Json();
+    return result;
+}
 
 int RunAtlasCommand(const std::vector<std::string>& words) {
     const Cluster cluster;
     CommandLine line("atlas", words);
     AtlasOptions o;
-    ReadOptions(line, o);
+    ReadOptions(line, o, Outputs::Files);
     if (cluster.Rank() != 0 && (line.Failed() || o.help)) {
         // Rank 0 tells the user.
         return line.Failed() ? 2 : 0;
@@ -207,7 +240,6 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
 
     o.model.Apply();
     model::ComputeMotionCoefficients();
-    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.duration, o.model.stepSize);
     const atlas::Grid& grid = o.grid;
 
     std::vector<int> rows;
@@ -222,7 +254,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         ProgressBar progress("cells", long(mine.size()),
                              shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
         const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
-        atlas::ComputeRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
+        ComputeValues(o, rows, jobs, &progress, nullptr, mine);
     }
     std::vector<double> values;
     cluster.Gather(mine, grid.width, grid.height, values);

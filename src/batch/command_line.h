@@ -53,6 +53,8 @@ public:
     void Fail(std::string message);
     void FailUnknown();
     bool Failed() const { return error_.has_value(); }
+    // The first error's message, without "pendulum COMMAND: ".
+    std::string Error() const { return error_.value_or(""); }
     // "pendulum COMMAND: message".
     std::string ErrorLine() const;
     const std::string& Command() const { return command_; }

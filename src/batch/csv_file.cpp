@@ -5,7 +5,7 @@
 
 namespace batch {
 
-bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
+bool CsvFile::Open(const std::string& path, std::span<const std::string_view> columns,
                    std::span<const std::string> comments) {
     if (!file_.Open(path)) {
         return false;

@@ -19,8 +19,12 @@ class CsvFile {
 public:
     // Creates the temporary file and writes the comment lines, each after
     // "# ", then the header line.
-    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns,
+    [[nodiscard]] bool Open(const std::string& path, std::span<const std::string_view> columns,
                             std::span<const std::string> comments = {});
+    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns,
+                            std::span<const std::string> comments = {}) {
+        return Open(path, std::span(columns.begin(), columns.size()), comments);
+    }
 
     void Integer(long value);
     void Number(double value);

@@ -1,12 +1,15 @@
 // The lyapunov subcommand.
 #include "batch/lyapunov_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
+#include "batch/model_lease.h"
 #include "batch/motion_run.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
@@ -45,7 +48,7 @@ struct LyapunovOptions {
     bool help = false;
 };
 
-void ReadOptions(CommandLine& line, LyapunovOptions& o) {
+void ReadOptions(CommandLine& line, LyapunovOptions& o, Outputs outputs) {
     while (line.Next()) {
         const std::string& option = line.Option();
         double number = 0.0;
@@ -70,35 +73,20 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         }
     }
     if (!line.Failed() && !o.help) {
-        o.run.Check(line, *o.method, o.model);
+        o.run.Check(line, *o.method, o.model, outputs);
     }
 }
 
-void WriteRow(CsvFile& csv, long step, const model::LyapunovRun& run) {
-    csv.Integer(step);
-    csv.Number(run.pendulums[0].t);
-    csv.Number(run.separation);
-    csv.Number(model::SlopeEstimate(run));
-    csv.Number(model::BenettinEstimate(run));
-    csv.EndRow();
+constexpr std::array<std::string_view, 5> kColumns = {"step", "t", "separation", "slope", "benettin"};
+
+// The numbers of a row after its step: the columns from t on.
+using Row = std::array<double, kColumns.size() - 1>;
+
+Row RowNumbers(const model::LyapunovRun& run) {
+    return {run.pendulums[0].t, run.separation, model::SlopeEstimate(run), model::BenettinEstimate(run)};
 }
 
-}  // namespace
-
-int RunLyapunovCommand(const std::vector<std::string>& words) {
-    CommandLine line("lyapunov", words);
-    LyapunovOptions o;
-    ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
-        return *exitCode;
-    }
-
-    // The start of a run of the butterfly view.
-    StartMotion(o.model, *o.method, o.start);
-    model::butterflySettings = o.butterfly;
-    model::LyapunovRun run;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
-
+RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOptions& o) {
     RunRecord record("lyapunov", words);
     record.Add("method", MethodWord(*o.method));
     o.run.Record(record);
@@ -106,20 +94,85 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
     o.model.Record(record);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
-    int exitCode = StepToDuration(
-        "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
+    return record;
+}
+
+// The start of a run of the butterfly view, stepped to the duration with
+// row(step, numbers) at every row; the notice of a run that ended early, or
+// empty.
+std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::LyapunovRun& run,
+                         const std::function<void(long, const Row&)>& row) {
+    StartMotion(o.model, *o.method, o.start);
+    model::butterflySettings = o.butterfly;
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
+    return StepToDuration(
+        o.run, *o.method, o.model.stepSize, stop, [&run] { return run.pendulums[0].t; },
         [&run] {
             const double before = run.pendulums[0].t;
             model::StepLyapunovRun(run);
             return run.pendulums[0].t > before;
         },
-        [&](long step) { WriteRow(csv, step, run); });
+        [&](long step) { row(step, RowNumbers(run)); });
+}
+
+}  // namespace
+
+ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("lyapunov", words);
+    LyapunovOptions o;
+    ReadOptions(line, o, Outputs::None);
+    ArrayRun result;
+    if (line.Failed()) {
+        result.refusal = line.Error();
+        return result;
+    }
+    const ModelLease lease(o.model, ModelLease::Use::Alone);
+    for (const std::string_view name : kColumns) {
+        result.columns.push_back({std::string(name), {}});
+    }
+    model::LyapunovRun run;
+    const std::string notice = StepLyapunov(o, &stop, run, [&](long step, const Row& numbers) {
+        result.columns[0].values.push_back(double(step));
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            result.columns[i + 1].values.push_back(numbers[i]);
+        }
+    });
+    if (!notice.empty()) {
+        result.notices.push_back(notice);
+    }
+    result.stopped = stop.load();
+    result.recordJson = MakeRecord(words, o).Json();
+    return result;
+}
+
+int RunLyapunovCommand(const std::vector<std::string>& words) {
+    CommandLine line("lyapunov", words);
+    LyapunovOptions o;
+    ReadOptions(line, o, Outputs::Files);
+    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+        return *exitCode;
+    }
+
+    const RunRecord record = MakeRecord(words, o);
+    CsvFile csv;
+    if (!csv.Open(o.run.csvPath, kColumns, o.record.Comments(record))) {
+        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
+        return 1;
+    }
+    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
+    model::LyapunovRun run;
+    const std::string notice = StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) {
+        csv.Integer(step);
+        for (const double number : numbers) {
+            csv.Number(number);
+        }
+        csv.EndRow();
+    });
+    int exitCode = 0;
+    if (!notice.empty()) {
+        std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
+        exitCode = 1;
+    }
     if (!metaWritten) {
         exitCode = 1;
     }

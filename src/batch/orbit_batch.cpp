@@ -21,7 +21,8 @@ OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& l
     model::PendulumState next = start;
     long stepsSinceCrossing = 0;
     while (int(result.crossings.size()) < limits.points) {
-        if (stepsSinceCrossing >= limits.maxStepsBetween) {
+        if (stepsSinceCrossing >= limits.maxStepsBetween ||
+            (limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed))) {
             return result;
         }
         if (const auto crossing = poincare::StepOrbit(state, next, control)) {
@@ -47,10 +48,15 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
     return results;
 }
 
+std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::PendulumState& c) {
+    return {c.t,      c.phi * 180.0 / std::numbers::pi, c.phiDot, c.psi * 180.0 / std::numbers::pi,
+            c.psiDot, model::KineticEnergy(c) + model::PotentialEnergy(c)};
+}
+
 bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
     CsvFile csv;
-    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments)) {
+    if (!csv.Open(path, kCrossingColumns, comments)) {
         return false;
     }
     for (size_t i = 0; i < orbits.size(); ++i) {
@@ -58,12 +64,9 @@ bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& 
         for (const model::PendulumState& c : orbits[i].crossings) {
             csv.Integer(long(i) + 1);
             csv.Integer(++index);
-            csv.Number(c.t);
-            csv.Number(c.phi * 180.0 / std::numbers::pi);
-            csv.Number(c.phiDot);
-            csv.Number(c.psi * 180.0 / std::numbers::pi);
-            csv.Number(c.psiDot);
-            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
+            for (const double number : CrossingNumbers(c)) {
+                csv.Number(number);
+            }
             csv.EndRow();
         }
     }

@@ -3,12 +3,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 
 #include "batch/command_line.h"
 #include "batch/map_picture.h"
+#include "batch/model_lease.h"
 #include "batch/orbit_batch.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
@@ -104,7 +106,7 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
     }
 }
 
-void ReadOptions(CommandLine& line, PoincareOptions& o) {
+void ReadOptions(CommandLine& line, PoincareOptions& o, Outputs outputs) {
     while (line.Next()) {
         const std::string& option = line.Option();
         std::string text;
@@ -171,7 +173,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         line.Fail("--energy is required (see pendulum poincare --help)");
     } else if (o.starts.empty()) {
         line.Fail("no orbits: give --orbit PHI_DEG,PHIDOT or --orbits-file FILE");
-    } else if (o.csvPath.empty() && o.pngPath.empty()) {
+    } else if (outputs == Outputs::Files && o.csvPath.empty() && o.pngPath.empty()) {
         line.Fail("nothing to write: give --csv FILE, --png FILE or both");
     } else if (o.pngSize && o.pngStyle != PngStyle::Plain) {
         line.Fail("--png-size needs --png-style plain: the map screen is 640x350");
@@ -232,47 +234,120 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     return record;
 }
 
-}  // namespace
+// The orbits of a map, its window and what is said about orbits given up.
+struct MapRun {
+    poincare::MapWindow window;
+    std::vector<OrbitResult> orbits;
+    std::vector<std::string> notices;
+};
 
-int RunPoincareCommand(const std::vector<std::string>& words) {
-    CommandLine line("poincare", words);
-    PoincareOptions o;
-    ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
-        return *exitCode;
-    }
-
+// The map of the options in the model's records; false, with the error in
+// line, when a start lies outside the allowed region.
+bool ComputeMap(CommandLine& line, const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop,
+                MapRun& run) {
     o.model.Apply();
     model::poincareSettings.energy = *o.energy;
     model::runFlags.view = model::ViewMode::PoincareMap;
     model::ComputeMotionCoefficients();
     const std::vector<model::PendulumState> starts = SectionStarts(line, o.starts);
     if (line.Failed()) {
-        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
-        return 2;
+        return false;
     }
     // The default window of the map view: its scales for the map energy.
     views::ComputeViewScales();
-    const poincare::MapWindow window = o.window.value_or(poincare::DefaultWindow());
-
-    const OrbitLimits limits{int(o.points), o.maxSteps};
-    std::vector<OrbitResult> orbits;
-    {
-        ProgressBar progress("crossings", o.points * long(starts.size()),
-                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
+    run.window = o.window.value_or(poincare::DefaultWindow());
+    run.orbits = ComputeOrbits(starts, OrbitLimits{int(o.points), o.maxSteps, stop}, int(o.jobs), progress);
+    for (size_t i = 0; i < run.orbits.size(); ++i) {
+        if (!run.orbits[i].complete) {
+            char text[120];
+            std::snprintf(text, sizeof text, ": gave up after %ld steps without a crossing, with %zu of %ld crossings",
+                          o.maxSteps, run.orbits[i].crossings.size(), o.points);
+            run.notices.push_back(o.starts[i].origin + text);
+        }
     }
+    return true;
+}
+
+// Samples of the boundary curve across the window.
+constexpr int kBoundarySamples = 1001;
+
+}  // namespace
+
+ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("poincare", words);
+    PoincareOptions o;
+    ReadOptions(line, o, Outputs::None);
+    ArrayRun result;
+    if (line.Failed()) {
+        result.refusal = line.Error();
+        return result;
+    }
+    const ModelLease lease(o.model, ModelLease::Use::Alone);
+    MapRun run;
+    if (!ComputeMap(line, o, nullptr, &stop, run)) {
+        result.refusal = line.Error();
+        return result;
+    }
+    result.stopped = stop.load();
+    if (!result.stopped) {
+        result.notices = run.notices;
+    }
+    for (const std::string_view name : kCrossingColumns) {
+        result.columns.push_back({std::string(name), {}});
+    }
+    for (size_t i = 0; i < run.orbits.size(); ++i) {
+        long index = 0;
+        for (const model::PendulumState& c : run.orbits[i].crossings) {
+            result.columns[0].values.push_back(double(i + 1));
+            result.columns[1].values.push_back(double(++index));
+            const auto numbers = CrossingNumbers(c);
+            for (size_t k = 0; k < numbers.size(); ++k) {
+                result.columns[k + 2].values.push_back(numbers[k]);
+            }
+        }
+    }
+    if (o.boundary == Boundary::Drawn) {
+        ArrayColumn phi{"phi_deg", {}};
+        ArrayColumn phiDot{"phidot", {}};
+        const poincare::MapWindow& w = run.window;
+        for (int i = 0; i < kBoundarySamples; ++i) {
+            const double phiDeg = w.xMin + (w.xMax - w.xMin) * i / (kBoundarySamples - 1);
+            phi.values.push_back(phiDeg);
+            phiDot.values.push_back(poincare::BoundaryVelocity(phiDeg * std::numbers::pi / 180.0));
+        }
+        result.boundary = {std::move(phi), std::move(phiDot)};
+    }
+    result.recordJson = MakeRecord(words, o, run.window).Json();
+    return result;
+}
+
+int RunPoincareCommand(const std::vector<std::string>& words) {
+    CommandLine line("poincare", words);
+    PoincareOptions o;
+    ReadOptions(line, o, Outputs::Files);
+    if (auto exitCode = line.Finish(o.help, kHelp)) {
+        return *exitCode;
+    }
+
+    MapRun run;
+    bool computed = false;
+    {
+        ProgressBar progress("crossings", o.points * long(o.starts.size()),
+                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
+        computed = ComputeMap(line, o, &progress, nullptr, run);
+    }
+    if (!computed) {
+        std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
+        return 2;
+    }
+    const poincare::MapWindow& window = run.window;
+    const std::vector<OrbitResult>& orbits = run.orbits;
 
     const RunRecord record = MakeRecord(words, o, window);
     int exitCode = o.record.WriteMeta(record, "poincare") ? 0 : 1;
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        if (!orbits[i].complete) {
-            std::fprintf(stderr,
-                         "pendulum poincare: %s: gave up after %ld steps without a crossing, with %zu of %ld "
-                         "crossings\n",
-                         o.starts[i].origin.c_str(), o.maxSteps, orbits[i].crossings.size(), o.points);
-            exitCode = 1;
-        }
+    for (const std::string& notice : run.notices) {
+        std::fprintf(stderr, "pendulum poincare: %s\n", notice.c_str());
+        exitCode = 1;
     }
     if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
         std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());

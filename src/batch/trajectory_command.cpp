@@ -1,6 +1,7 @@
 // The trajectory subcommand.
 #include "batch/trajectory_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,6 +9,7 @@
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
+#include "batch/model_lease.h"
 #include "batch/motion_run.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
@@ -46,7 +48,7 @@ struct TrajectoryOptions {
     bool help = false;
 };
 
-void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
+void ReadOptions(CommandLine& line, TrajectoryOptions& o, Outputs outputs) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
@@ -65,7 +67,7 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     if (!o.method) {
         line.Fail("--method is required (see pendulum trajectory --help)");
     } else {
-        o.run.Check(line, *o.method, o.model);
+        o.run.Check(line, *o.method, o.model, outputs);
     }
 }
 
@@ -97,52 +99,40 @@ struct Turns {
     }
 };
 
-void WriteRow(CsvFile& csv, long step, const Turns& turns) {
+constexpr std::array<std::string_view, 11> kColumns = {"step",  "t",     "phi_deg", "psi_deg", "phidot", "psidot",
+                                                       "ekin1", "ekin2", "epot1",   "epot2",   "etotal"};
+
+// The numbers of a row after its step: the columns from t on.
+using Row = std::array<double, kColumns.size() - 1>;
+
+Row RowNumbers(const Turns& turns) {
     const model::PendulumState& s = model::slotState[1];
     const double ekin1 = model::KineticEnergyInner();
     const double ekin2 = model::KineticEnergyOuter();
     const double epot1 = model::PotentialEnergyInner();
     const double epot2 = model::PotentialEnergyOuter();
-    csv.Integer(step);
-    csv.Number(s.t);
-    // Without turns the angle is the committed one, bit for bit.
-    csv.Number((turns.phi == 0.0 ? s.phi : s.phi + turns.phi) * 180.0 / std::numbers::pi);
-    csv.Number((turns.psi == 0.0 ? s.psi : s.psi + turns.psi) * 180.0 / std::numbers::pi);
-    csv.Number(s.phiDot);
-    csv.Number(s.psiDot);
-    csv.Number(ekin1);
-    csv.Number(ekin2);
-    csv.Number(epot1);
-    csv.Number(epot2);
-    // Added in the order of the views' energy read-out.
-    csv.Number(ekin1 + ekin2 + epot1 + epot2);
-    csv.EndRow();
+    // Without turns the angle is the committed one, bit for bit; the total
+    // is added in the order of the views' energy read-out.
+    return {s.t,
+            (turns.phi == 0.0 ? s.phi : s.phi + turns.phi) * 180.0 / std::numbers::pi,
+            (turns.psi == 0.0 ? s.psi : s.psi + turns.psi) * 180.0 / std::numbers::pi,
+            s.phiDot,
+            s.psiDot,
+            ekin1,
+            ekin2,
+            epot1,
+            epot2,
+            ekin1 + ekin2 + epot1 + epot2};
 }
 
-}  // namespace
-
-int RunTrajectoryCommand(const std::vector<std::string>& words) {
-    CommandLine line("trajectory", words);
-    TrajectoryOptions o;
-    ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
-        return *exitCode;
-    }
-
+// The motion from its start to the duration, row(step, numbers) at every
+// row; the notice of a run that ended early, or empty.
+std::string StepTrajectory(const TrajectoryOptions& o, const StopFlag* stop,
+                           const std::function<void(long, const Row&)>& row) {
     StartMotion(o.model, *o.method, o.start);
-
-    const RunRecord record = MakeRecord(words, o);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath,
-                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
-                  o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
     Turns turns;
-    int exitCode = StepToDuration(
-        "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
+    return StepToDuration(
+        o.run, *o.method, o.model.stepSize, stop, [] { return model::slotState[1].t; },
         [&] {
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
@@ -154,7 +144,65 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
             }
             return true;
         },
-        [&](long step) { WriteRow(csv, step, turns); });
+        [&](long step) { row(step, RowNumbers(turns)); });
+}
+
+}  // namespace
+
+ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("trajectory", words);
+    TrajectoryOptions o;
+    ReadOptions(line, o, Outputs::None);
+    ArrayRun result;
+    if (line.Failed()) {
+        result.refusal = line.Error();
+        return result;
+    }
+    const ModelLease lease(o.model, ModelLease::Use::Alone);
+    for (const std::string_view name : kColumns) {
+        result.columns.push_back({std::string(name), {}});
+    }
+    const std::string notice = StepTrajectory(o, &stop, [&](long step, const Row& numbers) {
+        result.columns[0].values.push_back(double(step));
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            result.columns[i + 1].values.push_back(numbers[i]);
+        }
+    });
+    if (!notice.empty()) {
+        result.notices.push_back(notice);
+    }
+    result.stopped = stop.load();
+    result.recordJson = MakeRecord(words, o).Json();
+    return result;
+}
+
+int RunTrajectoryCommand(const std::vector<std::string>& words) {
+    CommandLine line("trajectory", words);
+    TrajectoryOptions o;
+    ReadOptions(line, o, Outputs::Files);
+    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+        return *exitCode;
+    }
+
+    const RunRecord record = MakeRecord(words, o);
+    CsvFile csv;
+    if (!csv.Open(o.run.csvPath, kColumns, o.record.Comments(record))) {
+        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
+        return 1;
+    }
+    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
+    const std::string notice = StepTrajectory(o, nullptr, [&](long step, const Row& numbers) {
+        csv.Integer(step);
+        for (const double number : numbers) {
+            csv.Number(number);
+        }
+        csv.EndRow();
+    });
+    int exitCode = 0;
+    if (!notice.empty()) {
+        std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
+        exitCode = 1;
+    }
     if (!metaWritten) {
         exitCode = 1;
     }
