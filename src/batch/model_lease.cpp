@@ -26,9 +26,7 @@ bool SameOptions(const ModelOptions& a, const ModelOptions& b) {
 
 ModelLease::ModelLease(const ModelOptions& model, Use use) {
     std::unique_lock lock(mutex);
-    released.wait(lock, [&] {
-        return holders == 0 || (use == Use::Shared && !alone && SameOptions(applied, model));
-    });
+    released.wait(lock, [&] { return holders == 0 || (use == Use::Shared && !alone && SameOptions(applied, model)); });
     if (holders == 0) {
         model.Apply();
         model::ComputeMotionCoefficients();

@@ -49,7 +49,8 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
 }
 
 std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::PendulumState& c) {
-    return {c.t,      c.phi * 180.0 / std::numbers::pi, c.phiDot, c.psi * 180.0 / std::numbers::pi,
+    return {c.t,      c.phi * 180.0 / std::numbers::pi,
+            c.phiDot, c.psi * 180.0 / std::numbers::pi,
             c.psiDot, model::KineticEnergy(c) + model::PotentialEnergy(c)};
 }
 

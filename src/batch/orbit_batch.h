@@ -27,7 +27,7 @@ struct OrbitLimits {
 
 // The columns of the crossings' CSV, and the numbers of a crossing after
 // its orbit and index.
-inline constexpr std::array<std::string_view, 8> kCrossingColumns = {"orbit",  "index",  "t",     "phi_deg",
+inline constexpr std::array<std::string_view, 8> kCrossingColumns = {"orbit",  "index",   "t",      "phi_deg",
                                                                      "phidot", "psi_deg", "psidot", "energy"};
 std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::PendulumState& crossing);
 

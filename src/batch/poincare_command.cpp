@@ -3,9 +3,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <optional>
 
 #include "batch/command_line.h"
@@ -243,8 +243,7 @@ struct MapRun {
 
 // The map of the options in the model's records; false, with the error in
 // line, when a start lies outside the allowed region.
-bool ComputeMap(CommandLine& line, const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop,
-                MapRun& run) {
+bool ComputeMap(CommandLine& line, const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
     o.model.Apply();
     model::poincareSettings.energy = *o.energy;
     model::runFlags.view = model::ViewMode::PoincareMap;
