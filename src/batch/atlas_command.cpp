@@ -3,14 +3,13 @@
 #include "batch/atlas_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <span>
 
-#include "batch/atlas_cells.h"
-#include "batch/atlas_lanes.h"
+#include "atlas/lanes.h"
 #include "batch/atlas_picture.h"
-#include "batch/model_lease.h"
 #include "batch/cluster.h"
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
@@ -64,7 +63,7 @@ struct AtlasOptions {
     atlas::Grid grid;
     double duration = 100.0;
     std::string pngPath;
-    std::optional<atlas::PictureSize> pngSize;
+    std::optional<PictureSize> pngSize;
     std::string npyPath;
     std::string csvPath;
     long lanes = atlas::WidestLanes();
@@ -108,7 +107,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, Outputs outputs) {
         } else if (option == "--png") {
             line.Text(o.pngPath);
         } else if (option == "--png-size") {
-            atlas::PictureSize size;
+            PictureSize size;
             if (line.Size(size.width, size.height, kMaxSide)) {
                 o.pngSize = size;
             }
@@ -142,10 +141,10 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, Outputs outputs) {
         line.Fail("--duration / --step gives more than 1e12 steps");
     } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
         line.Fail("--lanes 4 needs a processor with AVX2");
-    } else if (o.pngSize && (o.pngSize->width < atlas::kSmallestPicture.width ||
-                             o.pngSize->height < atlas::kSmallestPicture.height)) {
-        line.Fail("--png-size must be at least " + std::to_string(atlas::kSmallestPicture.width) + "x" +
-                  std::to_string(atlas::kSmallestPicture.height));
+    } else if (o.pngSize &&
+               (o.pngSize->width < kSmallestPicture.width || o.pngSize->height < kSmallestPicture.height)) {
+        line.Fail("--png-size must be at least " + std::to_string(kSmallestPicture.width) + "x" +
+                  std::to_string(kSmallestPicture.height));
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
         line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
@@ -173,6 +172,29 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& 
     return record;
 }
 
+// The cells of a stream, counted as they are taken (progress may be null),
+// and none after a stop is asked for (stop may be null).
+class WatchedCells final : public atlas::CellStream {
+public:
+    WatchedCells(atlas::CellStream& cells, ProgressBar* progress, const StopFlag* stop)
+        : cells_(cells), progress_(progress), stop_(stop) {}
+
+    bool Next(model::PendulumState& start, double*& value) override {
+        if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) || !cells_.Next(start, value)) {
+            return false;
+        }
+        if (progress_ != nullptr) {
+            progress_->Advance(1);
+        }
+        return true;
+    }
+
+private:
+    atlas::CellStream& cells_;
+    ProgressBar* progress_;
+    const StopFlag* stop_;
+};
+
 bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
     CsvFile csv;
@@ -191,15 +213,21 @@ bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const 
     return csv.Commit();
 }
 
-// The cells of the rows on the threads of this process: the model's
-// parameters and motion coefficients must be in place.
-void ComputeValues(const AtlasOptions& o, std::span<const int> rows, int jobs, ProgressBar* progress,
-                   const StopFlag* stop, std::span<double> values) {
-    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.duration, o.model.stepSize);
-    atlas::ComputeRows(measure, o.grid, rows, int(o.lanes), jobs, progress, stop, values);
-}
-
 }  // namespace
+
+void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows, int lanes,
+                      int jobs, ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
+    std::atomic<size_t> next{0};
+    RunTasks(std::max(jobs, 1), jobs, [&](int) {
+        atlas::RowCells cells(grid, rows, values, next);
+        if (progress == nullptr && stop == nullptr) {
+            atlas::ComputeCells(measure, cells, lanes);
+        } else {
+            WatchedCells watched(cells, progress, stop);
+            atlas::ComputeCells(measure, watched, lanes);
+        }
+    });
+}
 
 ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& stop) {
     CommandLine line("atlas", words);
@@ -210,13 +238,15 @@ ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& sto
         result.refusal = line.Error();
         return result;
     }
-    const ModelLease lease(o.model, ModelLease::Use::Shared);
+    // The kernel reads none of the model's records.
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
     std::vector<int> rows(size_t(o.grid.height));
     for (int row = 0; row < o.grid.height; ++row) {
         rows[size_t(row)] = row;
     }
     std::vector<double> values(size_t(o.grid.Cells()));
-    ComputeValues(o, rows, int(o.jobs.value_or(HardwareThreads())), nullptr, &stop, values);
+    ComputeAtlasRows(measure, o.grid, rows, int(o.lanes), int(o.jobs.value_or(HardwareThreads())), nullptr, &stop,
+                     values);
     result.stopped = stop.load();
     result.columns.push_back({"value", std::move(values)});
     result.height = o.grid.height;
@@ -238,8 +268,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         return *exitCode;
     }
 
-    o.model.Apply();
-    model::ComputeMotionCoefficients();
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
     const atlas::Grid& grid = o.grid;
 
     std::vector<int> rows;
@@ -254,7 +283,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         ProgressBar progress("cells", long(mine.size()),
                              shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
         const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
-        ComputeValues(o, rows, jobs, &progress, nullptr, mine);
+        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, mine);
     }
     std::vector<double> values;
     cluster.Gather(mine, grid.width, grid.height, values);
@@ -277,8 +306,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         report(WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
     }
     if (!o.pngPath.empty()) {
-        const atlas::PictureSize size = o.pngSize.value_or(atlas::DefaultPictureSize(grid));
-        const Canvas picture = atlas::DrawAtlasPicture(grid, o.measure, o.duration, values, size);
+        const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));
+        const Canvas picture = DrawAtlasPicture(grid, o.measure, o.duration, values, size);
         report(platform::video::WritePng(o.pngPath, picture.Picture()), o.pngPath);
     }
     return exitCode;

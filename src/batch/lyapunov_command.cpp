@@ -9,7 +9,7 @@
 
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
-#include "batch/model_lease.h"
+#include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
@@ -126,7 +126,7 @@ ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& 
         result.refusal = line.Error();
         return result;
     }
-    const ModelLease lease(o.model, ModelLease::Use::Alone);
+    const auto records = LockModelRecords();
     for (const std::string_view name : kColumns) {
         result.columns.push_back({std::string(name), {}});
     }

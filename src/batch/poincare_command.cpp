@@ -10,7 +10,7 @@
 
 #include "batch/command_line.h"
 #include "batch/map_picture.h"
-#include "batch/model_lease.h"
+#include "batch/model_lock.h"
 #include "batch/orbit_batch.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
@@ -281,7 +281,7 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
         result.refusal = line.Error();
         return result;
     }
-    const ModelLease lease(o.model, ModelLease::Use::Alone);
+    const auto records = LockModelRecords();
     MapRun run;
     if (!ComputeMap(line, o, nullptr, &stop, run)) {
         result.refusal = line.Error();
