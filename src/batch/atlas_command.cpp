@@ -141,8 +141,8 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, Outputs outputs) {
         line.Fail("--duration / --step gives more than 1e12 steps");
     } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
         line.Fail("--lanes 4 needs a processor with AVX2");
-    } else if (o.pngSize &&
-               (o.pngSize->width < kSmallestPicture.width || o.pngSize->height < kSmallestPicture.height)) {
+    } else if (o.pngSize && (o.pngSize->width < kSmallestPicture.width ||
+                             o.pngSize->height < kSmallestPicture.height)) {
         line.Fail("--png-size must be at least " + std::to_string(kSmallestPicture.width) + "x" +
                   std::to_string(kSmallestPicture.height));
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
