@@ -6,10 +6,15 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace batch {
+
+class RunRecord;
 
 // A request to stop a computation before its end, set by another thread;
 // the computing threads look at it between cells, between steps and orbits
@@ -43,6 +48,17 @@ struct ArrayRun {
     std::string recordJson;
     // The stop flag ended the run; the numbers are incomplete.
     bool stopped = false;
+
+    // The refusal of the arguments.
+    static ArrayRun Refused(std::string message);
+    // Empty columns of the names, in their order.
+    void NameColumns(std::span<const std::string_view> names);
+    // One row: its whole numbers (the step, or the orbit and index), then
+    // its other numbers, into the columns in order.
+    void AddRow(std::initializer_list<long> counts, std::span<const double> numbers);
+    // The end of the run: its notice (none when empty), whether the stop
+    // flag ended it, and its record.
+    void End(const std::string& notice, const StopFlag& stop, const RunRecord& record);
 };
 
 }  // namespace batch

@@ -233,10 +233,8 @@ ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& sto
     CommandLine line("atlas", words);
     AtlasOptions o;
     ReadOptions(line, o, Outputs::None);
-    ArrayRun result;
     if (line.Failed()) {
-        result.refusal = line.Error();
-        return result;
+        return ArrayRun::Refused(line.Error());
     }
     // The kernel reads none of the model's records.
     const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
@@ -247,11 +245,11 @@ ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& sto
     std::vector<double> values(size_t(o.grid.Cells()));
     ComputeAtlasRows(measure, o.grid, rows, int(o.lanes), int(o.jobs.value_or(HardwareThreads())), nullptr, &stop,
                      values);
-    result.stopped = stop.load();
+    ArrayRun result;
     result.columns.push_back({"value", std::move(values)});
     result.height = o.grid.height;
     result.width = o.grid.width;
-    result.recordJson = MakeRecord(words, o).Json();
+    result.End("", stop, MakeRecord(words, o));
     return result;
 }
 

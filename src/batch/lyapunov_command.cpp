@@ -121,27 +121,16 @@ ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& 
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o, Outputs::None);
-    ArrayRun result;
     if (line.Failed()) {
-        result.refusal = line.Error();
-        return result;
+        return ArrayRun::Refused(line.Error());
     }
     const auto records = LockModelRecords();
-    for (const std::string_view name : kColumns) {
-        result.columns.push_back({std::string(name), {}});
-    }
+    ArrayRun result;
+    result.NameColumns(kColumns);
     model::LyapunovRun run;
-    const std::string notice = StepLyapunov(o, &stop, run, [&](long step, const Row& numbers) {
-        result.columns[0].values.push_back(double(step));
-        for (size_t i = 0; i < numbers.size(); ++i) {
-            result.columns[i + 1].values.push_back(numbers[i]);
-        }
-    });
-    if (!notice.empty()) {
-        result.notices.push_back(notice);
-    }
-    result.stopped = stop.load();
-    result.recordJson = MakeRecord(words, o).Json();
+    const std::string notice =
+        StepLyapunov(o, &stop, run, [&](long step, const Row& numbers) { result.AddRow({step}, numbers); });
+    result.End(notice, stop, MakeRecord(words, o));
     return result;
 }
 

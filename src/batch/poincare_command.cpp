@@ -276,33 +276,20 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
     CommandLine line("poincare", words);
     PoincareOptions o;
     ReadOptions(line, o, Outputs::None);
-    ArrayRun result;
     if (line.Failed()) {
-        result.refusal = line.Error();
-        return result;
+        return ArrayRun::Refused(line.Error());
     }
     const auto records = LockModelRecords();
     MapRun run;
     if (!ComputeMap(line, o, nullptr, &stop, run)) {
-        result.refusal = line.Error();
-        return result;
+        return ArrayRun::Refused(line.Error());
     }
-    result.stopped = stop.load();
-    if (!result.stopped) {
-        result.notices = run.notices;
-    }
-    for (const std::string_view name : kCrossingColumns) {
-        result.columns.push_back({std::string(name), {}});
-    }
+    ArrayRun result;
+    result.NameColumns(kCrossingColumns);
     for (size_t i = 0; i < run.orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : run.orbits[i].crossings) {
-            result.columns[0].values.push_back(double(i + 1));
-            result.columns[1].values.push_back(double(++index));
-            const auto numbers = CrossingNumbers(c);
-            for (size_t k = 0; k < numbers.size(); ++k) {
-                result.columns[k + 2].values.push_back(numbers[k]);
-            }
+            result.AddRow({long(i) + 1, ++index}, CrossingNumbers(c));
         }
     }
     if (o.boundary == Boundary::Drawn) {
@@ -316,7 +303,10 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
         }
         result.boundary = {std::move(phi), std::move(phiDot)};
     }
-    result.recordJson = MakeRecord(words, o, run.window).Json();
+    result.End("", stop, MakeRecord(words, o, run.window));
+    if (!result.stopped) {
+        result.notices = run.notices;
+    }
     return result;
 }
 

@@ -153,26 +153,15 @@ ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o, Outputs::None);
-    ArrayRun result;
     if (line.Failed()) {
-        result.refusal = line.Error();
-        return result;
+        return ArrayRun::Refused(line.Error());
     }
     const auto records = LockModelRecords();
-    for (const std::string_view name : kColumns) {
-        result.columns.push_back({std::string(name), {}});
-    }
-    const std::string notice = StepTrajectory(o, &stop, [&](long step, const Row& numbers) {
-        result.columns[0].values.push_back(double(step));
-        for (size_t i = 0; i < numbers.size(); ++i) {
-            result.columns[i + 1].values.push_back(numbers[i]);
-        }
-    });
-    if (!notice.empty()) {
-        result.notices.push_back(notice);
-    }
-    result.stopped = stop.load();
-    result.recordJson = MakeRecord(words, o).Json();
+    ArrayRun result;
+    result.NameColumns(kColumns);
+    const std::string notice =
+        StepTrajectory(o, &stop, [&](long step, const Row& numbers) { result.AddRow({step}, numbers); });
+    result.End(notice, stop, MakeRecord(words, o));
     return result;
 }
 
