@@ -150,10 +150,38 @@ def atlas_seconds(threads):
 
 @pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="needs two cores")
 def test_two_calls_on_two_threads_run_side_by_side():
-    # The best of a few tries, since other work shares the machine.
-    ratio = min(atlas_seconds(2) / atlas_seconds(1) for _ in range(3))
+    # The fastest of a few tries of each, since other work shares the machine.
+    ratio = min(atlas_seconds(2) for _ in range(3)) / min(atlas_seconds(1) for _ in range(3))
     print(f"two calls / one call: {ratio:.2f}")
     assert ratio < 1.5
+
+
+def test_calls_on_threads_with_other_pendulums_keep_their_own_numbers():
+    # The motions set and step the model's program-wide records: calls at the
+    # same time must wait for each other, not mix their pendulums.
+    calls = [lambda: pendulum.trajectory(120, -30, duration=3, m2=2.0),
+             lambda: pendulum.lyapunov(100, 80, duration=3, l1=0.5, g=3.0),
+             lambda: pendulum.poincare(15, [(10, 1), (-20, 0)], points=20, m1=3.0, jobs=1),
+             lambda: pendulum.atlas(size=(12, 10), duration=10, l2=2.0, jobs=1)]
+    alone = [call() for call in calls]
+    together = [None] * (2 * len(calls))
+
+    def run(i):
+        together[i] = calls[i % len(calls)]()
+
+    workers = [threading.Thread(target=run, args=(i,)) for i in range(len(together))]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    for i, result in enumerate(together):
+        expected = alone[i % len(calls)]
+        if isinstance(expected, dict):
+            for name in expected:
+                assert_same_bits(result[name], expected[name])
+        else:
+            assert_same_bits(result, expected)
+        assert result.meta == expected.meta
 
 
 def test_ctrl_c_interrupts_a_long_atlas_within_a_second():
