@@ -40,9 +40,13 @@ class Table(dict):
     meta : dict
         The run record: program, version, the equivalent command line and
         every parameter used, defaults included.
+    boundary : dict or None
+        For `poincare` with ``boundary=True``, the boundary of the allowed
+        region; else None.
     """
 
     meta: dict
+    boundary = None
 
 
 class Atlas(numpy.ndarray):
