@@ -18,6 +18,7 @@ Examples
 ((48, 64), 'flip')
 """
 
+import operator
 import warnings
 
 import numpy
@@ -71,8 +72,6 @@ def _number(value):
 
 
 def _integer(value):
-    import operator
-
     return str(operator.index(value))
 
 
