@@ -234,28 +234,35 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     return record;
 }
 
-// The orbits of a map, its window and what is said about orbits given up.
+// A map: the starts on the section, its window, its orbits and what is said
+// about orbits given up.
 struct MapRun {
+    std::vector<model::PendulumState> starts;
     poincare::MapWindow window;
     std::vector<OrbitResult> orbits;
     std::vector<std::string> notices;
 };
 
-// The map of the options in the model's records; false, with the error in
-// line, when a start lies outside the allowed region.
-bool ComputeMap(CommandLine& line, const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
+// The map of the options into the model's records, its starts and window;
+// false, with the error in line, when a start lies outside the allowed
+// region.
+bool StartMap(CommandLine& line, const PoincareOptions& o, MapRun& run) {
     o.model.Apply();
     model::poincareSettings.energy = *o.energy;
     model::runFlags.view = model::ViewMode::PoincareMap;
     model::ComputeMotionCoefficients();
-    const std::vector<model::PendulumState> starts = SectionStarts(line, o.starts);
+    run.starts = SectionStarts(line, o.starts);
     if (line.Failed()) {
         return false;
     }
     // The default window of the map view: its scales for the map energy.
     views::ComputeViewScales();
     run.window = o.window.value_or(poincare::DefaultWindow());
-    run.orbits = ComputeOrbits(starts, OrbitLimits{int(o.points), o.maxSteps, stop}, int(o.jobs), progress);
+    return true;
+}
+
+void ComputeMapOrbits(const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
+    run.orbits = ComputeOrbits(run.starts, OrbitLimits{int(o.points), o.maxSteps, stop}, int(o.jobs), progress);
     for (size_t i = 0; i < run.orbits.size(); ++i) {
         if (!run.orbits[i].complete) {
             char text[120];
@@ -264,7 +271,6 @@ bool ComputeMap(CommandLine& line, const PoincareOptions& o, ProgressBar* progre
             run.notices.push_back(o.starts[i].origin + text);
         }
     }
-    return true;
 }
 
 // Samples of the boundary curve across the window.
@@ -281,9 +287,10 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
     }
     const auto records = LockModelRecords();
     MapRun run;
-    if (!ComputeMap(line, o, nullptr, &stop, run)) {
+    if (!StartMap(line, o, run)) {
         return ArrayRun::Refused(line.Error());
     }
+    ComputeMapOrbits(o, nullptr, &stop, run);
     ArrayRun result;
     result.NameColumns(kCrossingColumns);
     for (size_t i = 0; i < run.orbits.size(); ++i) {
@@ -319,15 +326,14 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     }
 
     MapRun run;
-    bool computed = false;
-    {
-        ProgressBar progress("crossings", o.points * long(o.starts.size()),
-                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        computed = ComputeMap(line, o, &progress, nullptr, run);
-    }
-    if (!computed) {
+    if (!StartMap(line, o, run)) {
         std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
         return 2;
+    }
+    {
+        ProgressBar progress("crossings", o.points * long(run.starts.size()),
+                             o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
+        ComputeMapOrbits(o, &progress, nullptr, run);
     }
     const poincare::MapWindow& window = run.window;
     const std::vector<OrbitResult>& orbits = run.orbits;
