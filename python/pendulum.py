@@ -165,7 +165,7 @@ def trajectory(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=
     return _table(_run("trajectory", words))
 
 
-def poincare(energy, orbits, *, points=50, boundary=False, window=None, jobs=None, max_steps=1000000,
+def poincare(energy, orbits, *, points=50, boundary=False, window=None, jobs=None, max_steps_per_crossing=1000000,
              step=_D["step"], tolerance=_D["tolerance"], m1=_D["m1"], m2=_D["m2"], l1=_D["l1"], l2=_D["l2"],
              g=_D["g"]):
     """Orbits of the Poincaré map of one energy, computed as the map view does.
@@ -192,7 +192,7 @@ def poincare(energy, orbits, *, points=50, boundary=False, window=None, jobs=Non
     jobs : int, optional
         Threads to compute on; by default all cores. The numbers do not
         depend on it.
-    max_steps : int
+    max_steps_per_crossing : int
         Give an orbit up after so many steps without a crossing, with a
         ``RuntimeWarning``; its crossings so far are returned.
     step, tolerance, m1, m2, l1, l2, g : float
@@ -217,7 +217,7 @@ def poincare(energy, orbits, *, points=50, boundary=False, window=None, jobs=Non
     for orbit in orbits:
         phi, phidot = _pair(orbit, "each orbit")
         words += ["--orbit", f"{_number(phi)},{_number(phidot)}"]
-    words += ["--points", _integer(points), "--max-steps", _integer(max_steps)]
+    words += ["--points", _integer(points), "--max-steps-per-crossing", _integer(max_steps_per_crossing)]
     if window is not None:
         words += ["--window", ",".join(_number(x) for x in window)]
     if boundary:
@@ -277,7 +277,7 @@ def lyapunov(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=_D
 
 def atlas(size=(512, 512), phi0_range=(-180.0, 180.0), psi0_range=(-180.0, 180.0), *, measure="flip",
           duration=100.0, step=_D["step"], jobs=None, lanes=None, tolerance=_D["tolerance"], m1=_D["m1"],
-          m2=_D["m2"], l1=_D["l1"], l2=_D["l2"], g=_D["g"]):
+          m2=_D["m2"], l1=_D["l1"], l2=_D["l2"], g=_D["g"], max_steps=_D["max_steps"]):
     """The chaos atlas over a grid of start angles, both velocities zero.
 
     Every cell is measured along its own motion under fixed-step Runge-Kutta,
@@ -305,6 +305,8 @@ def atlas(size=(512, 512), phi0_range=(-180.0, 180.0), psi0_range=(-180.0, 180.0
         processor has. The values do not depend on it.
     tolerance, m1, m2, l1, l2, g : float
         The pendulum, as for `trajectory`.
+    max_steps : int
+        The most steps a cell may take; a longer run is refused.
 
     Returns
     -------
@@ -322,7 +324,8 @@ def atlas(size=(512, 512), phi0_range=(-180.0, 180.0), psi0_range=(-180.0, 180.0
     psi_min, psi_max = _pair(psi0_range, "psi0_range")
     words = ["--measure", str(measure), "--size", f"{_integer(width)}x{_integer(height)}",
              "--phi0-range", f"{_number(phi_min)},{_number(phi_max)}",
-             "--psi0-range", f"{_number(psi_min)},{_number(psi_max)}", "--duration", _number(duration)]
+             "--psi0-range", f"{_number(psi_min)},{_number(psi_max)}", "--duration", _number(duration),
+             "--max-steps", _integer(max_steps)]
     if jobs is not None:
         words += ["--jobs", _integer(jobs)]
     if lanes is not None:

@@ -42,7 +42,7 @@ def poincare(
     boundary: bool = False,
     window: Optional[Tuple[float, float, float, float]] = None,
     jobs: Optional[int] = None,
-    max_steps: int = 1000000,
+    max_steps_per_crossing: int = 1000000,
     step: float = ...,
     tolerance: float = ...,
     m1: float = ...,
@@ -87,4 +87,5 @@ def atlas(
     l1: float = ...,
     l2: float = ...,
     g: float = ...,
+    max_steps: int = ...,
 ) -> Atlas: ...

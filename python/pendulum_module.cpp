@@ -20,8 +20,8 @@
 #include "batch/command_line.h"
 #include "batch/lyapunov_command.h"
 #include "batch/poincare_command.h"
-#include "batch/run_record.h"
 #include "batch/trajectory_command.h"
+#include "platform/build_info.h"
 
 namespace py = pybind11;
 
@@ -134,7 +134,7 @@ PYBIND11_MODULE(_pendulum, m) {
     m.doc() = "The computations of the pendulum program's subcommands; use the module pendulum.";
     m.def("compute", &Compute, py::arg("command"), py::arg("words"),
           "Runs the subcommand's computation on its words; a dict of columns, shape, boundary, notices and meta.");
-    m.attr("version") = std::string(batch::ProgramVersion());
+    m.attr("version") = std::string(platform::ProgramVersion());
     // The defaults of the model's records and of the step limit, which the
     // signatures of pendulum.py show.
     const model::PendulumParams params;

@@ -23,7 +23,7 @@ using StopFlag = std::atomic<bool>;
 
 // Whether a command's options are read for the command itself, which must
 // be given an output file, or for such a caller, which takes none.
-enum class Outputs { Files, None };
+enum class ReadFor { Files, Arrays };
 
 struct ArrayColumn {
     std::string name;

@@ -11,6 +11,7 @@
 #include "batch/csv_file.h"
 #include "batch/model_lock.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -23,7 +24,9 @@ constexpr const char* kHelpHead =
     "usage: pendulum lyapunov --duration S --csv FILE [OPTIONS]\n"
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
-    "Lyapunov exponent every K steps; the last estimates go to standard output.\n"
+    "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
+    "error when the rows do).\n"
+    "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
@@ -45,18 +48,15 @@ struct LyapunovOptions {
     StartOptions start;
     model::ButterflySettings butterfly;
     MotionRunOptions run;
-    bool help = false;
 };
 
-void ReadOptions(CommandLine& line, LyapunovOptions& o, Outputs outputs) {
+void ReadOptions(CommandLine& line, LyapunovOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         double number = 0.0;
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -72,8 +72,8 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o, Outputs outputs) {
             line.FailUnknown();
         }
     }
-    if (!line.Failed() && !o.help) {
-        o.run.Check(line, *o.method, o.model, outputs);
+    if (!line.Done()) {
+        o.run.Check(line, *o.method, o.model, purpose);
     }
 }
 
@@ -120,7 +120,7 @@ std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::
 ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& stop) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
-    ReadOptions(line, o, Outputs::None);
+    ReadOptions(line, o, ReadFor::Arrays);
     if (line.Failed()) {
         return ArrayRun::Refused(line.Error());
     }
@@ -137,18 +137,16 @@ ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& 
 int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
-    ReadOptions(line, o, Outputs::Files);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    ReadOptions(line, o, ReadFor::Files);
+    Outputs outputs("lyapunov");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath, kColumns, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
+    CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
     model::LyapunovRun run;
     const std::string notice = StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) {
         csv.Integer(step);
@@ -162,15 +160,16 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
         exitCode = 1;
     }
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
+    if (!outputs.Commit(csvFile)) {
         return 1;
     }
-    std::printf("t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n", run.pendulums[0].t,
-                model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
+    // With the rows on standard output, the summary goes beside them.
+    std::fprintf(outputs.Notices(), "t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n",
+                 run.pendulums[0].t, model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
     return exitCode;
 }
 

@@ -27,7 +27,7 @@ struct MotionRunOptions {
     // After all options: --duration and --csv given, gravity for the adapted
     // method (the program's method menu does not offer it without), and no
     // more fixed steps than --max-steps; --csv only when files are written.
-    void Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model, Outputs outputs) const;
+    void Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model, ReadFor purpose) const;
     // After Check: the options into the run record.
     void Record(RunRecord& record) const;
 };

@@ -54,12 +54,9 @@ std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::Pen
             c.psiDot, model::KineticEnergy(c) + model::PotentialEnergy(c)};
 }
 
-bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
+void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    CsvFile csv;
-    if (!csv.Open(path, kCrossingColumns, comments)) {
-        return false;
-    }
+    CsvFile csv(file, kCrossingColumns, comments);
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {
@@ -71,7 +68,6 @@ bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& 
             csv.EndRow();
         }
     }
-    return csv.Commit();
 }
 
 }  // namespace batch

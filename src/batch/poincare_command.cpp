@@ -12,6 +12,7 @@
 #include "batch/map_picture.h"
 #include "batch/model_lock.h"
 #include "batch/orbit_batch.h"
+#include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
@@ -29,6 +30,7 @@ constexpr const char* kHelp =
     "                         [--csv FILE] [--png FILE] [OPTIONS]\n"
     "Computes orbits of the Poincare map of energy E (section psi = 0, outer bob moving in +x)\n"
     "exactly as the map view does, and writes their crossings.\n"
+    "example: pendulum poincare --energy 10 --orbit 0,0 --orbit 30,1 --points 500 --png map.png\n"
     "  --energy J                 total energy of the map, greater than 0 (required)\n"
     "  --orbit PHI_DEG,PHIDOT     start an orbit at this point of the map (repeatable); psi = 0\n"
     "                             and dpsi/dt from the energy, as a point picked on the map;\n"
@@ -45,9 +47,10 @@ constexpr const char* kHelp =
     "  --png-style screen|plain   the map screen (default), or the map alone without the\n"
     "                             frame and key legend, at any size\n"
     "  --png-size WxH             size of the plain picture (default 640x350)\n"
-    "  --jobs N                   threads to compute on (default: all cores); the output\n"
-    "                             does not depend on it\n"
-    "  --max-steps K              give an orbit up after K steps without a crossing\n"
+    "  --jobs N                   threads to compute on (default: the CPUs it may run on); the\n"
+    "                             output does not depend on it\n"
+    "  --max-steps-per-crossing K\n"
+    "                             give an orbit up after K steps without a crossing\n"
     "                             (default 1000000)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
@@ -76,9 +79,8 @@ struct PoincareOptions {
     PngStyle pngStyle = PngStyle::Screen;
     std::optional<std::pair<int, int>> pngSize;
     long jobs = HardwareThreads();
-    long maxSteps = 1'000'000;
+    long maxStepsPerCrossing = 1'000'000;
     bool quiet = false;
-    bool help = false;
 };
 
 // Limits of an orbits file, so that an endless or huge file is refused
@@ -124,14 +126,12 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
     }
 }
 
-void ReadOptions(CommandLine& line, PoincareOptions& o, Outputs outputs) {
+void ReadOptions(CommandLine& line, PoincareOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         std::string text;
         std::vector<double> numbers;
         if (o.model.Read(line) || o.record.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--energy") {
             double energy = 0.0;
             if (line.Number(energy, Range::Positive)) {
@@ -153,9 +153,8 @@ void ReadOptions(CommandLine& line, PoincareOptions& o, Outputs outputs) {
             line.Count(o.points, 1, kMaxCrossingsKept);
         } else if (option == "--window") {
             if (line.Numbers(numbers, 4)) {
-                if (!(numbers[0] < numbers[1]) || !(numbers[2] < numbers[3])) {
-                    line.Fail("--window needs XMIN < XMAX and YMIN < YMAX");
-                }
+                CheckSpan(line, "--window XMIN,XMAX", numbers[0], numbers[1]);
+                CheckSpan(line, "--window YMIN,YMAX", numbers[2], numbers[3]);
                 o.window = poincare::MapWindow{numbers[0], numbers[1], numbers[2], numbers[3]};
             }
         } else if (option == "--boundary") {
@@ -176,22 +175,22 @@ void ReadOptions(CommandLine& line, PoincareOptions& o, Outputs outputs) {
             }
         } else if (option == "--jobs") {
             line.Count(o.jobs, 1, 1024);
-        } else if (option == "--max-steps") {
-            line.Count(o.maxSteps, 1, 1'000'000'000'000);
+        } else if (option == "--max-steps-per-crossing") {
+            line.Count(o.maxStepsPerCrossing, 1, StepLimit::kLargest);
         } else if (option == "--quiet" || option == "-q") {
             o.quiet = true;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.energy) {
         line.Fail("--energy is required (see pendulum poincare --help)");
     } else if (o.starts.empty()) {
         line.Fail("no orbits: give --orbit PHI_DEG,PHIDOT or --orbits-file FILE");
-    } else if (outputs == Outputs::Files && o.csvPath.empty() && o.pngPath.empty()) {
+    } else if (purpose == ReadFor::Files && o.csvPath.empty() && o.pngPath.empty()) {
         line.Fail("nothing to write: give --csv FILE, --png FILE or both");
     } else if (o.pngSize && o.pngStyle != PngStyle::Plain) {
         line.Fail("--png-size needs --png-style plain: the map screen is 640x350");
@@ -199,6 +198,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o, Outputs outputs) {
         line.Fail("too many crossings to keep: orbits times --points must not exceed " +
                   std::to_string(kMaxCrossingsKept));
     }
+    o.model.Check(line, true);
 }
 
 std::string Exact(double value) {
@@ -247,8 +247,9 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     record.Add("window_ymax", window.yMax);
     record.Add("boundary", o.boundary == Boundary::Drawn ? "drawn" : "hidden");
     record.Add("method", "adaptive");
-    record.Add("max_steps", o.maxSteps);
+    record.Add("max_steps_per_crossing", o.maxStepsPerCrossing);
     o.model.Record(record);
+    record.SetExecution(1, o.jobs, 1);
     return record;
 }
 
@@ -280,12 +281,13 @@ bool StartMap(CommandLine& line, const PoincareOptions& o, MapRun& run) {
 }
 
 void ComputeMapOrbits(const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
-    run.orbits = ComputeOrbits(run.starts, OrbitLimits{int(o.points), o.maxSteps, stop}, int(o.jobs), progress);
+    run.orbits =
+        ComputeOrbits(run.starts, OrbitLimits{int(o.points), o.maxStepsPerCrossing, stop}, int(o.jobs), progress);
     for (size_t i = 0; i < run.orbits.size(); ++i) {
         if (!run.orbits[i].complete) {
             char text[120];
             std::snprintf(text, sizeof text, ": gave up after %ld steps without a crossing, with %zu of %ld crossings",
-                          o.maxSteps, run.orbits[i].crossings.size(), o.points);
+                          o.maxStepsPerCrossing, run.orbits[i].crossings.size(), o.points);
             run.notices.push_back(o.starts[i].origin + text);
         }
     }
@@ -299,7 +301,7 @@ constexpr int kBoundarySamples = 1001;
 ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& stop) {
     CommandLine line("poincare", words);
     PoincareOptions o;
-    ReadOptions(line, o, Outputs::None);
+    ReadOptions(line, o, ReadFor::Arrays);
     if (line.Failed()) {
         return ArrayRun::Refused(line.Error());
     }
@@ -338,8 +340,15 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
 int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
-    ReadOptions(line, o, Outputs::Files);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    ReadOptions(line, o, ReadFor::Files);
+    Outputs outputs("poincare");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
+    platform::SaveFile* pngFile = outputs.Add("--png", o.pngPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
+    }
+    if (auto exitCode = FinishOptions(line, kHelp)) {
         return *exitCode;
     }
 
@@ -347,6 +356,9 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     if (!StartMap(line, o, run)) {
         std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
         return 2;
+    }
+    if (!outputs.Open()) {
+        return 1;
     }
     {
         ProgressBar progress("crossings", o.points * long(run.starts.size()),
@@ -357,26 +369,36 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     const std::vector<OrbitResult>& orbits = run.orbits;
 
     const RunRecord record = MakeRecord(words, o, window);
-    int exitCode = o.record.WriteMeta(record, "poincare") ? 0 : 1;
+    int exitCode = 0;
     for (const std::string& notice : run.notices) {
         std::fprintf(stderr, "pendulum poincare: %s\n", notice.c_str());
         exitCode = 1;
     }
-    if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    bool pictureWritten = true;
-    if (!o.pngPath.empty() && o.pngStyle == PngStyle::Plain) {
-        const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
-        pictureWritten = platform::video::WritePng(
-            o.pngPath, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture());
-    } else if (!o.pngPath.empty()) {
-        pictureWritten = WriteMapPicture(o.pngPath, window, orbits, o.boundary);
+    if (csvFile != nullptr) {
+        WriteCrossingsCsv(*csvFile, orbits, o.record.Comments(record));
+        if (!outputs.Commit(csvFile)) {
+            exitCode = 1;
+        }
     }
-    if (!pictureWritten) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.pngPath.c_str());
-        exitCode = 1;
+    if (pngFile != nullptr) {
+        bool encoded = false;
+        if (o.pngStyle == PngStyle::Plain) {
+            const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
+            encoded = platform::video::EncodePng(
+                *pngFile, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture(), record.PngTexts());
+        } else {
+            encoded = EncodeMapPicture(*pngFile, window, orbits, o.boundary, record.PngTexts());
+        }
+        if (!encoded) {
+            std::fprintf(stderr, "pendulum poincare: cannot encode the picture '%s'\n", o.pngPath.c_str());
+            exitCode = 1;
+        } else if (!outputs.Commit(pngFile)) {
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

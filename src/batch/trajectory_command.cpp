@@ -11,6 +11,7 @@
 #include "batch/csv_file.h"
 #include "batch/model_lock.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -23,6 +24,7 @@ constexpr const char* kHelpHead =
     "                           [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
+    "example: pendulum trajectory --method rk4 --duration 20 --every 10 --csv motion.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
@@ -45,29 +47,26 @@ struct TrajectoryOptions {
     StartOptions start;
     MotionRunOptions run;
     Angles angles = Angles::Wrapped;
-    bool help = false;
 };
 
-void ReadOptions(CommandLine& line, TrajectoryOptions& o, Outputs outputs) {
+void ReadOptions(CommandLine& line, TrajectoryOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--unwrap") {
             o.angles = Angles::Unwrapped;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.method) {
         line.Fail("--method is required (see pendulum trajectory --help)");
     } else {
-        o.run.Check(line, *o.method, o.model, outputs);
+        o.run.Check(line, *o.method, o.model, purpose);
     }
 }
 
@@ -152,7 +151,7 @@ std::string StepTrajectory(const TrajectoryOptions& o, const StopFlag* stop,
 ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag& stop) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
-    ReadOptions(line, o, Outputs::None);
+    ReadOptions(line, o, ReadFor::Arrays);
     if (line.Failed()) {
         return ArrayRun::Refused(line.Error());
     }
@@ -168,18 +167,16 @@ ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag
 int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
-    ReadOptions(line, o, Outputs::Files);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    ReadOptions(line, o, ReadFor::Files);
+    Outputs outputs("trajectory");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath, kColumns, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
+    CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
     const std::string notice = StepTrajectory(o, nullptr, [&](long step, const Row& numbers) {
         csv.Integer(step);
         for (const double number : numbers) {
@@ -192,12 +189,12 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
         exitCode = 1;
     }
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
+    if (!outputs.Commit(csvFile)) {
+        exitCode = 1;
     }
     return exitCode;
 }

@@ -98,6 +98,7 @@ REFUSALS = [
     (lambda: pendulum.atlas(measure="fast"), "atlas", ["--measure", "fast"]),
     (lambda: pendulum.atlas(psi0_range=(10, -10)), "atlas", ["--psi0-range", "10.0,-10.0"]),
     (lambda: pendulum.atlas(m1=float("nan")), "atlas", ["--m1", "nan"]),
+    (lambda: pendulum.atlas(duration=10, max_steps=100), "atlas", ["--duration", "10.0", "--max-steps", "100"]),
     (lambda: pendulum.trajectory(method="midpoint", duration=1), "trajectory",
      ["--method", "midpoint", "--duration", "1.0"]),
     (lambda: pendulum.trajectory(duration=1, step=1e-3, max_steps=5), "trajectory",
@@ -111,6 +112,8 @@ REFUSALS = [
     (lambda: pendulum.poincare(-1, [(0, 0)]), "poincare", ["--energy", "-1.0", "--orbit", "0.0,0.0"]),
     (lambda: pendulum.poincare(10, []), "poincare", ["--energy", "10.0"]),
     (lambda: pendulum.poincare(10, [(0, 100)]), "poincare", ["--energy", "10.0", "--orbit", "0.0,100.0"]),
+    (lambda: pendulum.poincare(10, [(0, 0)], max_steps_per_crossing=0), "poincare",
+     ["--energy", "10.0", "--orbit", "0.0,0.0", "--max-steps-per-crossing", "0"]),
     (lambda: pendulum.poincare(10, [(0, 0)], window=(5, 1, 0, 1)), "poincare",
      ["--energy", "10.0", "--orbit", "0.0,0.0", "--window", "5.0,1.0,0.0,1.0"]),
 ]
