@@ -45,6 +45,16 @@ void CsvFile::Number(double value) {
     file_.Write(text, size_t(result.ptr - text));
 }
 
+void CsvFile::Row(std::initializer_list<long> counts, std::span<const double> numbers) {
+    for (const long count : counts) {
+        Integer(count);
+    }
+    for (const double number : numbers) {
+        Number(number);
+    }
+    EndRow();
+}
+
 void CsvFile::EndRow() {
     file_.Write("\n", 1);
     rowStarted_ = false;

@@ -25,6 +25,9 @@ public:
     void Integer(long value);
     void Number(double value);
     void EndRow();
+    // A whole row: its whole numbers (the step, or the orbit and index),
+    // then its other numbers.
+    void Row(std::initializer_list<long> counts, std::span<const double> numbers);
 
 private:
     void Separator();

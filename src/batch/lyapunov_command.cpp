@@ -148,13 +148,8 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     const RunRecord record = MakeRecord(words, o);
     CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
     model::LyapunovRun run;
-    const std::string notice = StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) {
-        csv.Integer(step);
-        for (const double number : numbers) {
-            csv.Number(number);
-        }
-        csv.EndRow();
-    });
+    const std::string notice =
+        StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
     int exitCode = 0;
     if (!notice.empty()) {
         std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());

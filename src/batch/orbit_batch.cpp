@@ -60,12 +60,7 @@ void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>&
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {
-            csv.Integer(long(i) + 1);
-            csv.Integer(++index);
-            for (const double number : CrossingNumbers(c)) {
-                csv.Number(number);
-            }
-            csv.EndRow();
+            csv.Row({long(i) + 1, ++index}, CrossingNumbers(c));
         }
     }
 }

@@ -177,13 +177,8 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
 
     const RunRecord record = MakeRecord(words, o);
     CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
-    const std::string notice = StepTrajectory(o, nullptr, [&](long step, const Row& numbers) {
-        csv.Integer(step);
-        for (const double number : numbers) {
-            csv.Number(number);
-        }
-        csv.EndRow();
-    });
+    const std::string notice =
+        StepTrajectory(o, nullptr, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
     int exitCode = 0;
     if (!notice.empty()) {
         std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
