@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 #include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
@@ -146,7 +146,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     }
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
+    platform::CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
     model::LyapunovRun run;
     const std::string notice =
         StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });

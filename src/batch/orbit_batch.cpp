@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 #include "batch/progress.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
@@ -56,7 +56,7 @@ std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::Pen
 
 void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    CsvFile csv(file, kCrossingColumns, comments);
+    platform::CsvFile csv(file, kCrossingColumns, comments);
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 #include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
@@ -176,7 +176,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     }
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
+    platform::CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
     const std::string notice =
         StepTrajectory(o, nullptr, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
     int exitCode = 0;
