@@ -56,8 +56,10 @@ run = pendulum.lyapunov(90, 90, duration=5 if small else 60, every=10)
 fig, (top, bottom) = plt.subplots(2, 1, figsize=(7, 6), sharex=True)
 top.semilogy(run["t"], run["separation"])
 top.set(ylabel="largest separation")
-for name in list(run)[3:]:
+for name in ("slope", "benettin"):
     bottom.plot(run["t"], run[name], label=name)
+bottom.fill_between(run["t"], run["benettin"] - run["uncertainty"], run["benettin"] + run["uncertainty"],
+                    alpha=0.3, label="benettin ± uncertainty")
 bottom.set(xlabel="t (s)", ylabel="estimate (1/s)")
 bottom.legend()
 fig.suptitle("Pendulums started almost alike")

@@ -232,8 +232,9 @@ def poincare(energy, orbits, *, points=50, boundary=False, window=None, jobs=Non
 
 
 def lyapunov(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=_D["psidot0"], *,
-             method="rk4", duration, count=6, spread=1e-6, every=1, step=_D["step"], tolerance=_D["tolerance"],
-             m1=_D["m1"], m2=_D["m2"], l1=_D["l1"], l2=_D["l2"], g=_D["g"], max_steps=_D["max_steps"]):
+             method="rk4", duration, count=6, spread=1e-6, spectrum=False, every=1, step=_D["step"],
+             tolerance=_D["tolerance"], m1=_D["m1"], m2=_D["m2"], l1=_D["l1"], l2=_D["l2"], g=_D["g"],
+             max_steps=_D["max_steps"]):
     """Pendulums started almost alike, stepped as the butterfly view steps them.
 
     Their largest separation in phase space and the estimates of the largest
@@ -252,6 +253,9 @@ def lyapunov(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=_D
     spread : float
         Inner start angle of the last pendulum less that of the first, in
         radians, greater than 0 and at most 1.
+    spectrum : bool
+        Also the whole spectrum of Lyapunov exponents, ``lambda1`` to
+        ``lambda4``.
     every : int
         A row every so many steps, the start being step 0.
     step, tolerance, m1, m2, l1, l2, g, max_steps
@@ -261,7 +265,8 @@ def lyapunov(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=_D
     -------
     Table
         The columns of the subcommand's CSV: ``step``, ``t``, the largest
-        separation and the estimates in 1/s.
+        separation, the estimates in 1/s and their uncertainty (and the
+        spectrum when asked for).
 
     Raises
     ------
@@ -271,6 +276,8 @@ def lyapunov(phi0=_D["phi0"], psi0=_D["psi0"], phidot0=_D["phidot0"], psidot0=_D
     words = ["--method", str(method), "--duration", _number(duration), "--count", _integer(count),
              "--spread", _number(spread), "--every", _integer(every), "--max-steps", _integer(max_steps)]
     words += _start_words(phi0, psi0, phidot0, psidot0)
+    if spectrum:
+        words.append("--spectrum")
     words += _model_words(m1, m2, l1, l2, g, step, tolerance)
     return _table(_run("lyapunov", words))
 

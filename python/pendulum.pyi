@@ -61,6 +61,7 @@ def lyapunov(
     duration: float,
     count: int = 6,
     spread: float = 1e-06,
+    spectrum: bool = False,
     every: int = 1,
     step: float = ...,
     tolerance: float = ...,

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "batch/command_line.h"
-#include "platform/csv_file.h"
 #include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
@@ -16,6 +18,7 @@
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
+#include "platform/csv_file.h"
 
 namespace batch {
 namespace {
@@ -25,19 +28,27 @@ constexpr const char* kHelpHead =
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
     "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
-    "error when the rows do).\n"
+    "error when the rows do). Benettin's estimate follows a tangent vector of each pendulum\n"
+    "(the variational equations, stepped with the method), renormalised every 0.5 s; that\n"
+    "of the first pendulum is the estimate, the standard deviation over all of them its\n"
+    "uncertainty. The slope of ln(separation) is fitted from when the separation has grown\n"
+    "tenfold until it reaches 0.1: a short-time rate, below the exponent.\n"
     "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
-    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
+    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default), adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
+    "                             or gauss (4th-order Gauss-Legendre, implicit, symplectic)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
 constexpr const char* kHelpTail =
     "  --count N                  pendulums, 2 to 10 (default 6)\n"
     "  --spread RAD               inner start angle of the last pendulum less that of the\n"
     "                             first, greater than 0 and at most 1 (default 1e-06)\n"
+    "  --spectrum                 all four exponents of the first pendulum, largest first,\n"
+    "                             from four tangent vectors orthonormalised every 0.5 s\n"
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
-    "  --csv FILE                 step,t,separation,slope,benettin: the time, the largest\n"
-    "                             separation, and the slope and Benettin estimates in 1/s\n"
-    "                             (required)\n"
+    "  --csv FILE                 step,t,separation,slope,benettin,uncertainty: the time, the\n"
+    "                             largest separation, the slope and Benettin estimates and the\n"
+    "                             Benettin estimates' spread over the pendulums, in 1/s; with\n"
+    "                             --spectrum also lambda1,lambda2,lambda3,lambda4 (required)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
@@ -48,6 +59,7 @@ struct LyapunovOptions {
     StartOptions start;
     model::ButterflySettings butterfly;
     MotionRunOptions run;
+    bool spectrum = false;
 };
 
 void ReadOptions(CommandLine& line, LyapunovOptions& o, ReadFor purpose) {
@@ -57,6 +69,8 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o, ReadFor purpose) {
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
+        } else if (option == "--spectrum") {
+            o.spectrum = true;
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -77,13 +91,23 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o, ReadFor purpose) {
     }
 }
 
-constexpr std::array<std::string_view, 5> kColumns = {"step", "t", "separation", "slope", "benettin"};
+// The columns of the CSV, the spectrum's only when it is asked for.
+constexpr std::array<std::string_view, 10> kColumns = {"step",        "t",       "separation", "slope",   "benettin",
+                                                       "uncertainty", "lambda1", "lambda2",    "lambda3", "lambda4"};
+std::span<const std::string_view> Columns(const LyapunovOptions& o) {
+    return std::span(kColumns).first(o.spectrum ? 10 : 6);
+}
 
 // The numbers of a row after its step: the columns from t on.
-using Row = std::array<double, kColumns.size() - 1>;
-
-Row RowNumbers(const model::LyapunovRun& run) {
-    return {run.pendulums[0].t, run.separation, model::SlopeEstimate(run), model::BenettinEstimate(run)};
+std::vector<double> RowNumbers(const model::LyapunovRun& run) {
+    std::vector<double> numbers = {run.pendulums[0].t, run.separation, model::SlopeEstimate(run),
+                                   model::BenettinEstimate(run), model::BenettinUncertainty(run)};
+    if (run.spectrum) {
+        for (const double exponent : model::SpectrumEstimates(run)) {
+            numbers.push_back(exponent);
+        }
+    }
+    return numbers;
 }
 
 RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOptions& o) {
@@ -93,6 +117,7 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOption
     o.start.Record(record);
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
+    record.Add("spectrum", o.spectrum ? "yes" : "no");
     o.model.Record(record);
     return record;
 }
@@ -101,10 +126,10 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOption
 // row(step, numbers) at every row; the notice of a run that ended early, or
 // empty.
 std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::LyapunovRun& run,
-                         const std::function<void(long, const Row&)>& row) {
+                         const std::function<void(long, std::span<const double>)>& row) {
     StartMotion(o.model, *o.method, o.start);
     model::butterflySettings = o.butterfly;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
     return StepToDuration(
         o.run, *o.method, o.model.stepSize, stop, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -113,6 +138,33 @@ std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::
             return run.pendulums[0].t > before;
         },
         [&](long step) { row(step, RowNumbers(run)); });
+}
+
+// A number with the decimals given, or the significant digits given
+// ("%.*g"); "nan" for none, whatever its sign.
+std::string Text(double value, int digits, const char* format = "%.*f") {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, digits, value);
+    return text;
+}
+
+// The last estimates, their digits following the uncertainty.
+void PrintEstimates(std::FILE* out, const model::LyapunovRun& run) {
+    const double uncertainty = model::BenettinUncertainty(run);
+    const int decimals = model::EstimateDecimals(uncertainty);
+    std::fprintf(out, "t = %s s: slope %s 1/s, Benettin %s \u00b1 %s 1/s, separation %s\n",
+                 Text(run.pendulums[0].t, 3).c_str(), Text(model::SlopeEstimate(run), decimals).c_str(),
+                 Text(model::BenettinEstimate(run), decimals).c_str(), Text(uncertainty, decimals).c_str(),
+                 Text(run.separation, 3, "%.*g").c_str());
+    if (run.spectrum) {
+        const std::array<double, 4> l = model::SpectrumEstimates(run);
+        std::fprintf(out, "spectrum %s %s %s %s 1/s; pair sums %s, %s 1/s\n", Text(l[0], decimals).c_str(),
+                     Text(l[1], decimals).c_str(), Text(l[2], decimals).c_str(), Text(l[3], decimals).c_str(),
+                     Text(l[0] + l[3], 1, "%.*e").c_str(), Text(l[1] + l[2], 1, "%.*e").c_str());
+    }
 }
 
 }  // namespace
@@ -126,10 +178,10 @@ ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& 
     }
     const auto records = LockModelRecords();
     ArrayRun result;
-    result.NameColumns(kColumns);
+    result.NameColumns(Columns(o));
     model::LyapunovRun run;
-    const std::string notice =
-        StepLyapunov(o, &stop, run, [&](long step, const Row& numbers) { result.AddRow({step}, numbers); });
+    const std::string notice = StepLyapunov(
+        o, &stop, run, [&](long step, std::span<const double> numbers) { result.AddRow({step}, numbers); });
     result.End(notice, stop, MakeRecord(words, o));
     return result;
 }
@@ -146,10 +198,10 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     }
 
     const RunRecord record = MakeRecord(words, o);
-    platform::CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
+    platform::CsvFile csv(*csvFile, Columns(o), o.record.Comments(record));
     model::LyapunovRun run;
     const std::string notice =
-        StepLyapunov(o, nullptr, run, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
+        StepLyapunov(o, nullptr, run, [&](long step, std::span<const double> numbers) { csv.Row({step}, numbers); });
     int exitCode = 0;
     if (!notice.empty()) {
         std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
@@ -163,8 +215,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
         return 1;
     }
     // With the rows on standard output, the summary goes beside them.
-    std::fprintf(outputs.Notices(), "t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n",
-                 run.pendulums[0].t, model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
+    PrintEstimates(outputs.Notices(), run);
     return exitCode;
 }
 

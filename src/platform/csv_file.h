@@ -21,6 +21,7 @@ public:
         : CsvFile(file, std::span(columns.begin(), columns.size()), comments) {}
 
     void Integer(long value);
+    // NaN as "nan", whatever its sign bit.
     void Number(double value);
     void EndRow();
     // A whole row: its whole numbers (the step, or the orbit and index),

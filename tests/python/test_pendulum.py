@@ -35,6 +35,8 @@ TABLE_CASES = [
     ("trajectory", lambda m: pendulum.trajectory(170, 179, method=m, duration=3, unwrap=True, m2=2.5, l1=0.7),
      ["rk4", "adaptive"]),
     ("lyapunov", lambda m: pendulum.lyapunov(90, 90, method=m, duration=2, every=5, count=4), ["rk4", "adaptive"]),
+    ("lyapunov", lambda m: pendulum.lyapunov(120, -30, method=m, duration=2, every=9, spectrum=True),
+     ["euler", "rk4"]),
     ("poincare", lambda m: pendulum.poincare(12, [(0, 0), (40, -1.5), (-60, 0.5)], points=15, jobs=2), ["adaptive"]),
 ]
 
