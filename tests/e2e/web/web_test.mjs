@@ -19,11 +19,11 @@
 // Prints the page's size, its start-up time and the key polls per second of
 // view 0 at full speed, in the browser and natively (reported, not tested).
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 
 const [pageFolder, nativeProgram] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!pageFolder || !nativeProgram) {
@@ -99,7 +99,6 @@ async function play(page, steps) {
 // within the rectangles [x0, y0, x1, y1] of only (inclusive).
 const wholeScreen = [[0, 0, 639, 349]];
 async function differingPixels(page, png, only = wholeScreen) {
-  await page.waitForTimeout(100);  // the next presentation
   return page.evaluate(async ([base64, only]) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + base64;
@@ -123,22 +122,29 @@ async function differingPixels(page, png, only = wholeScreen) {
   }, [png.toString('base64'), only]);
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(pageFolder, path.basename(name));
-  fs.readFile(file, (error, data) => {
-    if (error) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(data);
-  });
+// Whether the canvas comes to show the PNG within a few presentations (a
+// running view may take a few frames to show the picture, a form's cursor
+// blinks).
+async function shows(page, png, only = wholeScreen) {
+  for (let tries = 20; tries > 0; tries--) {
+    if ((await differingPixels(page, png, only)) === 0) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Whether the page's title comes to hold the text (the page sets it once
+// the program has handled the key).
+const titleShows = (page, text) => page.waitForFunction((text) => document.title.includes(text), text, { timeout: 5000 })
+  .then(() => true, () => false);
+
+// The page served as ./dev serve serves it.
+const serveScript = new URL('../../../src/platform/backend/web/serve.py', import.meta.url).pathname;
+const server = spawn('python3', [serveScript, pageFolder, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
+const url = await new Promise((resolve, reject) => {
+  readline.createInterface({ input: server.stdout }).once('line', (line) => resolve(line.match(/http:\S+\//)[0]));
+  server.once('exit', () => reject(new Error('the page server did not start')));
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
 
 // What the page queues for the program, from now on.
 async function recordQueue(page) {
@@ -148,7 +154,12 @@ async function recordQueue(page) {
     PendulumWeb.push = (event) => { window.queued.push(event.slice()); push(event); };
   });
 }
-const queued = (page) => page.evaluate(() => window.queued.splice(0));
+// The events queued once there are at least `count` of them (or after 5 s).
+async function queued(page, count = 1) {
+  await page.waitForFunction((count) => window.queued.length >= count, count, { timeout: 5000 }).catch(() => {});
+  return page.evaluate(() => window.queued.splice(0));
+}
+
 const sameEvents = (have, want) => JSON.stringify(have) === JSON.stringify(want);
 
 // Where the CSS point of a screen pixel is, for a canvas whose box may be
@@ -174,7 +185,7 @@ async function mouse() {
   await page.mouse.move(at.x, at.y);
   await page.mouse.wheel(0, -200);
   await page.mouse.wheel(0, 100);
-  const events = await queued(page);
+  const events = await queued(page, 3);
   check(sameEvents(events, [[7, 100, 200, 0], [8, 2, 0, 0], [8, -1, 0, 0]]),
         `the mouse points at screen pixels and turns the wheel ${JSON.stringify(events)}`);
   await page.goto(url + '?mouse=classic');
@@ -256,12 +267,7 @@ async function phone() {
     steps.push(...more);
     const snapshot = headlessSnapshot(name, steps, path.join(work, 'phone'));
     running = await playTouch(page, cdp, more, running);
-    // A running view may take a few frames to show the picture, and a
-    // form's cursor blinks.
-    for (let tries = 20; tries > 0; tries--) {
-      if ((await differingPixels(page, snapshot, only)) === 0) return true;
-    }
-    return false;
+    return shows(page, snapshot, only);
   }
   check(await against('phone_display', session), 'taps and on-screen keys open the display menu as headless clicks and keys');
   // A long press outside the menus is the right button: Escape.
@@ -306,7 +312,7 @@ async function phone() {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await touchAt(page, cdp, [100, 50]);
   await touchAt(page, cdp, [600, 300], true);
-  const touches = await queued(page);
+  const touches = await queued(page, 10);
   check(sameEvents(touches, [[7, 100, 50, 0], [5, 0, 1, 0], [7, 300, 200, 0], [5, 0, 0, 0],
                              [7, 100, 50, 0], [5, 0, 1, 0], [5, 0, 0, 0], [7, 600, 300, 0], [5, 1, 1, 0], [5, 1, 0, 0]]),
         `drags, taps and long presses at screen pixels ${JSON.stringify(touches)}`);
@@ -320,6 +326,8 @@ const browser = await chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
 try {
+  const framing = (await fetch(url)).headers.get('content-security-policy');
+  check(framing === "frame-ancestors 'none'", `the server lets no other site frame the page (${framing})`);
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
@@ -329,19 +337,19 @@ try {
   await page.goto(url);
   await waitForInput(page);
   const startUp = Date.now() - started;
-  check((await page.title()).startsWith('Double Pendulum - speed 1000'), 'the title shows the speed');
+  check(await titleShows(page, 'Double Pendulum - speed 1000'), 'the title shows the speed');
 
   // View 0 with the default parameters, against the headless snapshot.
   const defaults = headlessSnapshot('view_defaults', [...title, ...viewZero], path.join(work, 'drive-1'));
   await play(page, [...title, ...viewZero]);
-  check((await differingPixels(page, defaults)) === 0, 'view 0 shows the same pixels as the headless snapshot');
+  check(await shows(page, defaults), 'view 0 shows the same pixels as the headless snapshot');
 
   // Full speed in the view: F11 goes to real time, again lifts the cap; the
   // page reports the rate.
   await page.keyboard.press('F11');
-  check((await page.title()).includes('speed real'), 'F11 switches to real time');
+  check(await titleShows(page, 'speed real'), 'F11 switches to real time');
   await page.keyboard.press('F11');
-  check((await page.title()).includes('speed max'), 'F11 again switches to full speed');
+  check(await titleShows(page, 'speed max'), 'F11 again switches to full speed');
   await page.keyboard.press('F10');  // single-step mode off: the view runs
   await page.waitForTimeout(3500);
   const browserRate = await page.evaluate(() => Module.pollsPerSecond);
@@ -366,7 +374,7 @@ try {
   const loaded = headlessSnapshot('view_loaded', [...title, ...loadAndView], path.join(work, 'drive-3'));
   check(!loaded.equals(defaults), 'the loaded parameters change the view');
   await play(page, [...title, ...loadAndView]);
-  check((await differingPixels(page, loaded)) === 0, 'view 0 after loading shows the same pixels as headless');
+  check(await shows(page, loaded), 'view 0 after loading shows the same pixels as headless');
 
   // F12 saves the screen into screenshots/ in drive C; the page offers it.
   await page.keyboard.press('F12');
@@ -379,7 +387,7 @@ try {
     // The screen names the file on its status line (y 340 to 347), which
     // the picture, taken before, does not show.
     const notStatus = [[0, 0, 639, 339], [0, 348, 639, 349]];
-    check((await differingPixels(page, Buffer.from(bytes), notStatus)) === 0, 'the screenshot shows the screen');
+    check(await shows(page, Buffer.from(bytes), notStatus), 'the screenshot shows the screen');
   }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
@@ -422,7 +430,7 @@ try {
     await onePage.goto(oneFileUrl);
     await waitForInput(onePage);
     await play(onePage, [...title, ...viewZero]);
-    check((await differingPixels(onePage, defaults)) === 0,
+    check(await shows(onePage, defaults),
           `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
@@ -479,7 +487,7 @@ try {
               `${Math.round(nativeRate)} steps/s natively (headless), ratio ${(browserRate / nativeRate).toFixed(2)}`);
 } finally {
   await browser.close();
-  server.close();
+  server.kill();
   fs.rmSync(work, { recursive: true, force: true });
 }
 const passed = failures === 0;
