@@ -100,9 +100,7 @@ async function play(page, steps) {
 const wholeScreen = [[0, 0, 639, 349]];
 async function differingPixels(page, png, only = wholeScreen) {
   return page.evaluate(async ([base64, only]) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
+    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
     const screen = document.getElementById('screen');
     if (screen.width !== image.width || screen.height !== image.height) return -1;
     const reference = document.createElement('canvas');
@@ -321,6 +319,22 @@ async function phone() {
   await context.close();
 }
 
+// The violations of the page's Content-Security-Policy that the browser
+// reports in the context's pages, from now on.
+async function watchPolicy(context) {
+  const violations = [];
+  await context.addInitScript(() => document.addEventListener('securitypolicyviolation', (e) => {
+    console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI} at ${e.sourceFile}:${e.lineNumber} ${e.sample}`);
+  }));
+  context.on('console', (message) => {
+    // The browser's own word on the policy (a directive it ignores, say);
+    // its reports of refusals come as the events above.
+    const text = message.text();
+    if (/^policy violation/.test(text) || (/Content Security Policy/.test(text) && !/violates the following/.test(text))) violations.push(text);
+  });
+  return violations;
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
@@ -329,9 +343,11 @@ try {
   const framing = (await fetch(url)).headers.get('content-security-policy');
   check(framing === "frame-ancestors 'none'", `the server lets no other site frame the page (${framing})`);
   const context = await browser.newContext({ acceptDownloads: true });
+  const violations = await watchPolicy(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  const dialogs = [];
+  page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
 
   const started = Date.now();
   await page.goto(url);
@@ -403,12 +419,34 @@ try {
     .then(() => true, () => false);
   check(listed, 'the upload is listed in drive C');
 
+  // Names with control or format characters (one turns the text around) are refused.
+  dialogs.length = 0;
+  for (const name of ['A\u202Egp.PAR', 'B\u200B.PAR', 'C\u0085.PAR']) {
+    await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: nativeBytes });
+  }
+  const names = await page.evaluate(() => FS.readdir('/c'));
+  check(dialogs.length === 3 && dialogs.every((text) => text.includes('is not a usable file name')) &&
+        names.every((name) => !/[\p{Cc}\p{Cf}]/u.test(name)), `names with control or format characters are refused (${dialogs.length} refusals)`);
+
+  // The policy: present, nothing the page did broke it, and it is in force.
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  check(/default-src 'none'/.test(policy) && /script-src [^;]*'sha256-/.test(policy) && !/\{\{\{/.test(policy),
+        'the page carries its policy with the hashes of its scripts');
+  check(violations.length === 0, `no policy violation while the page starts, loads a file and runs view 0 (${violations.join('; ')})`);
+  await page.evaluate(() => { new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });
+  for (let tries = 50; tries > 0 && violations.length === 0; tries--) await page.waitForTimeout(100);
+  check(violations.length > 0, 'the policy refuses what it does not allow, and the browser says so');
+  violations.length = 0;
+
   // Leaving the program ends it on the page, which offers to start again.
   await play(page, [{ keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Esc'] }]);
   await page.keyboard.press('y');
   const ended = await page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 5000 })
     .then(() => true, () => false);
   check(ended && await page.locator('#overlay').isVisible(), 'leaving the program ends it on the page');
+  await page.getByRole('button', { name: 'Start again' }).click();
+  await waitForInput(page);
+  check(violations.length === 0, `"Start again" starts the program again (${violations.join('; ') || 'no violation'})`);
 
   // The page in one file needs nothing beside it.
   const alone = path.join(work, 'alone');
@@ -417,6 +455,7 @@ try {
   const oneFileUrl = 'file://' + path.join(alone, 'pendulum.html');
   async function openOneFile(withStorage) {
     const oneContext = await browser.newContext();
+    const violations = await watchPolicy(oneContext);
     if (!withStorage) {
       // As a browser that keeps no storage for pages from the disk.
       await oneContext.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
@@ -434,6 +473,7 @@ try {
           `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
+    check(violations.length === 0, `no policy violation in the one-file page (${violations.join('; ')})`);
     return { oneContext, onePage };
   }
   {
