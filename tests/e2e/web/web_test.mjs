@@ -7,6 +7,10 @@
 // folder and opened from a file:// address: view 0 against the same
 // snapshot, with the browser's storage and with none (drive C in memory);
 // and the served page opened from the disk, which says it needs a server.
+// Opened from a file, drive C stays in memory unless kept; names with
+// control characters are not uploaded; the page's policy reports no
+// violation. Two pages open at once keep each other's files; entries
+// planted in the storage outside drive C are not restored.
 // Then the mouse on a canvas of another aspect than the picture's: the
 // pixels and wheel steps the page queues for the program, and the classic
 // mouse. Then a phone: taps and a long press on the canvas, the on-screen
@@ -42,10 +46,14 @@ function check(ok, what) {
 const title = [{ keys: ['Space'] }];
 const viewZero = [{ keys: ['Down', 'Down', 'Down', 'Down', 'Enter'] }, { keys: ['Enter', 'F10'], together: true }];
 const leaveView = [{ keys: ['Esc'] }, { keys: ['Esc'] }];
-const changeAndSave = [
+// m1 = 2, saved as NAME.par.
+const changeAndSaveAs = (name) => [
   { keys: ['Up', 'Up', 'Up', 'Enter'] }, { type: '2' }, { keys: ['Enter'] }, { keys: ['Esc'] },
-  { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Tab'] }, { type: 'test' }, { keys: ['Enter'] },
+  { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Tab'] }, { type: name }, { keys: ['Enter'] },
 ];
+const changeAndSave = changeAndSaveAs('test');
+// The menu's highlight where changeAndSave expects it, as leaving view 0 leaves it.
+const toDisplay = { keys: ['Down', 'Down', 'Down', 'Down'] };
 const loadAndView = [
   { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Enter'] },
   { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Enter', 'F10'], together: true },
@@ -157,7 +165,6 @@ async function queued(page, count = 1) {
   await page.waitForFunction((count) => window.queued.length >= count, count, { timeout: 5000 }).catch(() => {});
   return page.evaluate(() => window.queued.splice(0));
 }
-
 const sameEvents = (have, want) => JSON.stringify(have) === JSON.stringify(want);
 
 // Where the CSS point of a screen pixel is, for a canvas whose box may be
@@ -335,6 +342,104 @@ async function watchPolicy(context) {
   return violations;
 }
 
+// The paths drive C has in the browser's storage.
+const storedPaths = (page) => page.evaluate(async () => {
+  if (!(await indexedDB.databases()).some((database) => database.name === '/c')) return [];
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('/c', 21);
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const keys = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { request.result.close(); resolve(keys.result); };
+    };
+  });
+});
+
+const exists = (page, file) => page.evaluate((file) => FS.analyzePath(file).exists, file);
+// Whether the file comes to exist (or, with present false, to be gone).
+const comesTo = (page, file, present = true) => page.waitForFunction(([file, present]) => FS.analyzePath(file).exists === present,
+  [file, present], { timeout: 5000 }).then(() => true, () => false);
+
+// Two pages of the page's origin open at once: neither erases the files the
+// other stores, each takes in the other's without a reload and says so, a
+// deletion reaches the other, and of two versions of a file the newer wins.
+async function twoPages() {
+  const context = await browser.newContext();
+  const open = async () => {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => check(false, `no error on two pages: ${error.message}`));
+    await page.goto(url);
+    await waitForInput(page);
+    return page;
+  };
+  const [one, two] = [await open(), await open()];
+  const flush = (page) => page.evaluate(() => window.pendulumStorage.flush());
+  await play(one, [...title, toDisplay, ...changeAndSaveAs('tabone')]);
+  await play(two, [...title, toDisplay, ...changeAndSaveAs('tabtwo')]);
+  check(await flush(one) && await flush(two), 'both pages report their saves stored');
+  check(await comesTo(two, '/c/TABONE.par') && await comesTo(one, '/c/TABTWO.par'),
+        "each page takes in the other's file without a reload");
+  const told = (page, name) => page.locator('#storage', { hasText: `another page of the simulator changed ${name}` })
+    .waitFor({ timeout: 5000 }).then(() => true, () => false);
+  check(await told(one, 'TABTWO.par') && await told(two, 'TABONE.par'), 'each page says which files another page changed');
+  const third = await open();
+  check(await exists(third, '/c/TABONE.par') && await exists(third, '/c/TABTWO.par'), 'a new page has the files of both');
+
+  await one.evaluate(() => FS.writeFile('/c/BOTH.TXT', 'older'));
+  await two.evaluate(() => FS.writeFile('/c/BOTH.TXT', 'newer'));
+  await Promise.all([flush(one), flush(two)]);
+  const newer = (page) => page.waitForFunction(() => FS.analyzePath('/c/BOTH.TXT').exists &&
+    FS.readFile('/c/BOTH.TXT', { encoding: 'utf8' }) === 'newer', null, { timeout: 5000 }).then(() => true, () => false);
+  check(await newer(one) && await newer(two) && await newer(third), 'of two versions written at once the newer wins everywhere');
+
+  await third.evaluate(() => FS.unlink('/c/TABONE.par'));
+  await flush(third);
+  check(await comesTo(one, '/c/TABONE.par', false) && await comesTo(two, '/c/TABONE.par', false),
+        'a file deleted in one page is deleted in the others');
+  await one.reload();
+  await waitForInput(one);
+  check(!(await exists(one, '/c/TABONE.par')) && await exists(one, '/c/TABTWO.par'), 'a reload keeps the merged drive C');
+  await context.close();
+}
+
+// Entries planted in the browser's storage outside drive C (over drive Z,
+// in the system's folders, through '..') are not restored; drive C's are.
+// They are planted from another page of the origin (one without the
+// program, which might store over them).
+async function plantedEntries() {
+  const context = await browser.newContext();
+  const planter = await context.newPage();
+  await planter.goto(url + 'no-such-page');
+  const planted = ['/c/../pendulum/ZELTA.INF', '/tmp/PLANTED', '/home/web_user/PLANTED', '/c/x/../../pendulum/PLANTED', '/c/./PLANTED'];
+  await planter.evaluate((planted) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/c', 21);
+    request.onerror = reject;
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    request.onsuccess = () => {
+      const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const file = (text) => ({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) });
+      planted.forEach((key) => store.put(file('planted'), key));
+      store.put(file('kept'), '/c/KEPT.TXT');
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = reject;
+    };
+  }), planted);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error with planted entries: ${error.message}`));
+  await page.goto(url);
+  await waitForInput(page);
+  const zelta = await page.evaluate(() => Array.from(FS.readFile('/pendulum/ZELTA.INF')));
+  check(Buffer.from(zelta).equals(fs.readFileSync(path.join(pageFolder, 'ZELTA.INF'))), "drive Z's ZELTA.INF stays the program's");
+  const restored = [];
+  for (const file of ['/tmp/PLANTED', '/home/web_user/PLANTED', '/pendulum/PLANTED', '/c/PLANTED']) {
+    if (await exists(page, file)) restored.push(file);
+  }
+  check(restored.length === 0 && await exists(page, '/c/KEPT.TXT'),
+        `only drive C's entries are restored (${restored.join(' ') || 'none outside'})`);
+  await context.close();
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
@@ -464,6 +569,7 @@ try {
     }
     const onePage = await oneContext.newPage();
     onePage.on('pageerror', (error) => check(false, `no error on the one-file page: ${error.message}`));
+    onePage.on('dialog', (dialog) => dialog.accept());
     const fetched = [];
     onePage.on('request', (request) => fetched.push(request.url()));
     await onePage.goto(oneFileUrl);
@@ -474,15 +580,31 @@ try {
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
     check(violations.length === 0, `no policy violation in the one-file page (${violations.join('; ')})`);
-    return { oneContext, onePage };
+    return { oneContext, onePage, violations };
   }
   {
-    const { oneContext, onePage } = await openOneFile(true);
+    // Opened from a file, drive C stays in memory (every page opened from a
+    // file shares the browser's storage) until the student chooses to keep it.
+    const { oneContext, onePage, violations } = await openOneFile(true);
+    const keep = onePage.locator('#keep-drive');
+    check(await keep.isVisible() && !(await keep.isChecked()) &&
+          (await onePage.locator('#storage').textContent()).includes('in memory only') &&
+          (await onePage.locator('#keep').textContent()).includes('any other page opened from a file'),
+          'the one-file page keeps drive C in memory and says what keeping it would mean');
     await play(onePage, [...leaveView, ...changeAndSave]);
-    check(await onePage.evaluate(() => window.pendulumStorage.flush()), 'the one-file page keeps drive C in the browser storage');
+    check(!(await onePage.evaluate(() => window.pendulumStorage.flush())) && (await storedPaths(onePage)).length === 0,
+          'nothing of drive C reaches the shared storage unless kept');
+    await keep.check();
+    await onePage.locator('#storage', { hasText: 'saved in this browser' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check((await storedPaths(onePage)).includes('/c/TEST.par'), 'keeping drive C stores the files it has');
     await onePage.reload();
     await waitForInput(onePage);
-    check(await onePage.evaluate(() => FS.analyzePath('/c/TEST.par').exists), 'TEST.par survives a reload of the one-file page');
+    check(await exists(onePage, '/c/TEST.par') && await keep.isChecked(), 'TEST.par and the choice survive a reload of the one-file page');
+    await keep.uncheck();
+    await onePage.locator('#storage', { hasText: 'in memory only' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check((await storedPaths(onePage)).length === 0 && await exists(onePage, '/c/TEST.par'),
+          "no longer keeping drive C removes it from the browser's storage, not from the page");
+    check(violations.length === 0, `no policy violation while drive C is kept and let go (${violations.join('; ')})`);
     await oneContext.close();
   }
   {
@@ -494,6 +616,11 @@ try {
     const inMemory = await onePage.locator('#files tr', { hasText: 'TEST.par' }).waitFor({ timeout: 5000 })
       .then(() => true, () => false);
     check(inMemory, 'a file saved to drive C in memory is listed for download');
+    await onePage.locator('#keep-drive').click();
+    await onePage.locator('#storage', { hasText: 'keeps no storage' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check(!(await onePage.locator('#keep-drive').isChecked()) &&
+          (await onePage.locator('#storage').textContent()).includes('keeps no storage'),
+          'keeping drive C where the browser keeps no storage says so and stays in memory');
     await oneContext.close();
   }
   {
@@ -507,6 +634,8 @@ try {
     await servedContext.close();
   }
 
+  await twoPages();
+  await plantedEntries();
   await mouse();
   await phone();
 
