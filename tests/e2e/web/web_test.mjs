@@ -399,6 +399,25 @@ async function twoPages() {
   await one.reload();
   await waitForInput(one);
   check(!(await exists(one, '/c/TABONE.par')) && await exists(one, '/c/TABTWO.par'), 'a reload keeps the merged drive C');
+
+  // A store that refuses a change (as a full one does) gets it with the next one.
+  await one.evaluate(() => FS.writeFile('/c/REFUSED.TXT', 'stored'));
+  await flush(one);
+  await one.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function() {
+      IDBObjectStore.prototype.put = put;
+      throw new DOMException('the store is full', 'QuotaExceededError');
+    };
+    FS.writeFile('/c/REFUSED.TXT', 'refused once');
+  });
+  const refused = !(await flush(one)) && (await one.locator('#storage').textContent()).includes('the browser refused to store files');
+  await one.evaluate(() => FS.writeFile('/c/NEXT.TXT', 'next'));
+  const storedNext = await flush(one);
+  const reached = await two.waitForFunction(() => FS.analyzePath('/c/REFUSED.TXT').exists &&
+    FS.readFile('/c/REFUSED.TXT', { encoding: 'utf8' }) === 'refused once', null, { timeout: 5000 }).then(() => true, () => false);
+  check(refused && storedNext && reached,
+        'a refused store says so, and the next change stores what it refused');
   await context.close();
 }
 

@@ -193,6 +193,9 @@ var DriveStore = {
     var values = store.getAll();
     var wrote = false;
     var taken = [];
+    // What was in common before, should the store refuse what this merge writes.
+    var known = Object.assign({}, DriveStore.known);
+    var failure = null;
     values.onsuccess = function() {
       var stored = {};
       keys.result.forEach(function(key, i) {
@@ -207,6 +210,9 @@ var DriveStore = {
         var local = DriveStore.scan();
         wrote = DriveStore.storeChanges(store, local, stored);
         taken = DriveStore.takeIn(local, stored);
+      } catch (e) {
+        failure = e;  // a full store, say: nothing of this merge is kept
+        transaction.abort();
       } finally {
         DriveStore.merging = false;
       }
@@ -216,7 +222,8 @@ var DriveStore = {
       callback(null, taken);
     };
     transaction.onabort = function() {
-      callback(transaction.error || 'the store refused the files');
+      DriveStore.known = known;
+      callback(failure || transaction.error || 'the store refused the files');
     };
   },
 
