@@ -22,17 +22,18 @@
 #include <numeric>
 #include <vector>
 
-#include "batch/atlas_cells.h"
-#include "batch/atlas_lanes.h"
+#include "atlas/cells.h"
+#include "atlas/lanes.h"
+#include "batch/atlas_command.h"
 #include "batch/thread_pool.h"
 #include "machine_ceiling.h"
 #include "model/equations.h"
 
 namespace {
 
-using batch::atlas::CellMeasure;
-using batch::atlas::Grid;
-using batch::atlas::Measure;
+using atlas::CellMeasure;
+using atlas::Grid;
+using atlas::Measure;
 
 // Every sixteenth row of a 256 x 256 grid over the whole square, so the
 // quick, slow and impossible flips come in their usual shares.
@@ -42,9 +43,7 @@ struct Workload {
     CellMeasure measure;
 
     Workload(Measure kind, double duration, int rowStep) {
-        model::SetDefaults();
-        model::ComputeMotionCoefficients();
-        measure = CellMeasure::For(kind, duration, model::integrationSettings.stepSize);
+        measure = CellMeasure::For(kind, model::PendulumParams{}, duration, model::IntegrationSettings{}.stepSize);
         for (int row = rowStep / 2; row < grid.height; row += rowStep) {
             rows.push_back(row);
         }
@@ -53,7 +52,7 @@ struct Workload {
     double Seconds(int lanes, int jobs) const {
         std::vector<double> values(rows.size() * size_t(grid.width));
         const auto start = std::chrono::steady_clock::now();
-        batch::atlas::ComputeRows(measure, grid, rows, lanes, jobs, nullptr, values);
+        batch::ComputeAtlasRows(measure, grid, rows, lanes, jobs, nullptr, values);
         benchmark::DoNotOptimize(values.data());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -62,7 +61,7 @@ struct Workload {
 
 void AtlasLanesOneCore(benchmark::State& state) {
     const Workload work(Measure::Flip, 10.0, 32);
-    const bool avx2 = batch::atlas::WidestLanes() == 4;
+    const bool avx2 = atlas::WidestLanes() == 4;
     double scalar = std::numeric_limits<double>::infinity();
     double two = scalar;
     double four = scalar;
@@ -86,7 +85,7 @@ void AtlasLanesOneCore(benchmark::State& state) {
 void AtlasAllCores(benchmark::State& state) {
     const Workload work(Measure::Flip, 5.0, 2);
     const int threads = std::min(14, batch::HardwareThreads());
-    const int lanes = batch::atlas::WidestLanes();
+    const int lanes = atlas::WidestLanes();
     double one = std::numeric_limits<double>::infinity();
     double all = one;
     for (auto _ : state) {
@@ -103,7 +102,7 @@ void AtlasAllCores(benchmark::State& state) {
     const double machine = bench::MachineEfficiency(threads, 0.5, 3, [&work, lanes](long k) {
         const int row[] = {work.rows[size_t(k) % work.rows.size()]};
         std::vector<double> values(size_t(work.grid.width));
-        batch::atlas::ComputeRows(work.measure, work.grid, row, lanes, 1, nullptr, values);
+        batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, values);
         benchmark::DoNotOptimize(values.data());
     });
     state.counters["machine_efficiency"] = machine;

@@ -3,12 +3,12 @@
 #include "batch/atlas_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <span>
 
-#include "batch/atlas_cells.h"
-#include "batch/atlas_lanes.h"
+#include "atlas/lanes.h"
 #include "batch/atlas_picture.h"
 #include "batch/cluster.h"
 #include "batch/command_line.h"
@@ -63,7 +63,7 @@ struct AtlasOptions {
     atlas::Grid grid;
     double duration = 100.0;
     std::string pngPath;
-    std::optional<atlas::PictureSize> pngSize;
+    std::optional<PictureSize> pngSize;
     std::string npyPath;
     std::string csvPath;
     long lanes = atlas::WidestLanes();
@@ -107,7 +107,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
         } else if (option == "--png") {
             line.Text(o.pngPath);
         } else if (option == "--png-size") {
-            atlas::PictureSize size;
+            PictureSize size;
             if (line.Size(size.width, size.height, kMaxSide)) {
                 o.pngSize = size;
             }
@@ -141,10 +141,10 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
         line.Fail("--duration / --step gives more than 1e12 steps");
     } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
         line.Fail("--lanes 4 needs a processor with AVX2");
-    } else if (o.pngSize && (o.pngSize->width < atlas::kSmallestPicture.width ||
-                             o.pngSize->height < atlas::kSmallestPicture.height)) {
-        line.Fail("--png-size must be at least " + std::to_string(atlas::kSmallestPicture.width) + "x" +
-                  std::to_string(atlas::kSmallestPicture.height));
+    } else if (o.pngSize && (o.pngSize->width < kSmallestPicture.width ||
+                             o.pngSize->height < kSmallestPicture.height)) {
+        line.Fail("--png-size must be at least " + std::to_string(kSmallestPicture.width) + "x" +
+                  std::to_string(kSmallestPicture.height));
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
         line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
@@ -172,6 +172,24 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& 
     return record;
 }
 
+// The cells of a stream, counted as they are taken.
+class CountedCells final : public atlas::CellStream {
+public:
+    CountedCells(atlas::CellStream& cells, ProgressBar& progress) : cells_(cells), progress_(progress) {}
+
+    bool Next(model::PendulumState& start, double*& value) override {
+        if (!cells_.Next(start, value)) {
+            return false;
+        }
+        progress_.Advance(1);
+        return true;
+    }
+
+private:
+    atlas::CellStream& cells_;
+    ProgressBar& progress_;
+};
+
 bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
     CsvFile csv;
@@ -192,6 +210,20 @@ bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const 
 
 }  // namespace
 
+void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows,
+                      int lanes, int jobs, ProgressBar* progress, std::span<double> values) {
+    std::atomic<size_t> next{0};
+    RunTasks(std::max(jobs, 1), jobs, [&](int) {
+        atlas::RowCells cells(grid, rows, values, next);
+        if (progress == nullptr) {
+            atlas::ComputeCells(measure, cells, lanes);
+        } else {
+            CountedCells counted(cells, *progress);
+            atlas::ComputeCells(measure, counted, lanes);
+        }
+    });
+}
+
 int RunAtlasCommand(const std::vector<std::string>& words) {
     const Cluster cluster;
     CommandLine line("atlas", words);
@@ -205,9 +237,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         return *exitCode;
     }
 
-    o.model.Apply();
-    model::ComputeMotionCoefficients();
-    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.duration, o.model.stepSize);
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
     const atlas::Grid& grid = o.grid;
 
     std::vector<int> rows;
@@ -222,7 +252,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         ProgressBar progress("cells", long(mine.size()),
                              shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
         const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
-        atlas::ComputeRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
+        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
     }
     std::vector<double> values;
     cluster.Gather(mine, grid.width, grid.height, values);
@@ -245,8 +275,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         report(WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
     }
     if (!o.pngPath.empty()) {
-        const atlas::PictureSize size = o.pngSize.value_or(atlas::DefaultPictureSize(grid));
-        const Canvas picture = atlas::DrawAtlasPicture(grid, o.measure, o.duration, values, size);
+        const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));
+        const Canvas picture = DrawAtlasPicture(grid, o.measure, o.duration, values, size);
         report(platform::video::WritePng(o.pngPath, picture.Picture()), o.pngPath);
     }
     return exitCode;

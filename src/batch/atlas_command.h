@@ -4,10 +4,21 @@
 // array and CSV rows.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "atlas/cells.h"
+
 namespace batch {
+
+class ProgressBar;
+
+// The cells of the rows on up to jobs threads, each on the given number of
+// lanes (1, 2 or 4). values holds the rows one after the other. progress
+// (may be null) counts the cells.
+void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows,
+                      int lanes, int jobs, ProgressBar* progress, std::span<double> values);
 
 // The words after "atlas"; returns the exit code: 0 done, 1 an output could
 // not be written, 2 bad arguments.

@@ -10,7 +10,11 @@
 
 #include "model/trig.h"
 
-namespace batch::atlas {
+namespace batch {
+
+using atlas::Grid;
+using atlas::Measure;
+
 namespace {
 
 constexpr Rgb kBackground{255, 255, 255};
@@ -265,4 +269,4 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
     return canvas;
 }
 
-}  // namespace batch::atlas
+}  // namespace batch

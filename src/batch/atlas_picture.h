@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "batch/atlas_cells.h"
+#include "atlas/cells.h"
 #include "batch/canvas.h"
 
-namespace batch::atlas {
+namespace batch {
 
 // The colour ramp from dark (0) to light (1): lightness rises evenly in the
 // Oklab colour space while the hue turns from violet through teal to yellow,
@@ -25,11 +25,11 @@ struct PictureSize {
 inline constexpr PictureSize kSmallestPicture{256, 200};
 
 // The grid at least 384 pixels on its longer side, with the margins.
-PictureSize DefaultPictureSize(const Grid& grid);
+PictureSize DefaultPictureSize(const atlas::Grid& grid);
 
 // values holds grid.height rows of grid.width cells, row 0 the smallest
 // psi0; the picture shows psi0 growing upwards.
-Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
-                        PictureSize size);
+Canvas DrawAtlasPicture(const atlas::Grid& grid, atlas::Measure measure, double duration,
+                        std::span<const double> values, PictureSize size);
 
-}  // namespace batch::atlas
+}  // namespace batch

@@ -236,15 +236,6 @@ bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out)
     return true;
 }
 
-long FixedStepCount(double duration, double stepSize) {
-    const double quotient = duration / stepSize;
-    const double nearest = std::round(quotient);
-    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
-        return long(nearest);
-    }
-    return long(std::ceil(quotient));
-}
-
 bool ModelOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
     if (option == "--m1") {

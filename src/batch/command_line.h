@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/integrators.h"
 #include "model/state.h"
 
 namespace batch {
@@ -80,10 +81,7 @@ double ReduceAngle(double degrees);
 // Splits at commas and parses count numbers; spaces around each are allowed.
 bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
 
-// The number of steps of a fixed-step method over the duration: a quotient
-// a hair off a whole number (0.3 / 0.003) counts as that number, any other
-// is rounded up.
-long FixedStepCount(double duration, double stepSize);
+using model::FixedStepCount;
 
 // The options both subcommands share: the pendulum and the integration.
 struct ModelOptions {

@@ -7,14 +7,17 @@
 
 namespace model {
 
-void ComputeMotionCoefficients() {
-    const PendulumParams& p = pendulumParams;
+MotionCoefficients MotionCoefficientsOf(const PendulumParams& p) {
     const double k = (p.m1 + p.m2) / p.m2 / p.l2;
-    motionCoefficients.a1 = p.l1 * k;
-    motionCoefficients.b1 = p.g * k;
-    motionCoefficients.a2 = p.l2 / p.l1;
-    motionCoefficients.b2 = p.g / p.l1;
+    MotionCoefficients c;
+    c.a1 = p.l1 * k;
+    c.b1 = p.g * k;
+    c.a2 = p.l2 / p.l1;
+    c.b2 = p.g / p.l1;
+    return c;
 }
+
+void ComputeMotionCoefficients() { motionCoefficients = MotionCoefficientsOf(pendulumParams); }
 
 namespace {
 

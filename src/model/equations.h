@@ -24,6 +24,8 @@ struct MotionCoefficients {
 inline MotionCoefficients motionCoefficients;
 
 void ComputeMotionCoefficients();
+// The coefficients of the given pendulum.
+MotionCoefficients MotionCoefficientsOf(const PendulumParams& p);
 
 // The Lagrange equations of the double pendulum,
 //   (m1 + m2) l1 phi'' + m2 l2 psi'' cos(phi - psi) + m2 l2 psiDot^2 sin(phi - psi) + (m1 + m2) g sin(phi) = 0,

@@ -157,6 +157,19 @@ void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
     RungeKuttaStepInline(motionCoefficients, s, n, step);
 }
 
+void RungeKuttaStep(const MotionCoefficients& c, PendulumState s, PendulumState& n, double step) {
+    RungeKuttaStepInline(c, s, n, step);
+}
+
+long FixedStepCount(double duration, double stepSize) {
+    const double quotient = duration / stepSize;
+    const double nearest = std::round(quotient);
+    if (std::abs(quotient - nearest) <= 1e-9 * nearest) {
+        return long(nearest);
+    }
+    return long(std::ceil(quotient));
+}
+
 // Runge-Kutta with the step controlled by the change of total energy, which
 // the exact motion conserves. A trial step whose energy changes by more than
 // errorHigh is halved and tried again until it passes; one whose energy

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "model/equations.h"
 #include "model/state.h"
 
 namespace model {
@@ -38,8 +39,14 @@ void DoubleStep();
 void EulerStep(PendulumState s, PendulumState& n);
 // One Leapfrog step of length stepSize.
 void LeapfrogStep(const PendulumState& s, PendulumState& n);
-// One classical fourth-order Runge-Kutta step of the given length.
+// One classical fourth-order Runge-Kutta step of the given length, with the
+// program-wide motion coefficients or with the ones given.
 void RungeKuttaStep(PendulumState s, PendulumState& n, double step);
+void RungeKuttaStep(const MotionCoefficients& c, PendulumState s, PendulumState& n, double step);
+// The number of steps of a fixed-step method over the duration: a quotient
+// a hair off a whole number (0.3 / 0.003) counts as that number, any other
+// is rounded up.
+long FixedStepCount(double duration, double stepSize);
 // One accepted Runge-Kutta step of the length the energy control chooses; n.t
 // tells how far it went. Besides the control it only reads the parameters,
 // the settings and the motion coefficients, which no run changes, so steps

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "batch/atlas_cells.h"
-#include "batch/atlas_lanes.h"
+#include "atlas/cells.h"
+#include "atlas/lanes.h"
 #include "batch/atlas_picture.h"
 #include "batch/command_fixture.h"
 #include "batch/trajectory_command.h"
@@ -51,7 +51,7 @@ TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
                                     {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0", Shortest(cell[1]),
                                      "--duration", "4", "--step", "0.01", "--unwrap", "--csv", motion, "--quiet"});
         ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
-        double upright = batch::atlas::kNoFlip;
+        double upright = atlas::kNoFlip;
         for (const std::vector<double>& row : ReadCsv(motion).rows) {
             if (std::abs(row[2]) > 180.0 || std::abs(row[3]) > 180.0) {
                 upright = row[1];
@@ -74,13 +74,12 @@ TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
 // A start given a whole turn further round is the same pendulum: it flips
 // when the rod passes upright, not at once for lying beyond 180 degrees.
 TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
-    model::ComputeMotionCoefficients();
-    const auto measure = batch::atlas::CellMeasure::For(batch::atlas::Measure::Flip, 10.0, 0.003);
+    const auto measure = atlas::CellMeasure::For(atlas::Measure::Flip, model::PendulumParams{}, 10.0, 0.003);
     for (const auto& [phi, psi] : {std::pair{130.0, -120.0}, std::pair{-100.0, 175.0}}) {
-        const double time = batch::atlas::FlipTime(measure, batch::atlas::CellStart(phi, psi));
+        const double time = atlas::FlipTime(measure, atlas::CellStart(phi, psi));
         ASSERT_GT(time, 0.1) << phi << "," << psi;
         ASSERT_TRUE(std::isfinite(time));
-        const double turned = batch::atlas::FlipTime(measure, batch::atlas::CellStart(phi + 720.0, psi - 360.0));
+        const double turned = atlas::FlipTime(measure, atlas::CellStart(phi + 720.0, psi - 360.0));
         EXPECT_NEAR(turned, time, 0.05) << phi << "," << psi;
     }
 }
@@ -100,7 +99,7 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
         {{"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"}},
     };
     std::vector<std::string> lanes = {"1", "2"};
-    if (batch::atlas::WidestLanes() == 4) {
+    if (atlas::WidestLanes() == 4) {
         lanes.push_back("4");
     }
     for (const Case& c : cases) {
@@ -128,10 +127,9 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
 // A small oscillation is regular: its neighbour stays close and the
 // exponent falls towards 0. A start high up is chaotic.
 TEST_F(AtlasCommandTest, LyapunovExponentsTellRegularFromChaoticMotion) {
-    model::ComputeMotionCoefficients();
-    const auto measure = batch::atlas::CellMeasure::For(batch::atlas::Measure::Lyapunov, 40.0, 0.003);
-    const double regular = batch::atlas::LyapunovExponent(measure, batch::atlas::CellStart(10.0, 10.0));
-    const double chaotic = batch::atlas::LyapunovExponent(measure, batch::atlas::CellStart(120.0, -150.0));
+    const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 40.0, 0.003);
+    const double regular = atlas::LyapunovExponent(measure, atlas::CellStart(10.0, 10.0));
+    const double chaotic = atlas::LyapunovExponent(measure, atlas::CellStart(120.0, -150.0));
     EXPECT_LT(std::abs(regular), 0.2);
     EXPECT_GT(chaotic, 1.0);
 }
@@ -183,18 +181,18 @@ double Lightness(batch::Rgb c) {
 // to 8 bits; the picture has the size asked for.
 TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     for (int i = 0; i <= 255; ++i) {
-        EXPECT_NEAR(Lightness(batch::atlas::RampColour(i / 255.0)), 0.25 + 0.68 * i / 255.0, 0.005) << i;
+        EXPECT_NEAR(Lightness(batch::RampColour(i / 255.0)), 0.25 + 0.68 * i / 255.0, 0.005) << i;
     }
 
-    const batch::atlas::Grid grid{4, 3, -180.0, 180.0, -180.0, 180.0};
-    const std::vector<double> values = {0.5, 1.0, 2.0, 4.0, batch::atlas::kNoFlip, batch::atlas::kCannotFlip, 8.0, 16.0,
+    const atlas::Grid grid{4, 3, -180.0, 180.0, -180.0, 180.0};
+    const std::vector<double> values = {0.5, 1.0, 2.0, 4.0, atlas::kNoFlip, atlas::kCannotFlip, 8.0, 16.0,
                                         0.5, 0.5, 0.5, 0.5};
-    const auto size = batch::atlas::DefaultPictureSize(grid);
-    const batch::Canvas picture = batch::atlas::DrawAtlasPicture(grid, batch::atlas::Measure::Flip, 16.0, values, size);
+    const auto size = batch::DefaultPictureSize(grid);
+    const batch::Canvas picture = batch::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, size);
     EXPECT_EQ(picture.Width(), size.width);
     EXPECT_GE(size.width - 56 - 136, 384);
     const batch::Canvas wide =
-        batch::atlas::DrawAtlasPicture(grid, batch::atlas::Measure::Lyapunov, 16.0, values, {900, 300});
+        batch::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
     EXPECT_EQ(wide.Picture().rgb.size(), 900u * 300u * 3u);
 }
 

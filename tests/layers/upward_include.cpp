@@ -1,3 +1,3 @@
-// Does not compile: the model lies below the views and does not see their
-// headers (the upward_include_fails test).
+// Does not compile: the model and the atlas kernel lie below the views and do
+// not see their headers (the upward_include_check tests).
 #include "views/layouts.h"

@@ -5,9 +5,9 @@
 // the scalar path.
 #pragma once
 
-#include "batch/atlas_cells.h"
+#include "atlas/cells.h"
 
-namespace batch::atlas {
+namespace atlas {
 
 // 4 when the processor runs AVX2, else 2.
 int WidestLanes();
@@ -17,4 +17,4 @@ int WidestLanes();
 void ComputeCellsOn2Lanes(const CellMeasure& measure, CellStream& cells);
 void ComputeCellsOn4Lanes(const CellMeasure& measure, CellStream& cells);
 
-}  // namespace batch::atlas
+}  // namespace atlas

@@ -1,10 +1,10 @@
 // The atlas on 4 lanes; this file alone is compiled for AVX2, and its code
 // runs only when the processor has it.
-#include "batch/atlas_lanes.h"
+#include "atlas/lanes.h"
 
-#include "batch/atlas_lane_kernel.h"
+#include "atlas/lane_kernel.h"
 
-namespace batch::atlas {
+namespace atlas {
 
 using Double4 = double __attribute__((vector_size(32)));
 // What a comparison of two such vectors gives (its element type differs
@@ -15,4 +15,4 @@ void ComputeCellsOn4Lanes(const CellMeasure& measure, CellStream& cells) {
     ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, cells);
 }
 
-}  // namespace batch::atlas
+}  // namespace atlas

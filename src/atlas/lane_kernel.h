@@ -15,11 +15,11 @@
 #include <span>
 #include <type_traits>
 
-#include "batch/atlas_cells.h"
+#include "atlas/cells.h"
 #include "model/equations.h"
 #include "model/trig.h"
 
-namespace batch::atlas {
+namespace atlas {
 namespace {
 
 // Two vectors side by side as one of twice the lanes: the operations on
@@ -224,7 +224,7 @@ template <typename V>
 void FlipCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     constexpr double pi = std::numbers::pi;
-    const model::MotionCoefficients c = model::motionCoefficients;
+    const model::MotionCoefficients c = measure.coefficients;
     LaneState<V> s;
     V phiCentre;
     V psiCentre;
@@ -281,7 +281,7 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
 template <typename V>
 void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
-    const model::MotionCoefficients c = model::motionCoefficients;
+    const model::MotionCoefficients c = measure.coefficients;
     for (;;) {
         model::PendulumState starts[lanes];
         double* value[lanes] = {};
@@ -329,4 +329,4 @@ void ComputeCells(const CellMeasure& measure, CellStream& cells) {
 }
 
 }  // namespace
-}  // namespace batch::atlas
+}  // namespace atlas

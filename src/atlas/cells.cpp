@@ -1,31 +1,29 @@
 // The measures of the atlas cells on the scalar path, and the rows.
-#include "batch/atlas_cells.h"
+#include "atlas/cells.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
-#include "batch/atlas_lanes.h"
-#include "batch/command_line.h"
-#include "batch/progress.h"
-#include "batch/thread_pool.h"
+#include "atlas/lanes.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/log_atan.h"
 
-namespace batch::atlas {
+namespace atlas {
 
-CellMeasure CellMeasure::For(Measure measure, double duration, double stepSize) {
+CellMeasure CellMeasure::For(Measure measure, const model::PendulumParams& params, double duration,
+                             double stepSize) {
     CellMeasure m;
     m.measure = measure;
+    m.params = params;
+    m.coefficients = model::MotionCoefficientsOf(params);
     m.stepSize = stepSize;
-    m.steps = FixedStepCount(duration, stepSize);
+    m.steps = model::FixedStepCount(duration, stepSize);
     m.renormalisationSteps = std::max(1L, std::lround(kRenormalisationInterval / stepSize));
     // Upright inner rod: its potential energy 2 (m1 + m2) g l1 with the outer
     // rod hanging; upright outer rod: 2 m2 g l2 with the inner one hanging.
-    const model::PendulumParams& p = model::pendulumParams;
+    const model::PendulumParams& p = params;
     m.flipEnergy = std::min(2.0 * (p.m1 + p.m2) * p.g * p.l1, 2.0 * p.m2 * p.g * p.l2);
     return m;
 }
@@ -38,7 +36,8 @@ model::PendulumState CellStart(double phiDeg, double psiDeg) {
 }
 
 bool CanFlip(const CellMeasure& measure, const model::PendulumState& start) {
-    return model::KineticEnergy(start) + model::PotentialEnergy(start) >= measure.flipEnergy;
+    return model::KineticEnergy(measure.params, start) + model::PotentialEnergy(measure.params, start) >=
+           measure.flipEnergy;
 }
 
 double TurnCentre(double angle) {
@@ -56,7 +55,7 @@ double FlipTime(const CellMeasure& measure, model::PendulumState start) {
     model::PendulumState s = start;
     model::PendulumState next;
     for (long n = 0; n < measure.steps; ++n) {
-        model::RungeKuttaStep(s, next, measure.stepSize);
+        model::RungeKuttaStep(measure.coefficients, s, next, measure.stepSize);
         if (std::abs(next.phi - phiCentre) > pi || std::abs(next.psi - psiCentre) > pi) {
             return next.t;
         }
@@ -88,9 +87,9 @@ double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) 
     model::PendulumState next;
     double sum = 0.0;
     for (long n = 1; n <= measure.steps; ++n) {
-        model::RungeKuttaStep(x, next, measure.stepSize);
+        model::RungeKuttaStep(measure.coefficients, x, next, measure.stepSize);
         x = next;
-        model::RungeKuttaStep(y, next, measure.stepSize);
+        model::RungeKuttaStep(measure.coefficients, y, next, measure.stepSize);
         y = next;
         if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
             Renormalise(x, y, sum);
@@ -99,58 +98,29 @@ double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) 
     return sum / x.t;
 }
 
-namespace {
-
-// The cells of the rows in order, shared by every thread through one
-// counter.
-class SharedCells final : public CellStream {
-public:
-    SharedCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next,
-                ProgressBar* progress)
-        : grid_(grid), rows_(rows), values_(values), next_(next), progress_(progress) {}
-
-    bool Next(model::PendulumState& start, double*& value) override {
-        const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
-        if (i >= values_.size()) {
-            return false;
-        }
-        const size_t width = size_t(grid_.width);
-        start = CellStart(grid_.PhiDeg(int(i % width)), grid_.PsiDeg(rows_[i / width]));
-        value = &values_[i];
-        if (progress_ != nullptr) {
-            progress_->Advance(1);
-        }
-        return true;
+bool RowCells::Next(model::PendulumState& start, double*& value) {
+    const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= values_.size()) {
+        return false;
     }
-
-private:
-    const Grid& grid_;
-    std::span<const int> rows_;
-    std::span<double> values_;
-    std::atomic<size_t>& next_;
-    ProgressBar* progress_;
-};
-
-}  // namespace
-
-void ComputeRows(const CellMeasure& measure, const Grid& grid, std::span<const int> rows, int lanes, int jobs,
-                 ProgressBar* progress, std::span<double> values) {
-    std::atomic<size_t> next{0};
-    const std::span<double> cells = values.first(rows.size() * size_t(grid.width));
-    RunTasks(std::max(jobs, 1), jobs, [&](int) {
-        SharedCells stream(grid, rows, cells, next, progress);
-        if (lanes == 4) {
-            ComputeCellsOn4Lanes(measure, stream);
-        } else if (lanes == 2) {
-            ComputeCellsOn2Lanes(measure, stream);
-        } else {
-            model::PendulumState start;
-            double* value = nullptr;
-            while (stream.Next(start, value)) {
-                *value = measure.measure == Measure::Flip ? FlipTime(measure, start) : LyapunovExponent(measure, start);
-            }
-        }
-    });
+    const size_t width = size_t(grid_.width);
+    start = CellStart(grid_.PhiDeg(int(i % width)), grid_.PsiDeg(rows_[i / width]));
+    value = &values_[i];
+    return true;
 }
 
-}  // namespace batch::atlas
+void ComputeCells(const CellMeasure& measure, CellStream& cells, int lanes) {
+    if (lanes == 4) {
+        ComputeCellsOn4Lanes(measure, cells);
+    } else if (lanes == 2) {
+        ComputeCellsOn2Lanes(measure, cells);
+    } else {
+        model::PendulumState start;
+        double* value = nullptr;
+        while (cells.Next(start, value)) {
+            *value = measure.measure == Measure::Flip ? FlipTime(measure, start) : LyapunovExponent(measure, start);
+        }
+    }
+}
+
+}  // namespace atlas
