@@ -100,8 +100,9 @@ struct Lanes {
     friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
     friend Lanes operator-(Lanes a) { return -a.v; }
 
-    Mask Bits() const { return std::bit_cast<Mask>(v); }
-    static Lanes FromBits(Mask bits) { return std::bit_cast<Raw>(bits); }
+    // The compiler's bit cast: the web build's library has no std::bit_cast.
+    Mask Bits() const { return __builtin_bit_cast(Mask, v); }
+    static Lanes FromBits(Mask bits) { return __builtin_bit_cast(Raw, bits); }
     // Per lane: when[lane] set (all ones) picks yes, else no.
     static Lanes Select(Mask when, Lanes yes, Lanes no) { return FromBits((when & yes.Bits()) | (~when & no.Bits())); }
 };
