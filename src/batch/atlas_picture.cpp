@@ -124,19 +124,29 @@ std::string Label(double value) {
     return text;
 }
 
-// The multiples of step between low and high.
+// More ticks than this on an axis means a step below the resolution of
+// its values.
+constexpr double kMaxTicks = 20.0;
+
+// The multiples of step between low and high, or both ends when there are
+// none or too many.
 std::vector<double> Multiples(double low, double high, double step) {
+    const double first = std::ceil(low / step - 1e-9);
+    const double last = std::floor(high / step + 1e-9);
+    // From 2^52 on, first + 1 need not be a whole number apart from first.
+    if (!std::isfinite(step) || !(std::abs(first) < 0x1p52) || !(std::abs(last) < 0x1p52) || !(last >= first) ||
+        !(last - first < kMaxTicks)) {
+        return {low, high};
+    }
     std::vector<double> ticks;
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; k += 1.0) {
-        ticks.push_back(k * step);
+    for (int k = 0; k <= int(last - first); ++k) {
+        ticks.push_back((first + k) * step);
     }
     return ticks;
 }
 
-// Round values between low and high, about count of them: multiples of
-// 1, 2 or 5 times a power of ten.
-std::vector<double> Ticks(double low, double high, int count) {
-    const double raw = (high - low) / count;
+// The smallest of 1, 2 or 5 times a power of ten that is not below raw.
+double RoundStep(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     double step = power;
     for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
@@ -145,23 +155,19 @@ std::vector<double> Ticks(double low, double high, int count) {
             break;
         }
     }
-    return Multiples(low, high, step);
+    return step;
 }
 
-// Angles: multiples of 15, 30, 45, 90 or 180 degrees over wide ranges.
-std::vector<double> AngleTicks(double low, double high) {
-    const double raw = (high - low) / 4;
-    if (raw < 10.0) {
-        return Ticks(low, high, 4);
-    }
-    double step = 360.0;
-    for (const double candidate : {15.0, 30.0, 45.0, 90.0, 180.0}) {
-        if (candidate >= raw) {
-            step = candidate;
-            break;
-        }
-    }
-    return Multiples(low, high, step);
+// Round values between low and high, about count of them: multiples of
+// 1, 2 or 5 times a power of ten.
+std::vector<double> Ticks(double low, double high, int count) {
+    return Multiples(low, high, RoundStep((high - low) / count));
+}
+
+// Where value lies between low and high, from 0 to 1; halved first, so that
+// a range wider than the largest double does not overflow.
+double Fraction(double value, double low, double high) {
+    return (value / 2 - low / 2) / (high / 2 - low / 2);
 }
 
 // The powers of ten between low and high, or both ends when there are
@@ -191,6 +197,20 @@ Rgb CellColour(const Scale& scale, double value) {
 }
 
 }  // namespace
+
+std::vector<double> AngleTicks(double low, double high) {
+    const double raw = (high / 2 - low / 2) / 2;  // a quarter of the range
+    if (raw < 10.0) {
+        return Ticks(low, high, 4);
+    }
+    for (const double candidate : {15.0, 30.0, 45.0, 90.0, 180.0}) {
+        if (candidate >= raw) {
+            return Multiples(low, high, candidate);
+        }
+    }
+    // Wider ranges: whole turns, 1, 2 or 5 times a power of ten of them.
+    return Multiples(low, high, 360.0 * RoundStep(raw / 360.0));
+}
 
 Rgb RampColour(double fraction) {
     static const std::array<Rgb, 256> ramp = MakeRamp();
@@ -228,7 +248,7 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
 
     // The axes: ticks at round angles, labelled, and the names.
     for (const double phi : AngleTicks(grid.phiMin, grid.phiMax)) {
-        const int x = kLeft + int(std::lround((phi - grid.phiMin) / (grid.phiMax - grid.phiMin) * (mapWidth - 1)));
+        const int x = kLeft + int(std::lround(Fraction(phi, grid.phiMin, grid.phiMax) * (mapWidth - 1)));
         canvas.Fill(x, kTop + mapHeight + 1, 1, 4, kInk);
         const std::string label = Label(phi);
         canvas.Text(x - Canvas::TextWidth(label) / 2, kTop + mapHeight + 7, label, kInk);
@@ -237,7 +257,7 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
     canvas.Text(kLeft + (mapWidth - Canvas::TextWidth(phiName)) / 2, kTop + mapHeight + 22, phiName, kInk);
     for (const double psi : AngleTicks(grid.psiMin, grid.psiMax)) {
         const int y = kTop + mapHeight - 1 -
-                      int(std::lround((psi - grid.psiMin) / (grid.psiMax - grid.psiMin) * (mapHeight - 1)));
+                      int(std::lround(Fraction(psi, grid.psiMin, grid.psiMax) * (mapHeight - 1)));
         canvas.Fill(kLeft - 5, y, 4, 1, kInk);
         const std::string label = Label(psi);
         canvas.Text(kLeft - 7 - Canvas::TextWidth(label), y - 4, label, kInk);

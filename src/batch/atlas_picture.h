@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "atlas/cells.h"
 #include "batch/canvas.h"
@@ -26,6 +27,11 @@ inline constexpr PictureSize kSmallestPicture{256, 200};
 
 // The grid at least 384 pixels on its longer side, with the margins.
 PictureSize DefaultPictureSize(const atlas::Grid& grid);
+
+// The labelled angles of an axis from low to high degrees: multiples of 15,
+// 30, 45, 90 or 180 degrees, or of whole turns over wide ranges; at most 20,
+// or the two ends.
+std::vector<double> AngleTicks(double low, double high);
 
 // values holds grid.height rows of grid.width cells, row 0 the smallest
 // psi0; the picture shows psi0 growing upwards.

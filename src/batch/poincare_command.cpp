@@ -31,7 +31,8 @@ constexpr const char* kHelp =
     "  --orbit PHI_DEG,PHIDOT     start an orbit at this point of the map (repeatable); psi = 0\n"
     "                             and dpsi/dt from the energy, as a point picked on the map;\n"
     "                             PHI_DEG is taken into (-180, 180]\n"
-    "  --orbits-file FILE         one PHI_DEG,PHIDOT a line; '#' starts a comment\n"
+    "  --orbits-file FILE         one PHI_DEG,PHIDOT a line; '#' starts a comment; at most\n"
+    "                             1000000 lines of at most 1000 characters\n"
     "  --points N                 crossings per orbit, the start being the first (default 50)\n"
     "  --window XMIN,XMAX,YMIN,YMAX  part of the map shown, in degrees and 1/s\n"
     "                             (default: the whole allowed region, as the map view)\n"
@@ -78,6 +79,11 @@ struct PoincareOptions {
     bool help = false;
 };
 
+// Limits of an orbits file, so that an endless or huge file is refused
+// while it is read.
+constexpr int kMaxOrbitLines = 1'000'000;
+constexpr size_t kMaxOrbitLine = 1000;
+
 void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<OrbitStart>& starts) {
     std::ifstream in(path);
     if (!in) {
@@ -85,8 +91,20 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
         return;
     }
     std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
+    for (int number = 1; in.peek() != std::ifstream::traits_type::eof(); ++number) {
         const std::string origin = path + ":" + std::to_string(number);
+        if (number > kMaxOrbitLines) {
+            line.Fail("the orbits file '" + path + "' has more than " + std::to_string(kMaxOrbitLines) + " lines");
+            return;
+        }
+        text.clear();
+        for (int c = in.get(); c != std::ifstream::traits_type::eof() && c != '\n'; c = in.get()) {
+            if (text.size() == kMaxOrbitLine) {
+                line.Fail(origin + ": the line is longer than " + std::to_string(kMaxOrbitLine) + " characters");
+                return;
+            }
+            text += char(c);
+        }
         std::string_view content = text;
         content = content.substr(0, content.find('#'));
         if (content.find_first_not_of(" \t\r") == std::string_view::npos) {

@@ -141,6 +141,13 @@ void SaveScreenRegion(double x1, double y1, double x2, double y2, dos::File& fil
     packer.Finish();
 }
 
+size_t LargestRegionFile(double x1, double y1, double x2, double y2) {
+    const Rectangle r = ScreenRectangle(x1, y1, x2, y2);
+    const size_t bytes = graph::ImageSize(r.left, r.top, r.right, r.top) * size_t(r.bottom - r.top + 1);
+    const size_t packed = bytes / 2 * 3 + 2;
+    return (packed / kRegionBlockBytes + 1) * kRegionBlockBytes;
+}
+
 void LoadScreenRegion(double x1, double y1, double x2, double y2, std::string_view fileName) {
     const Rectangle r = ScreenRectangle(x1, y1, x2, y2);
     dos::File file;

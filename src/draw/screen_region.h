@@ -80,4 +80,10 @@ void SaveScreenRegion(double x1, double y1, double x2, double y2, platform::dos:
 // failing read, leaving the rows drawn before it.
 void LoadScreenRegion(double x1, double y1, double x2, double y2, std::string_view fileName);
 
+// The largest file SaveScreenRegion can write for the rectangle, in bytes:
+// its row images packed in the worst case, one-byte runs of alternating
+// classes (a literal byte costs two, a zero or full byte one), in whole
+// blocks, the last one always written.
+size_t LargestRegionFile(double x1, double y1, double x2, double y2);
+
 }  // namespace draw

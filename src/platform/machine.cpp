@@ -50,7 +50,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
-    {"--script FILE", "the headless input script"},
+    {"--script FILE", "the headless input script (at most 1 MiB, lines of at most 1000 characters)"},
     {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
     {"--max-ticks N", "end a headless run with exit code 124 after N ticks"},
 };

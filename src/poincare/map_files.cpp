@@ -73,12 +73,20 @@ double PictureCheck(dos::File& file) {
     return 1.0 + double(hash);
 }
 
+// The check of a picture file, or 0 (no picture's check) for a file larger
+// than any picture of the plot frame, which is not read at all.
 double PictureCheck(const std::string& name) {
     dos::File file;
     dos::Assign(file, name);
     dos::Reset(file, draw::kRegionBlockBytes);
     if (const int code = dos::IoResult(); code != 0) {
         dos::SetIoResult(code);
+        return 0.0;
+    }
+    if (size_t(dos::FileSize(file)) * draw::kRegionBlockBytes >
+        draw::LargestRegionFile(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
+                                model::PlotFrame::bottom)) {
+        dos::Close(file);
         return 0.0;
     }
     const double check = PictureCheck(file);
@@ -162,16 +170,18 @@ bool LoadMap(MapWindow& window) {
         masks::ShowFileError(masks::FileAction::Load, names.parameters, error);
         return false;
     }
-    // A short file replaces only the values it holds in full.
+    // Read first, taken only once the pair is known to belong together: a
+    // short file then replaces only the values it holds in full.
+    std::array<double, kMapValueCount> values{};
+    size_t valuesRead = 0;
     int error = 0;
-    for (double* variable : MapVariables(window)) {
-        double value = 0.0;
+    for (double& value : values) {
         dos::Read(parameters, value);
         error = dos::IoResult();
         if (error != 0) {
             break;
         }
-        *variable = value;
+        ++valuesRead;
     }
     dos::Close(parameters);
     const int closeError = dos::IoResult();
@@ -179,12 +189,20 @@ bool LoadMap(MapWindow& window) {
         error = closeError;
     }
 
-    // A picture that is not the one saved with the parameters is not shown.
-    bool matching = true;
+    // A picture that is not the one saved with the parameters is refused
+    // with them: the map stays on the screen as it was, values and all.
     int pictureError = 0;
-    if (error == 0 && reservedValue != 0.0) {
-        matching = PictureCheck(names.picture) == reservedValue;
+    if (error == 0 && values[kReservedIndex] != 0.0) {
+        const bool matching = PictureCheck(names.picture) == values[kReservedIndex];
         pictureError = dos::IoResult();
+        if (pictureError == 0 && !matching) {
+            ReportOnStatusLine("Map files do not belong together. Press any key");
+            return false;
+        }
+    }
+    const auto variables = MapVariables(window);
+    for (size_t i = 0; i < valuesRead; ++i) {
+        *variables[i] = values[i];
     }
 
     views::ComputeViewScales();
@@ -193,10 +211,6 @@ bool LoadMap(MapWindow& window) {
     views::DrawFrame();
     if (error != 0) {
         masks::ShowFileError(masks::FileAction::Load, names.parameters, error);
-        return false;
-    }
-    if (pictureError == 0 && !matching) {
-        ReportOnStatusLine("Map files do not belong together. Press any key");
         return false;
     }
     if (pictureError == 0) {

@@ -23,9 +23,11 @@ inline constexpr int kMapParameterBytes = kMapValueCount * 8;
 // rebuilt and the picture put back. At the first failing file operation the
 // load stops and shows the error in a box: a parameter file that cannot be
 // opened changes nothing (the map stays on the screen); otherwise values not
-// read in full keep their contents and the picture is not loaded; a picture
-// that does not match the parameters' check is not loaded either, with its
-// own message on the status line. False after a failure.
+// read in full keep their contents and the picture is not loaded. A pair
+// whose picture does not match the parameters' check (a picture larger than
+// any of the plot frame is not even read) is refused with its own message
+// on the status line, and the map stays exactly as it was. False after a
+// failure.
 [[nodiscard]] bool LoadMap(MapWindow& window);
 
 }  // namespace poincare

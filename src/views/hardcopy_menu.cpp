@@ -65,9 +65,13 @@ void HardcopyMenu() {
         const std::string lastFile = platform::printer::LastSpoolFile();
         graphics::Hardcopy(kind);
         graphics::hardcopySettings.monochrome = false;
-        const int result = platform::dos::IoResult();
-        // The job goes to its file now, so that the file can be named.
-        platform::printer::EndJobIfAny();
+        int result = platform::dos::IoResult();
+        // The job goes to its file now, so that the file can be named and a
+        // file that cannot be saved is reported on this hardcopy.
+        const int finished = platform::printer::FinishJob();
+        if (result == 0) {
+            result = finished;
+        }
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {

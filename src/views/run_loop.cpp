@@ -170,8 +170,14 @@ public:
     // the browser, so it is read only every so many steps, about every few
     // milliseconds: the count doubles while the clock has moved less than a
     // millisecond since its last reading and halves when it has moved more
-    // than ten. Each Show starts it at 1 again.
+    // than ten. Each Show starts it at 1 again, and so does a change of the
+    // polls' pace: a count tuned at full speed would leave thousands of
+    // seconds between readings at a capped one.
     void Update() {
+        if (clock::PaceChanges() != paceChanges_) {
+            paceChanges_ = clock::PaceChanges();
+            interval_ = countdown_ = 1;
+        }
         if (--countdown_ > 0) return;
         const int64_t now = clock::ElapsedMilliseconds();
         const int64_t since = now - checkedAtMs_;
@@ -196,6 +202,7 @@ private:
     int64_t checkedAtMs_ = 0;
     int interval_ = 1;
     int countdown_ = 1;
+    uint32_t paceChanges_ = clock::PaceChanges();
 };
 
 TimeReadout timeReadout;  // of the run going on

@@ -20,11 +20,7 @@ set -euo pipefail
 program=$1
 data=$2
 source "$3"
-open_window "$program" "$data"
-xdotool windowfocus --sync "$wid" || true
-sleep 0.5
-xdotool key --delay 100 space Down Down Down Down Return
-sleep 0.5
+open_display_menu "$program" "$data"
 import -window root menu.png
 xdotool key --delay 100 Return
 sleep 1.5

@@ -26,6 +26,15 @@ open_window() {
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Double Pendulum" | head -n 1)
 }
 
+# open_window, then the keys from the title into the display menu.
+open_display_menu() {
+    open_window "$1" "$2"
+    xdotool windowfocus --sync "$wid" || true
+    sleep 0.5
+    xdotool key --delay 100 space Down Down Down Down Return
+    sleep 0.5
+}
+
 # Waits up to 20 s for the program's process to end and writes its exit
 # code, or that it still runs (then ended), into exit.code.
 record_exit_code() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/console/keyboard.h"
@@ -105,6 +106,27 @@ inline void PowerOn(long escapeAfterPolls = 0) {
 inline void PutFile(const std::string& name, std::string_view content) {
     std::ofstream(DriveFolder('C') + "/" + name, std::ios::binary)
         .write(content.data(), std::streamsize(content.size()));
+}
+
+// A promise of the code under test; a broken one is a finding.
+inline void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// The words of a command line, split at NUL bytes as the kernel hands them
+// over.
+inline std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || text[at] == '\0') {
+            words.emplace_back(text.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    return words;
 }
 
 // The input as bytes that are taken from its front.

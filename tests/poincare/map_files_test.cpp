@@ -6,10 +6,12 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <random>
 
+#include "draw/screen_region.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
 #include "platform/host/file_io.h"
@@ -212,11 +214,11 @@ TEST_F(MapFilesTest, FailedSavesAreReportedAndKeepTheMapAndTheOldPair) {
 }
 
 // A save cut off between its two renames (here the parameters' rename
-// fails) leaves the new picture beside the old parameters: the
-// load sees by the parameters' check that the picture is not theirs, says
-// so and leaves the frame empty. Parameters without a check (0, as files
-// saved before it) load any picture as before.
-TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnIsNotShown) {
+// fails) leaves the new picture beside the old parameters: the load sees by
+// the parameters' check that the picture is not theirs, says so and leaves
+// the map as it was, its values, panel and picture. Parameters without a
+// check (0, as files saved before it) load any picture as before.
+TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnLeavesTheMapAsItWas) {
     ASSERT_TRUE(poincare::SaveMap(window));
     const std::string oldPop = FileText(Host("POINC.pop"));
     EXPECT_NE(Values(oldPop)[6], 0.0);
@@ -228,11 +230,21 @@ TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnIsNotShown) {
     platform::host::ClearFaults();
     ASSERT_EQ(FileText(Host("POINC.pop")), oldPop);
 
-    poincare::MapWindow loaded{1, 2, 3, 4};
+    // The map on the screen has other values than the refused file.
+    model::pendulumParams = {2.0, 3.0, 1.0, 1.5, 9.81};
+    model::poincareSettings.energy = 20.0;
+    poincare::MapWindow shown{-10, 10, -2, 2};
+    views::ComputeViewScales();
+    poincare::PrepareMapScreen(shown);
+    graph::PutPixel(200, 200, 14);
+    const Screen before = CurrentScreen();
     Script("snap report\nkey x\nticks 1\n");
-    EXPECT_FALSE(poincare::LoadMap(loaded));
-    EXPECT_EQ(loaded, window);
-    EXPECT_EQ(CountColour(CurrentScreen(), 11, 10, 449, 324, 0), 439 * 315);
+    EXPECT_FALSE(poincare::LoadMap(shown));
+    EXPECT_EQ(shown, (poincare::MapWindow{-10, 10, -2, 2}));
+    const model::PendulumParams& p = model::pendulumParams;
+    EXPECT_EQ((std::array<double, 5>{p.m1, p.m2, p.l1, p.l2, p.g}), (std::array<double, 5>{2.0, 3.0, 1.0, 1.5, 9.81}));
+    EXPECT_EQ(model::poincareSettings.energy, 20.0);
+    EXPECT_EQ(CountDifferences(CurrentScreen(), before), 0);
     ExpectText(Snap("report"), 2, 347, "Map files do not belong together. Press any key", 4);
     EXPECT_EQ(platform::dos::IoResult(), 0);
 
@@ -240,9 +252,44 @@ TEST_F(MapFilesTest, APictureThatIsNotTheParametersOwnIsNotShown) {
     std::fill(unchecked.begin() + 48, unchecked.begin() + 56, '\0');
     PutFile(Host("POINC.pop"), unchecked);
     views::DrawFrame();
+    poincare::MapWindow loaded{1, 2, 3, 4};
     EXPECT_TRUE(poincare::LoadMap(loaded));
+    EXPECT_EQ(loaded, window);
     EXPECT_EQ(graph::GetPixel(100, 100), 13);
     EXPECT_EQ(platform::dos::IoResult(), 0);
+}
+
+// A picture larger than any picture of the plot frame is refused as not
+// the parameters' own before it is read: a sparse file of 4 GiB takes no
+// longer than loading a map; the densest picture the frame can show is
+// still loaded.
+TEST_F(MapFilesTest, APictureLargerThanAnyOfThePlotFrameIsRefusedUnread) {
+    // A lit pixel every 16 columns: row images of literal and zero bytes in
+    // turn, the longest packing there is.
+    for (int y = 10; y <= 324; ++y) {
+        for (int x = 11; x <= 449; x += 16) graph::PutPixel(x, y, 15);
+    }
+    ASSERT_TRUE(poincare::SaveMap(window));
+    const auto packedSize = std::filesystem::file_size(Host("POINC.poi"));
+    const size_t largest = draw::LargestRegionFile(model::PlotFrame::left, model::PlotFrame::top,
+                                                   model::PlotFrame::right, model::PlotFrame::bottom);
+    EXPECT_GT(packedSize, largest * 9 / 10);
+    auto millisecondsToLoad = [this] {
+        const auto start = std::chrono::steady_clock::now();
+        Script("key x\nticks 1\n");
+        poincare::MapWindow loaded = window;
+        const bool ok = poincare::LoadMap(loaded);
+        return std::pair{ok, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+    };
+    const auto [normalLoaded, normalMs] = millisecondsToLoad();
+    EXPECT_TRUE(normalLoaded);
+
+    std::filesystem::resize_file(Host("POINC.poi"), 4ull << 30);
+    const Screen before = CurrentScreen();
+    const auto [hugeLoaded, hugeMs] = millisecondsToLoad();
+    EXPECT_FALSE(hugeLoaded);
+    EXPECT_EQ(CountDifferences(CurrentScreen(), before), 0);
+    EXPECT_LT(hugeMs, 3.0 * normalMs + 5.0) << "a map of " << packedSize << " bytes loads in " << normalMs << " ms";
 }
 
 }  // namespace

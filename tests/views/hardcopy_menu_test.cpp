@@ -183,6 +183,27 @@ TEST_F(HardcopyMenuTest, AFullDiskUnderAHardcopyFileIsReportedAndKeepsTheOldFile
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+// A spool file on a full drive: that hardcopy says the printer is not
+// ready, nothing is left in the spool folder, and the next hardcopy, with
+// room again, is saved and named.
+TEST_F(HardcopyMenuTest, ASpoolFileOnAFullDriveIsReportedOnItsOwnHardcopy) {
+    platform::dos::MountDrive('C', snapDir_.string(), platform::dos::Access::ReadWrite);
+    testing::internal::CaptureStderr();
+    platform::host::InjectFault(platform::host::FileCall::Write, ENOSPC);
+    Run(ViewMode::DoublePendulum, "ticks 3\nsnap before\nkey h\nkey L\nsnap report\nkey x\nsnap after\nkey Esc\n");
+    platform::host::ClearFaults();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
+    ExpectText(Snap("report"), 2, 347, "    Printer not ready. Please press any key", 4);
+    EXPECT_EQ(DifferencesOutsideThePlot(Snap("before"), Snap("after")), 0);
+    EXPECT_TRUE(SpoolFiles().empty());
+
+    Run(ViewMode::DoublePendulum, "ticks 3\nkey h\nkey L\nsnap again\nkey Esc\n");
+    ASSERT_EQ(SpoolFiles().size(), 1u);
+    std::string name = "C:\\SPOOL\\" + SpoolFiles()[0].filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
+    ExpectText(Snap("again"), 2, 347, "Hardcopy saved as " + name, 4);
+}
+
 // Both chaos views print through the menu like the others: a PostScript
 // page of the frames and texts, and the view goes on as it was.
 TEST_F(HardcopyMenuTest, TheChaosViewsPrint) {

@@ -3,11 +3,15 @@
 // single-step mode, and degenerate parameters.
 #include "views/run_loop.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "input/console_keys.h"
 #include "input/key_input.h"
+#include "platform/backend/presentation.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
@@ -181,6 +185,91 @@ TEST_F(RunLoopTest, RealTimePaceKeepsTheSimulatedTimeToTheClock) {
         }
     }
     platform::clock::SetRealTimePace(false);
+}
+
+// A window's pacing on the virtual clock: capped, each poll waits for its
+// slot, which moves the clock on; uncapped, the clock stands still and the
+// polls between two calls double, as in a window whose steps cost nothing.
+// The speed changes at the calls given, as F11 changes it; Escape comes at
+// the last call. Each call notes when the time read-out last changed.
+class PacedHost final : public platform::host::Backend {
+public:
+    struct SpeedChange {
+        long call;
+        long speed;
+    };
+    PacedHost(long speed, std::vector<SpeedChange> changes, long lastCall, long measureFrom)
+        : pacer_(speed, Now()), changes_(std::move(changes)), lastCall_(lastCall), measureFrom_(measureFrom) {}
+
+    int Poll() override {
+        ++calls_;
+        double now = Now();
+        if (const double slot = pacer_.NextSlot(now); slot > now) {
+            platform::clock::Advance(int64_t(std::ceil(slot - now)));
+            now = Now();
+        }
+        for (const SpeedChange& change : changes_) {
+            if (change.call == calls_) pacer_.SetSpeed(change.speed, now);
+        }
+        const int interval = pacer_.NextInterval(now);
+        pacer_.Polled(now);
+        NoteReadout(now);
+        if (calls_ == lastCall_) con::PushKey(con::KeyForCharacter(con::ctrl::kEscape));
+        return interval;
+    }
+    void Idle() override { platform::clock::Advance(1); }
+    void Delay(int milliseconds) override { platform::clock::Advance(milliseconds); }
+    void Bell() override {}
+    void Shutdown() override {}
+
+    // The longest time the read-out stood still from the call measureFrom on.
+    double LongestStillMs() const { return longestStillMs_; }
+
+private:
+    static double Now() { return double(platform::clock::ElapsedMilliseconds()); }
+    void NoteReadout(double now) {
+        const platform::video::Framebuffer& fb = platform::video::Graphics();
+        const int left = int(views::kTimeReadoutX), bottom = int(views::TimeReadoutY(ViewMode::DoublePendulum));
+        std::vector<uint8_t> readout;
+        for (int y = bottom - 7; y <= bottom; ++y) {
+            const auto row = fb.pixels.begin() + y * fb.width + left;
+            readout.insert(readout.end(), row, row + 8 * views::kTimeReadoutCells);
+        }
+        if (calls_ < measureFrom_ || readout != readout_) {
+            readout_ = readout;
+            changedAtMs_ = now;
+        }
+        longestStillMs_ = std::max(longestStillMs_, now - changedAtMs_);
+    }
+
+    platform::backend::Pacer pacer_;
+    std::vector<SpeedChange> changes_;
+    long lastCall_, measureFrom_;
+    long calls_ = 0;
+    std::vector<uint8_t> readout_;
+    double changedAtMs_ = 0.0;
+    double longestStillMs_ = 0.0;
+};
+
+// Back from full speed to a capped one (F11 twice), the time read-out is
+// rewritten as often as in a run that was capped all along: the count of
+// steps between readings of the clock, grown at full speed, starts anew.
+TEST_F(RunLoopTest, TheTimeReadoutKeepsUpAfterFullSpeed) {
+    using platform::backend::kMaxSpeed;
+    auto longestStill = [](long speed, std::vector<PacedHost::SpeedChange> changes, long measureFrom) {
+        auto host = std::make_unique<PacedHost>(speed, std::move(changes), measureFrom + 3000, measureFrom);
+        const PacedHost& paced = *host;
+        platform::host::Install(std::move(host));
+        model::runFlags.view = ViewMode::DoublePendulum;
+        views::RunSimulation();
+        return paced.LongestStillMs();
+    };
+    const double capped = longestStill(1000, {}, 100);
+    // 14 calls at full speed pass 65 000 steps with the clock standing still:
+    // thousands of steps between readings, seconds at a capped speed.
+    const double afterFullSpeed = longestStill(1000, {{2, kMaxSpeed}, {16, 1000}}, 16);
+    EXPECT_GT(capped, 50.0);
+    EXPECT_LE(afterFullSpeed, 2.0 * capped) << "capped all along: " << capped << " ms";
 }
 
 TEST_F(RunLoopTest, FunctionKeysSetTheDelay) {

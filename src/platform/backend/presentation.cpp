@@ -47,6 +47,7 @@ void Pacer::SetSpeed(long speed, double now) {
     nextSlot_ = now;
     interval_ = 1;
     clock::SetRealTimePace(speed == kRealTimeSpeed);
+    clock::PaceChanged();
 }
 
 double Pacer::NextSlot(double now) {

@@ -31,6 +31,16 @@ void Advance(int64_t milliseconds);
 void SetRealTimePace(bool on);
 bool RealTimePace();
 
+// The pace of the key polls changed (the speed key of the window or the
+// page). What tunes itself to that pace, such as the run loop's count of
+// steps between readings of this clock, sees the count of changes move and
+// starts its tuning anew. Read at every step, so inline.
+namespace detail {
+inline uint32_t paceChanges = 0;
+}
+inline void PaceChanged() { ++detail::paceChanges; }
+inline uint32_t PaceChanges() { return detail::paceChanges; }
+
 // "YYYY-MM-DDTHH:MM:SS"; nullopt when it is not a valid date and time.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 

@@ -249,6 +249,14 @@ void EndJob() {
     }
 }
 
+int FinishJob() {
+    EndJobIfAny();
+    PrinterState& state = State();
+    if (!state.fault) return 0;
+    state.fault = false;
+    return dos::kDeviceWriteFault;
+}
+
 std::string LastSpoolFile() { return State().lastSpoolFile; }
 
 void ServiceBackground() {

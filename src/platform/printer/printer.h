@@ -34,6 +34,12 @@ int Close();
 // gets it. Called when the program asks for a key, and by the printer menu
 // at the end of a hardcopy, which then names the file.
 void EndJob();
+// Ends the job in progress, if there is one, and says what became of it: 0,
+// or the DOS error of a job that could not be handed on, which the next
+// open then does not report again. The printer menu calls it at the end of
+// a hardcopy, so that a spool file that cannot be saved (a full drive) is
+// reported on that hardcopy.
+[[nodiscard]] int FinishJob();
 // Looks in on the commands printing in the background, and reports those
 // that have ended.
 void ServiceBackground();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/backend/screenshot.h"
 #include "platform/clock/clock.h"
@@ -54,16 +53,35 @@ HeadlessBackend::LoadResult HeadlessBackend::Load(const std::string& scriptPath,
     if (!file) {
         return {nullptr, "cannot open script '" + scriptPath + "'"};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Read one byte past the limit, so that a device or a FIFO without end
+    // (/dev/zero) stops there instead of filling the memory.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
     if (file.bad()) {
         return {nullptr, "cannot read script '" + scriptPath + "'"};
     }
-    return FromText(text.str(), scriptPath, snapDir, maxTicks);
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return {nullptr, "the script '" + scriptPath + "' is larger than 1 MiB"};
+    }
+    return FromText(text, scriptPath, snapDir, maxTicks);
 }
 
 HeadlessBackend::LoadResult HeadlessBackend::FromText(const std::string& text, const std::string& scriptName,
                                                       const std::string& snapDir, std::optional<long> maxTicks) {
+    // A line is bounded before it is parsed, so that no message quotes more.
+    int lineNumber = 1;
+    size_t lineStart = 0;
+    for (size_t at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || text[at] == '\n') {
+            if (at - lineStart > kMaxScriptLine) {
+                return {nullptr, scriptName + ":" + std::to_string(lineNumber) + ": the line is longer than " +
+                                     std::to_string(kMaxScriptLine) + " characters"};
+            }
+            ++lineNumber;
+            lineStart = at + 1;
+        }
+    }
     script::ParseResult parsed = script::Parse(text);
     if (parsed.errorLine != 0) {
         return {nullptr, scriptName + ":" + std::to_string(parsed.errorLine) + ": " + parsed.error};

@@ -20,6 +20,10 @@
 
 namespace platform::backend {
 
+// Limits of a script, so that an endless or huge file is refused at once.
+constexpr size_t kMaxScriptBytes = 1 << 20;  // 1 MiB
+constexpr size_t kMaxScriptLine = 1000;
+
 class HeadlessBackend final : public host::Backend {
 public:
     struct LoadResult {

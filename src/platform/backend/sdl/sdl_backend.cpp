@@ -316,8 +316,6 @@ int SdlBackend::Poll() {
         WaitEvents(slot);
         now = NowMs();
     }
-    const int interval = pacer_.NextInterval(now);
-    pacer_.Polled(now);
     if (now - lastPump_ >= kPumpPeriodMs) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -325,6 +323,11 @@ int SdlBackend::Poll() {
         }
         lastPump_ = now;
     }
+    // Reckoned after the events: F11 among them sets the speed the interval
+    // is for, and an uncapped interval of a million polls would otherwise
+    // run on unpaced after the switch to a capped speed.
+    const int interval = pacer_.NextInterval(now);
+    pacer_.Polled(now);
     PresentIfDue(now);
     return interval;
 }
