@@ -619,11 +619,13 @@ try {
     await onePage.reload();
     await waitForInput(onePage);
     check(await exists(onePage, '/c/TEST.par') && await keep.isChecked(), 'TEST.par and the choice survive a reload of the one-file page');
+    await play(onePage, [...title, ...loadAndView]);
+    check(await shows(onePage, loaded), 'the one-file page loads TEST.par back into view 0');
     await keep.uncheck();
     await onePage.locator('#storage', { hasText: 'in memory only' }).waitFor({ timeout: 5000 }).catch(() => {});
     check((await storedPaths(onePage)).length === 0 && await exists(onePage, '/c/TEST.par'),
           "no longer keeping drive C removes it from the browser's storage, not from the page");
-    check(violations.length === 0, `no policy violation while drive C is kept and let go (${violations.join('; ')})`);
+    check(violations.length === 0, `no policy violation while drive C is kept, a file loaded from it and drive C let go (${violations.join('; ')})`);
     await oneContext.close();
   }
   {
