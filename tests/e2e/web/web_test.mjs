@@ -618,7 +618,9 @@ try {
     check((await storedPaths(onePage)).includes('/c/TEST.par'), 'keeping drive C stores the files it has');
     await onePage.reload();
     await waitForInput(onePage);
-    check(await exists(onePage, '/c/TEST.par') && await keep.isChecked(), 'TEST.par and the choice survive a reload of the one-file page');
+    check(!(await exists(onePage, '/c/TEST.par')) && !(await keep.isChecked()), 'after a reload drive C is in memory again until kept');
+    await keep.check();
+    check(await comesTo(onePage, '/c/TEST.par'), 'keeping drive C again brings TEST.par back');
     await play(onePage, [...title, ...loadAndView]);
     check(await shows(onePage, loaded), 'the one-file page loads TEST.par back into view 0');
     await keep.uncheck();
