@@ -25,7 +25,7 @@ var DriveStore = {
   open: function(callback) {
     var request;
     try {
-      request = indexedDB.open(DriveStore.databaseName, 21);
+      request = indexedDB.open(DriveStore.databaseName, 21);  // the version earlier pages opened
     } catch (e) {
       callback(e);
       return;
@@ -46,7 +46,7 @@ var DriveStore = {
     };
   },
 
-  // Calls onChange(sender) when another page of this origin has stored.
+  // Calls onChange() when another page of this origin has stored.
   listen: function(onChange) {
     if (typeof BroadcastChannel === 'undefined') return;
     DriveStore.channel = new BroadcastChannel('pendulum-drive-c');
