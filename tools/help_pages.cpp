@@ -1,20 +1,24 @@
 // Writes the manual page and the bash completion of the program from its own
 // help texts, so that neither can drift from the options the program takes:
 //
-//   help_pages PROGRAM VERSION SUMMARY DESCRIPTION_FILE DATA_FOLDER MAN_PAGE COMPLETION
+//   help_pages PROGRAM VERSION SUMMARY DESCRIPTION_FILE CHANGELOG DATA_FOLDER MAN_PAGE COMPLETION
 //
-// DESCRIPTION_FILE holds the text of the description, DATA_FOLDER is the
-// data folder relative to the installation prefix.
+// DESCRIPTION_FILE holds the text of the description, CHANGELOG is the
+// Debian change log whose entry of VERSION dates the page (so that a build
+// of the same sources writes the same page), DATA_FOLDER is the data folder
+// relative to the installation prefix.
 //
 // "PROGRAM --help" names the subcommands in its usage lines
 // ("       pendulum NAME ARGS   summary"); each is asked for "PROGRAM NAME
 // --help" in turn. A help text is read as usage lines ("usage: ..." and the
-// indented lines after it), option lines ("  --name ARG   text", the text
-// going on in further indented lines) and plain lines.
+// indented lines after it), examples ("example: pendulum ..."), option lines
+// ("  --name ARG   text", the text going on in further indented lines) and
+// plain lines.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +48,7 @@ struct Help {
     std::string usage;  // the usage lines after "usage: ", joined
     std::vector<std::string> usageLines;
     std::vector<std::string> plain;
+    std::vector<std::string> examples;
     std::vector<Option> options;
 };
 
@@ -136,6 +141,9 @@ Help ParseHelp(const std::string& text) {
         if (line.rfind("usage: ", 0) == 0) {
             help.usageLines.push_back(Trim(line.substr(7)));
             last = Last::Usage;
+        } else if (line.rfind("example: ", 0) == 0) {
+            help.examples.push_back(Trim(line.substr(9)));
+            last = Last::Plain;
         } else if (indent == 2 && line.size() > 2 && line[2] == '-') {
             help.options.push_back(ParseOptionLine(line));
             last = Last::Option;
@@ -173,6 +181,33 @@ std::vector<Subcommand> Subcommands(const Help& help, const std::string& program
 }
 
 // ---------------------------------------------------------------- manual page
+
+// The date of the change log's entry of the version, as YYYY-MM-DD: its
+// trailer line " -- NAME <MAIL>  Wed, 23 Dec 2026 12:00:00 +0000".
+std::string ChangeLogDate(const std::string& path, const std::string& program, const std::string& version) {
+    std::ifstream in(path);
+    if (!in) Fail("cannot read " + path);
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    bool inEntry = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != ' ') inEntry = line.rfind(program + " (" + version + ")", 0) == 0;
+        if (!inEntry || line.rfind(" -- ", 0) != 0) continue;
+        std::istringstream date(line.substr(line.find(">  ") + 3));
+        std::string weekday, month, year;
+        int day = 0;
+        date >> weekday >> day >> month >> year;
+        for (int m = 0; m < 12; ++m) {
+            if (month == kMonths[m] && day >= 1 && day <= 31 && year.size() == 4) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%s-%02d-%02d", year.c_str(), m + 1, day);
+                return text;
+            }
+        }
+        Fail("the change log entry of " + version + " has no date: " + line);
+    }
+    Fail(path + " has no entry for " + program + " " + version);
+}
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
 
@@ -237,6 +272,9 @@ std::string RoffSyntax(const std::string& text) {
     return out;
 }
 
+// A name as typed, in bold and never hyphenated.
+std::string Name(const std::string& text) { return "\\fB\\%" + Roff(text) + "\\fR"; }
+
 void WriteOptions(std::ostream& out, const std::vector<Option>& options) {
     for (const Option& option : options) {
         out << ".TP\n" << RoffSyntax(option.label) << "\n" << RoffLine(option.text) << "\n";
@@ -248,11 +286,11 @@ std::string Upper(std::string text) {
     return text;
 }
 
-void WriteManPage(std::ostream& out, const std::string& program, const std::string& version, const std::string& summary,
-                  const std::string& description, const std::string& dataFolder, const Help& main,
-                  const std::vector<Subcommand>& subcommands, const std::vector<Help>& helps) {
+void WriteManPage(std::ostream& out, const std::string& program, const std::string& version, const std::string& date,
+                  const std::string& summary, const std::string& description, const std::string& dataFolder,
+                  const Help& main, const std::vector<Subcommand>& subcommands, const std::vector<Help>& helps) {
     out << ".\\\" The manual page of " << program << ", generated from its help texts.\n"
-        << ".TH " << Upper(program) << " 1 \"\" \"" << program << " " << version
+        << ".TH " << Upper(program) << " 1 " << date << " \"" << program << " " << version
         << "\" \"User Commands\"\n"
         // Left-aligned: long lists of names would otherwise stretch lines.
         << ".ad l\n"
@@ -299,13 +337,45 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
         for (const std::string& line : helps[i].plain) out << RoffLine(line) << "\n";
         WriteOptions(out, helps[i].options);
     }
-    out << ".SH FILES\n.TP\n.I PREFIX/" << Roff(dataFolder) << "\n"
+    out << ".SH KEYS\n"
+        << "In the window:\n"
+        << ".TP\n.B F11\n"
+        << "goes from the set speed to real time, to maximum speed and back to the set speed (the title shows\n"
+        << "which).\n"
+        << ".TP\n.B F12\n"
+        << "saves a screenshot into\n.I screenshots/\nin drive C:.\n"
+        << ".TP\n.B Alt+Enter\n"
+        << "switches between the window and full screen.\n"
+        << ".PP\nClosing the window ends the program, as SIGTERM does.\n";
+    out << ".SH EXAMPLES\n";
+    for (const Help& help : helps) {
+        for (const std::string& example : help.examples) {
+            out << ".PP\n.nf\n.RS 4\n" << RoffLine(example) << "\n.RE\n.fi\n";
+        }
+    }
+    out << ".SH FILES\n"
+        << ".TP\n.I screenshots/\n"
+        << "The F12 screenshots, as PNG files, in drive C: (the folder the program was started in, unless\n"
+        << Name("--drive C=FOLDER") << " names another).\n"
+        << ".TP\n.I hardcopy/\n"
+        << "The print jobs of the hardcopy menu, in drive C:, unless " << Name("--printer") << " sends them elsewhere.\n"
+        << ".TP\n.I PREFIX/" << Roff(dataFolder) << "\n"
         << "The program's data files (ZELTA.poy and ZELTA.msk, its forms, and ZELTA.INF, its information text),\n"
         << "drive Z: of the program; PREFIX is the folder the program is installed in (/usr for the Debian\n"
         << "package). A program that is not installed finds them beside itself.\n"
         << ".SH EXIT STATUS\n"
-        << "0 when the program ends normally; 2 for a bad option or argument; 1 when an output cannot be\n"
-        << "written; a run-time error ends the program with its error number.\n";
+        << ".TP\n.B 0\nThe program or subcommand ended normally, also after " << Name("--help") << " and "
+        << Name("--version") << ".\n"
+        << ".TP\n.B 1\nAn output cannot be written (the reason follows its name), a run stopped at its step limit,\n"
+        << "or the window cannot be opened.\n"
+        << ".TP\n.B 2\nA bad option, argument or value, told on one line; nothing was computed or written.\n"
+        << ".TP\n.B 3\nAn " << Name("expect") << " of a headless script failed.\n"
+        << ".TP\n.B 124\nA headless run reached " << Name("--max-ticks") << " or the end of its script while the\n"
+        << "program still ran.\n"
+        << ".PP\nA run-time error of the program ends it with its error number, told on standard error.\n"
+        << ".SH SEE ALSO\n"
+        << ".BR mpirun (1),\n.BR taskset (1),\n.BR nproc (1);\n"
+        << "the README and docs/cluster.md of the sources.\n";
 }
 
 // ---------------------------------------------------------------- completion
@@ -326,8 +396,9 @@ std::vector<std::string> Alternatives(const std::string& argument) {
     return out;
 }
 
+// A value typed as it stands: a lower-case word or a number ("flip", "4").
 bool IsLiteral(const std::string& word) {
-    if (word.empty() || !std::islower(static_cast<unsigned char>(word[0]))) return false;
+    if (word.empty() || !std::isalnum(static_cast<unsigned char>(word[0]))) return false;
     for (char c : word) {
         if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c))) return false;
     }
@@ -355,9 +426,25 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
+// The options of a help text each once: the lines of one option with
+// different values ("--measure flip", "--measure lyapunov") as one option
+// whose argument has both.
+std::vector<Option> Merged(const std::vector<Option>& options) {
+    std::vector<Option> merged;
+    for (const Option& option : options) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const Option& o) { return o.names == option.names; });
+        if (same == merged.end()) {
+            merged.push_back(option);
+        } else if (!option.argument.empty()) {
+            same->argument += (same->argument.empty() ? "" : "|") + option.argument;
+        }
+    }
+    return merged;
+}
+
 // The case branches that complete the value of each option of a help text.
 void WriteValueCases(std::ostream& out, const std::string& function, const Help& help) {
-    for (const Option& option : help.options) {
+    for (const Option& option : Merged(help.options)) {
         if (option.argument.empty()) continue;
         std::vector<std::string> alternatives = Alternatives(option.argument);
         const std::string fromUsage = UsageArgument(help, option.names.front());
@@ -383,7 +470,7 @@ void WriteValueCases(std::ostream& out, const std::string& function, const Help&
 
 std::string OptionWords(const Help& help) {
     std::string words;
-    for (const Option& option : help.options) {
+    for (const Option& option : Merged(help.options)) {
         for (const std::string& name : option.names) words += (words.empty() ? "" : " ") + name;
     }
     return words;
@@ -448,8 +535,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::cerr << "usage: help_pages PROGRAM VERSION SUMMARY DESCRIPTION_FILE DATA_FOLDER MAN_PAGE COMPLETION\n";
+    if (argc != 9) {
+        std::cerr << "usage: help_pages PROGRAM VERSION SUMMARY DESCRIPTION_FILE CHANGELOG DATA_FOLDER MAN_PAGE "
+                     "COMPLETION\n";
         return 2;
     }
     const std::string programPath = argv[1];
@@ -464,13 +552,15 @@ int main(int argc, char** argv) {
                  subcommand.name + "'");
         }
         if (helps.back().options.empty()) Fail("'" + program + " " + subcommand.name + " --help' lists no options");
+        if (helps.back().examples.empty()) Fail("'" + program + " " + subcommand.name + " --help' shows no example");
     }
     std::ifstream descriptionFile(argv[4]);
     std::ostringstream description, man, completion;
     description << descriptionFile.rdbuf();
     if (!descriptionFile) Fail(std::string("cannot read ") + argv[4]);
-    WriteManPage(man, program, argv[2], argv[3], description.str(), argv[5], main, subcommands, helps);
+    const std::string date = ChangeLogDate(argv[5], program, argv[2]);
+    WriteManPage(man, program, argv[2], date, argv[3], description.str(), argv[6], main, subcommands, helps);
     WriteCompletion(completion, program, argv[2], main, subcommands, helps);
-    WriteFile(argv[6], man.str());
-    WriteFile(argv[7], completion.str());
+    WriteFile(argv[7], man.str());
+    WriteFile(argv[8], completion.str());
 }

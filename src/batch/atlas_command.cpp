@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "atlas/lanes.h"
 #include "batch/atlas_picture.h"
@@ -14,6 +16,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/npy_file.h"
+#include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
@@ -29,6 +32,7 @@ constexpr const char* kHelp =
     "                      --csv FILE ...) [OPTIONS]\n"
     "Measures the motion started from every cell of a grid of angles (phi0, psi0), both\n"
     "velocities zero, with fixed-step Runge-Kutta; under mpirun the processes share the rows.\n"
+    "example: pendulum atlas --size 256x256 --duration 50 --png atlas.png --npy atlas.npy\n"
     "  --measure flip             the time until either rod first passes its upright position\n"
     "                             (inf: not within the duration, nan: its energy cannot)\n"
     "  --measure lyapunov         the largest Lyapunov exponent in 1/s, from the growth of a\n"
@@ -46,19 +50,21 @@ constexpr const char* kHelp =
     "  --csv FILE                 one row per cell: phi0_deg,psi0_deg,value\n"
     "  --lanes 1|2|4              cells computed at once in one thread (default: 4 with AVX2,\n"
     "                             else 2); the values do not depend on it\n"
-    "  --jobs N                   threads to compute on (default: all cores, shared among the\n"
-    "                             processes of one machine); the values do not depend on it\n"
+    "  --jobs N                   threads to compute on (default: the CPUs it may run on,\n"
+    "                             shared among the processes of one machine); the values do\n"
+    "                             not depend on it\n"
+    "  --max-steps K              steps a cell may take (default 100000000); a longer\n"
+    "                             --duration / --step is refused\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
 constexpr int kMaxSide = 65536;
 constexpr long kMaxCells = 100'000'000;
-// More steps a cell than this would not end in any reasonable time.
-constexpr double kMaxSteps = 1e12;
 
 struct AtlasOptions {
     ModelOptions model;
     RecordOptions record;
+    StepLimit limit;
     Measure measure = Measure::Flip;
     atlas::Grid grid;
     double duration = 100.0;
@@ -69,7 +75,6 @@ struct AtlasOptions {
     long lanes = atlas::WidestLanes();
     std::optional<long> jobs;
     bool quiet = false;
-    bool help = false;
 };
 
 bool ReadRange(CommandLine& line, double& min, double& max) {
@@ -77,8 +82,8 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
     if (!line.Numbers(numbers, 2)) {
         return false;
     }
-    if (!(numbers[0] < numbers[1])) {
-        line.Fail(line.Option() + " needs MIN < MAX");
+    CheckSpan(line, line.Option(), numbers[0], numbers[1]);
+    if (line.Failed()) {
         return false;
     }
     min = numbers[0];
@@ -89,9 +94,7 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
 void ReadOptions(CommandLine& line, AtlasOptions& o) {
     while (line.Next()) {
         const std::string& option = line.Option();
-        if (o.model.Read(line) || o.record.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
+        if (o.model.Read(line) || o.record.Read(line) || o.limit.Read(line)) {
         } else if (option == "--measure") {
             if (const auto choice = line.Choice({"flip", "lyapunov"})) {
                 o.measure = *choice == 0 ? Measure::Flip : Measure::Lyapunov;
@@ -130,15 +133,13 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
         line.Fail("nothing to write: give --png FILE, --npy FILE or --csv FILE");
     } else if (o.grid.Cells() > kMaxCells) {
         line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
-    } else if (o.duration / o.model.stepSize > kMaxSteps) {
-        line.Fail("--duration / --step gives more than 1e12 steps");
     } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
         line.Fail("--lanes 4 needs a processor with AVX2");
     } else if (o.pngSize && (o.pngSize->width < kSmallestPicture.width ||
@@ -148,6 +149,11 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
         line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
+    if (o.model.stepSize > o.duration) {
+        line.Fail("--step must not be greater than --duration");
+    }
+    o.limit.CheckFixedSteps(line, o.duration, o.model.stepSize);
+    o.model.Check(line, false);
 }
 
 RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& o) {
@@ -164,6 +170,7 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& 
     record.Add("duration", o.duration);
     record.Add("method", "rk4");
     record.Add("steps", FixedStepCount(o.duration, o.model.stepSize));
+    record.Add("max_steps", o.limit.maxSteps);
     if (o.measure == Measure::Lyapunov) {
         record.Add("separation", atlas::kSeparation);
         record.Add("renormalisation_interval", atlas::kRenormalisationInterval);
@@ -190,12 +197,9 @@ private:
     ProgressBar& progress_;
 };
 
-bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const double> values,
+void WriteCsv(platform::SaveFile& file, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
-    CsvFile csv;
-    if (!csv.Open(path, {"phi0_deg", "psi0_deg", "value"}, comments)) {
-        return false;
-    }
+    CsvFile csv(file, {"phi0_deg", "psi0_deg", "value"}, comments);
     for (int row = 0; row < grid.height; ++row) {
         const double psi = grid.PsiDeg(row);
         for (int column = 0; column < grid.width; ++column) {
@@ -205,7 +209,6 @@ bool WriteCsv(const std::string& path, const atlas::Grid& grid, std::span<const 
             csv.EndRow();
         }
     }
-    return csv.Commit();
 }
 
 }  // namespace
@@ -229,12 +232,42 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     CommandLine line("atlas", words);
     AtlasOptions o;
     ReadOptions(line, o);
-    if (cluster.Rank() != 0 && (line.Failed() || o.help)) {
-        // Rank 0 tells the user.
-        return line.Failed() ? 2 : 0;
+    Outputs outputs("atlas");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
+    platform::SaveFile* npyFile = outputs.Add("--npy", o.npyPath);
+    platform::SaveFile* pngFile = outputs.Add("--png", o.pngPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
     }
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
-        return *exitCode;
+    // Every process checks its own arguments (--lanes 4 needs AVX2 on its
+    // own machine) and all decide together: a refusal anywhere ends them
+    // all, told once, as does a help or version asked anywhere; processes
+    // given different grids or parameters would gather rows of different
+    // atlases, and are refused too.
+    const int refusing = cluster.FirstRankWith(line.Failed());
+    const int finishing = cluster.FirstRankWith(line.Done());
+    if (finishing < cluster.Size()) {
+        const bool tells = cluster.Rank() == (refusing < cluster.Size() ? refusing : finishing);
+        const int exitCode = refusing < cluster.Size() ? 2 : 0;
+        if (tells) {
+            (void)FinishOptions(line, kHelp);
+        }
+        return exitCode;
+    }
+    const std::string parameters = MakeRecord({}, o).Json();
+    if (!cluster.AllEqual(std::hash<std::string>{}(parameters))) {
+        if (cluster.Rank() == 0) {
+            std::fprintf(stderr,
+                         "pendulum atlas: the processes were given different grids, ranges, durations or "
+                         "parameters; give every process the same\n");
+        }
+        return 2;
+    }
+    // Rank 0 writes the files; none computes when it cannot.
+    const bool opened = cluster.Rank() != 0 || outputs.Open();
+    if (cluster.FirstRankWith(!opened) < cluster.Size()) {
+        return 1;
     }
 
     const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
@@ -247,11 +280,11 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         }
     }
     std::vector<double> mine(rows.size() * size_t(grid.width));
+    const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
     {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
         ProgressBar progress("cells", long(mine.size()),
                              shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
-        const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
         ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
     }
     std::vector<double> values;
@@ -260,24 +293,33 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         return 0;
     }
 
-    const RunRecord record = MakeRecord(words, o);
-    int exitCode = o.record.WriteMeta(record, "atlas") ? 0 : 1;
-    auto report = [&](bool written, const std::string& path) {
-        if (!written) {
-            std::fprintf(stderr, "pendulum atlas: cannot write '%s'\n", path.c_str());
+    RunRecord record = MakeRecord(words, o);
+    record.SetExecution(o.lanes, jobs, cluster.Size());
+    int exitCode = 0;
+    auto commit = [&](platform::SaveFile* file) {
+        if (file != nullptr && !outputs.Commit(file)) {
             exitCode = 1;
         }
     };
-    if (!o.csvPath.empty()) {
-        report(WriteCsv(o.csvPath, grid, values, o.record.Comments(record)), o.csvPath);
+    RecordOptions::WriteMeta(metaFile, record);
+    commit(metaFile);
+    if (csvFile != nullptr) {
+        WriteCsv(*csvFile, grid, values, o.record.Comments(record));
+        commit(csvFile);
     }
-    if (!o.npyPath.empty()) {
-        report(WriteNpy(o.npyPath, values, grid.height, grid.width), o.npyPath);
+    if (npyFile != nullptr) {
+        WriteNpy(*npyFile, values, grid.height, grid.width);
+        commit(npyFile);
     }
-    if (!o.pngPath.empty()) {
+    if (pngFile != nullptr) {
         const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));
         const Canvas picture = DrawAtlasPicture(grid, o.measure, o.duration, values, size);
-        report(platform::video::WritePng(o.pngPath, picture.Picture()), o.pngPath);
+        if (platform::video::EncodePng(*pngFile, picture.Picture(), record.PngTexts())) {
+            commit(pngFile);
+        } else {
+            std::fprintf(stderr, "pendulum atlas: cannot encode the picture '%s'\n", o.pngPath.c_str());
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

@@ -24,6 +24,15 @@ namespace {
 
 }  // namespace
 
+int LaunchRank() {
+    for (const char* name : {"OMPI_COMM_WORLD_RANK", "PMI_RANK", "PMIX_RANK"}) {
+        if (const char* value = std::getenv(name)) {
+            return std::atoi(value);
+        }
+    }
+    return 0;
+}
+
 Cluster::Cluster() {
 #if PENDULUM_MPI
     if (!StartedByMpirun()) {
@@ -51,6 +60,31 @@ Cluster::~Cluster() {
         MPI_Finalize();
     }
 #endif
+}
+
+int Cluster::FirstRankWith(bool flag) const {
+    int first = flag ? rank_ : size_;
+#if PENDULUM_MPI
+    if (size_ > 1) {
+        const int mine = first;
+        MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    }
+#endif
+    return first;
+}
+
+bool Cluster::AllEqual(unsigned long value) const {
+#if PENDULUM_MPI
+    if (size_ > 1) {
+        unsigned long least = value;
+        unsigned long most = value;
+        MPI_Allreduce(&value, &least, 1, MPI_UNSIGNED_LONG, MPI_MIN, MPI_COMM_WORLD);
+        MPI_Allreduce(&value, &most, 1, MPI_UNSIGNED_LONG, MPI_MAX, MPI_COMM_WORLD);
+        return least == most;
+    }
+#endif
+    (void)value;
+    return true;
 }
 
 void Cluster::Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const {

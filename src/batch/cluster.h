@@ -8,6 +8,10 @@
 
 namespace batch {
 
+// The rank mpirun gave this process, from its environment, without
+// joining the MPI world (0 when it was not started by mpirun).
+int LaunchRank();
+
 class Cluster {
 public:
     // Joins the MPI world when the build has MPI and mpirun started the
@@ -25,6 +29,12 @@ public:
 
     // Whether this process computes the row: rows are dealt out in turn.
     bool Owns(int row) const { return row % size_ == rank_; }
+
+    // The lowest rank for which flag is true, Size() when none: a decision
+    // all processes take together (every one must call it).
+    int FirstRankWith(bool flag) const;
+    // Whether every process has the same value (every one must call it).
+    bool AllEqual(unsigned long value) const;
 
     // The rows of every process into all on rank 0, in row order: mine holds
     // this process's own rows of width values each, in row order. all is

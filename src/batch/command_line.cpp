@@ -2,200 +2,21 @@
 #include "batch/command_line.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "batch/run_record.h"
 
 namespace batch {
+namespace {
 
-CommandLine::CommandLine(std::string command, std::vector<std::string> words)
-    : command_(std::move(command)), words_(std::move(words)) {}
-
-bool CommandLine::Next() {
-    if (Failed() || next_ >= words_.size()) {
-        return false;
-    }
-    const std::string& word = words_[next_++];
-    inlineValue_.reset();
-    if (word.size() < 2 || word[0] != '-') {
-        Fail("unexpected argument '" + word + "' (see pendulum " + command_ + " --help)");
-        return false;
-    }
-    const size_t equals = word.find('=');
-    if (word.starts_with("--") && equals != std::string::npos) {
-        option_ = word.substr(0, equals);
-        inlineValue_ = word.substr(equals + 1);
-    } else {
-        option_ = word;
-    }
-    return true;
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
-bool CommandLine::Value(std::string& out) {
-    if (inlineValue_) {
-        out = *inlineValue_;
-        inlineValue_.reset();
-        return true;
-    }
-    if (next_ >= words_.size()) {
-        Fail(option_ + " needs a value");
-        return false;
-    }
-    out = words_[next_++];
-    return true;
-}
-
-bool CommandLine::Text(std::string& out) {
-    if (!Value(out)) {
-        return false;
-    }
-    if (out.empty()) {
-        Fail(option_ + " needs a value");
-        return false;
-    }
-    return true;
-}
-
-bool CommandLine::Number(double& out, Range range) {
-    std::string text;
-    if (!Value(text)) {
-        return false;
-    }
-    double value = 0.0;
-    if (!ParseNumber(text, value)) {
-        Fail(option_ + " needs a number, not '" + text + "'");
-        return false;
-    }
-    if (range == Range::Positive && !(value > 0.0)) {
-        Fail(option_ + " must be greater than 0, not " + text);
-        return false;
-    }
-    if (range == Range::NonNegative && !(value >= 0.0)) {
-        Fail(option_ + " must not be negative, not " + text);
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool CommandLine::Count(long& out, long min, long max) {
-    std::string text;
-    if (!Value(text)) {
-        return false;
-    }
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        Fail(option_ + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not '" +
-             text + "'");
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool CommandLine::Angle(double& out) {
-    if (!Number(out, Range::Any)) {
-        return false;
-    }
-    out = ReduceAngle(out);
-    return true;
-}
-
-bool CommandLine::Numbers(std::vector<double>& out, size_t count) {
-    std::string text;
-    if (!Value(text)) {
-        return false;
-    }
-    if (!ParseNumbers(text, count, out)) {
-        Fail(option_ + " needs " + std::to_string(count) + " numbers separated by commas, not '" + text + "'");
-        return false;
-    }
-    return true;
-}
-
-std::optional<size_t> CommandLine::Choice(std::span<const std::string_view> choices) {
-    std::string text;
-    if (!Text(text)) {
-        return std::nullopt;
-    }
-    std::string names;
-    size_t index = 0;
-    for (const std::string_view choice : choices) {
-        if (text == choice) {
-            return index;
-        }
-        names += index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ";
-        names += choice;
-        ++index;
-    }
-    Fail(option_ + " needs " + names + ", not '" + text + "'");
-    return std::nullopt;
-}
-
-bool CommandLine::Size(int& width, int& height, int maxSide) {
-    std::string text;
-    if (!Value(text)) {
-        return false;
-    }
-    const size_t x = text.find('x');
-    int values[2] = {0, 0};
-    bool ok = x != std::string::npos;
-    for (int i = 0; ok && i < 2; ++i) {
-        const char* first = text.data() + (i == 0 ? 0 : x + 1);
-        const char* last = text.data() + (i == 0 ? x : text.size());
-        const auto [end, error] = std::from_chars(first, last, values[i]);
-        ok = first != last && error == std::errc() && end == last && values[i] >= 1 && values[i] <= maxSide;
-    }
-    if (!ok) {
-        Fail(option_ + " needs WIDTHxHEIGHT, each from 1 to " + std::to_string(maxSide) + ", not '" + text + "'");
-        return false;
-    }
-    width = values[0];
-    height = values[1];
-    return true;
-}
-
-void CommandLine::Fail(std::string message) {
-    if (!error_) {
-        error_ = std::move(message);
-    }
-}
-
-void CommandLine::FailUnknown() { Fail("unknown option '" + option_ + "' (see pendulum " + command_ + " --help)"); }
-
-std::string CommandLine::ErrorLine() const { return "pendulum " + command_ + ": " + error_.value_or(""); }
-
-bool ParseNumber(std::string_view text, double& out) {
-    // from_chars takes no leading plus sign; the shell user may write one.
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-std::optional<int> CommandLine::Finish(bool help, std::string_view helpText) const {
-    if (help && !Failed()) {
-        std::fwrite(helpText.data(), 1, helpText.size(), stdout);
-        std::fputs(kModelOptionsHelp, stdout);
-        std::fputs(kRecordOptionsHelp, stdout);
-        return 0;
-    }
-    if (Failed()) {
-        std::fprintf(stderr, "%s\n", ErrorLine().c_str());
-        return 2;
-    }
-    return std::nullopt;
-}
+}  // namespace
 
 double ReduceAngle(double degrees) {
     double reduced = std::fmod(degrees, 360.0);
@@ -207,33 +28,24 @@ double ReduceAngle(double degrees) {
     return reduced;
 }
 
-bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out) {
-    std::vector<double> values;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        std::string_view field = text.substr(start, comma - start);
-        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front()))) {
-            field.remove_prefix(1);
-        }
-        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) {
-            field.remove_suffix(1);
-        }
-        double value = 0.0;
-        if (!ParseNumber(field, value)) {
-            return false;
-        }
-        values.push_back(value);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    if (values.size() != count) {
+bool ReadAngle(CommandLine& line, double& out) {
+    if (!line.Number(out, Range::Any)) {
         return false;
     }
-    out = std::move(values);
+    out = ReduceAngle(out);
     return true;
+}
+
+void CheckSpan(CommandLine& line, std::string_view option, double min, double max) {
+    if (!(min < max)) {
+        line.Fail(std::string(option) + " needs MIN < MAX");
+    } else if (!std::isfinite(max - min)) {
+        line.Fail(std::string(option) + " spans more than the largest number, " + NumberText(max - min));
+    }
+}
+
+std::optional<int> FinishOptions(const CommandLine& line, std::string_view helpText) {
+    return line.Finish(std::string(helpText) + kModelOptionsHelp + kRecordOptionsHelp + kCommonOptionsHelp);
 }
 
 bool ModelOptions::Read(CommandLine& line) {
@@ -272,6 +84,18 @@ void StepLimit::CheckFixedSteps(CommandLine& line, double duration, double stepS
     }
 }
 
+void ModelOptions::Check(CommandLine& line, bool adaptive) const {
+    // The potential energy between both rods hanging and both upright.
+    const double range = 2.0 * params.g * ((params.m1 + params.m2) * params.l1 + params.m2 * params.l2);
+    const double inertia = (params.m1 + params.m2) * params.l1 * params.l1 + params.m2 * params.l2 * params.l2;
+    if (!std::isfinite(range) || !std::isfinite(inertia)) {
+        line.Fail("--m1, --m2, --l1, --l2 and --g give energies beyond the largest number");
+    } else if (adaptive && range > 0.0 && !(tolerance < range)) {
+        line.Fail("--tolerance must be less than the pendulum's range of energy, " + NumberText(range) +
+                  " J, or every step passes it");
+    }
+}
+
 void ModelOptions::Apply() const {
     model::pendulumParams = params;
     model::integrationSettings.stepSize = stepSize;
@@ -281,9 +105,9 @@ void ModelOptions::Apply() const {
 bool StartOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
     if (option == "--phi0") {
-        line.Angle(start.phi0);
+        ReadAngle(line, start.phi0);
     } else if (option == "--psi0") {
-        line.Angle(start.psi0);
+        ReadAngle(line, start.psi0);
     } else if (option == "--phidot0") {
         line.Number(start.phiDot0, Range::Any);
     } else if (option == "--psidot0") {

@@ -1,85 +1,36 @@
-// Reading the options of a subcommand: "--name VALUE" or "--name=VALUE",
-// numbers checked strictly (the whole word, finite, within the option's
-// range). The first error is kept as a one-line message and ends reading.
+// The options the subcommands share, read by platform::CommandLine.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/integrators.h"
 #include "model/state.h"
+#include "platform/command_line.h"
 
 namespace batch {
 
 class RunRecord;
 
-enum class Range {
-    Any,          // any finite number
-    NonNegative,  // >= 0
-    Positive,     // > 0
-};
+using platform::CommandLine;
+using platform::ParseNumber;
+using platform::ParseNumbers;
+using platform::Range;
 
-class CommandLine {
-public:
-    CommandLine(std::string command, std::vector<std::string> words);
-
-    // The next option into option; false at the end of the words or after
-    // an error. A word that is not an option is an error.
-    bool Next();
-    const std::string& Option() const { return option_; }
-
-    // The value of the current option, as text or checked numbers; false,
-    // with the error kept, when it is missing or wrong.
-    bool Text(std::string& out);
-    bool Number(double& out, Range range);
-    bool Count(long& out, long min, long max);
-    // An angle in degrees, any finite number, reduced into (-180, 180] as
-    // ReduceAngle does.
-    bool Angle(double& out);
-    // count numbers separated by commas, as in --window -90,90,-5,5.
-    bool Numbers(std::vector<double>& out, size_t count);
-    // One of the words, as in --measure flip: its index, or nullopt with
-    // the error "OPTION needs a, b or c, not 'x'" kept.
-    std::optional<size_t> Choice(std::span<const std::string_view> choices);
-    std::optional<size_t> Choice(std::initializer_list<std::string_view> choices) {
-        return Choice(std::span(choices.begin(), choices.size()));
-    }
-    // WIDTHxHEIGHT, each from 1 to maxSide, as in --size 512x512.
-    bool Size(int& width, int& height, int maxSide);
-
-    void Fail(std::string message);
-    void FailUnknown();
-    bool Failed() const { return error_.has_value(); }
-    // "pendulum COMMAND: message".
-    std::string ErrorLine() const;
-    const std::string& Command() const { return command_; }
-    // After the options are read: prints the help (exit code 0) or the
-    // error line (exit code 2) and returns that code; nullopt to go on.
-    std::optional<int> Finish(bool help, std::string_view helpText) const;
-
-private:
-    bool Value(std::string& out);
-
-    std::string command_;
-    std::vector<std::string> words_;
-    size_t next_ = 0;
-    std::string option_;
-    std::optional<std::string> inlineValue_;
-    std::optional<std::string> error_;
-};
-
-// Parses the whole word as one finite number.
-bool ParseNumber(std::string_view text, double& out);
 // The same angle in (-180, 180] degrees. Exact: fmod is exact, and so is
 // the one turn added or taken away after it. A start angle of 1e10 degrees
 // would otherwise leave the sine and cosine no precision at all.
 double ReduceAngle(double degrees);
-// Splits at commas and parses count numbers; spaces around each are allowed.
-bool ParseNumbers(std::string_view text, size_t count, std::vector<double>& out);
+// An angle in degrees, any finite number, reduced into (-180, 180].
+bool ReadAngle(CommandLine& line, double& out);
+// Refuses, into line, a span from min to max that is empty or whose width
+// is no finite number (-1e308,1e308).
+void CheckSpan(CommandLine& line, std::string_view option, double min, double max);
+
+// The end of a subcommand's options: its help text with the options all
+// share after it, the version, or the error, as CommandLine::Finish.
+std::optional<int> FinishOptions(const CommandLine& line, std::string_view helpText);
 
 using model::FixedStepCount;
 
@@ -91,6 +42,10 @@ struct ModelOptions {
 
     // Reads the current option when it is one of these; false when it is not.
     bool Read(CommandLine& line);
+    // After all options: refuses parameters whose energies are not finite,
+    // and for the adaptive method a tolerance that is not below the
+    // pendulum's range of potential energy (any step would pass it).
+    void Check(CommandLine& line, bool adaptive) const;
     // Into the program-wide records the model reads.
     void Apply() const;
     // Adds these parameters to the record of a run.
@@ -150,5 +105,8 @@ inline constexpr const char* kModelOptionsHelp =
     "  --g M/S^2                  gravitational acceleration, 0 or more (default 9.81)\n"
     "  --step S                   base step size (default 0.003)\n"
     "  --tolerance J              energy change allowed per adaptive step (default 1e-08)\n";
+
+inline constexpr const char* kCommonOptionsHelp =
+    "  --version                  show the program's name, version and source revision\n";
 
 }  // namespace batch

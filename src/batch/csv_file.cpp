@@ -5,11 +5,9 @@
 
 namespace batch {
 
-bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_view> columns,
-                   std::span<const std::string> comments) {
-    if (!file_.Open(path)) {
-        return false;
-    }
+CsvFile::CsvFile(platform::SaveFile& file, std::initializer_list<std::string_view> columns,
+                 std::span<const std::string> comments)
+    : file_(file) {
     for (const std::string& comment : comments) {
         file_.Write("# ", 2);
         file_.Write(comment.data(), comment.size());
@@ -24,7 +22,6 @@ bool CsvFile::Open(const std::string& path, std::initializer_list<std::string_vi
         first = false;
     }
     file_.Write("\n", 1);
-    return true;
 }
 
 void CsvFile::Separator() {
@@ -52,7 +49,5 @@ void CsvFile::EndRow() {
     file_.Write("\n", 1);
     rowStarted_ = false;
 }
-
-bool CsvFile::Commit() { return file_.Commit(); }
 
 }  // namespace batch

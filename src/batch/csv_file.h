@@ -1,9 +1,7 @@
-// A CSV file of numbers, saved as platform::SaveFile saves: under a unique
-// temporary name beside the real file and renamed over it when complete, so
-// a failed or interrupted run never leaves half a file or destroys the one
-// that was there; a FIFO, a device or "-" (standard output) is written
-// directly. Numbers are written in the shortest form that reads back as the
-// same double, so the data is exact and the same on every machine.
+// A CSV file of numbers, written into an opened platform::SaveFile (whose
+// commit puts it in place whole or not at all). Numbers are written in the
+// shortest form that reads back as the same double, so the data is exact
+// and the same on every machine.
 #pragma once
 
 #include <initializer_list>
@@ -17,24 +15,18 @@ namespace batch {
 
 class CsvFile {
 public:
-    // Creates the temporary file and writes the comment lines, each after
-    // "# ", then the header line.
-    [[nodiscard]] bool Open(const std::string& path, std::initializer_list<std::string_view> columns,
-                            std::span<const std::string> comments = {});
+    // Writes the comment lines, each after "# ", then the header line.
+    CsvFile(platform::SaveFile& file, std::initializer_list<std::string_view> columns,
+            std::span<const std::string> comments = {});
 
     void Integer(long value);
     void Number(double value);
     void EndRow();
 
-    // Writes the rest and renames the file to its name; false on any error
-    // since Open, with the temporary file removed. Without Commit the
-    // temporary file is removed.
-    [[nodiscard]] bool Commit();
-
 private:
     void Separator();
 
-    platform::SaveFile file_;
+    platform::SaveFile& file_;
     bool rowStarted_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Clean-up on SIGINT and SIGTERM for the subcommands.
+// Clean-up on SIGINT, SIGTERM and SIGHUP for the subcommands.
 #include "batch/interrupts.h"
 
 #include <signal.h>
@@ -27,7 +27,7 @@ void InstallInterruptCleanup() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(signalNumber, &action, nullptr);
     }
 }

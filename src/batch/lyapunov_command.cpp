@@ -8,6 +8,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -20,7 +21,9 @@ constexpr const char* kHelpHead =
     "usage: pendulum lyapunov --duration S --csv FILE [OPTIONS]\n"
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
-    "Lyapunov exponent every K steps; the last estimates go to standard output.\n"
+    "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
+    "error when the rows do).\n"
+    "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
@@ -42,7 +45,6 @@ struct LyapunovOptions {
     StartOptions start;
     model::ButterflySettings butterfly;
     MotionRunOptions run;
-    bool help = false;
 };
 
 void ReadOptions(CommandLine& line, LyapunovOptions& o) {
@@ -52,8 +54,6 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -69,7 +69,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
             line.FailUnknown();
         }
     }
-    if (!line.Failed() && !o.help) {
+    if (!line.Done()) {
         o.run.Check(line, *o.method, o.model);
     }
 }
@@ -89,7 +89,10 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    Outputs outputs("lyapunov");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
@@ -106,12 +109,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
     o.model.Record(record);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "lyapunov");
+    CsvFile csv(*csvFile, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record));
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -120,15 +118,16 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
             return run.pendulums[0].t > before;
         },
         [&](long step) { WriteRow(csv, step, run); });
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum lyapunov: cannot write '%s'\n", o.run.csvPath.c_str());
+    if (!outputs.Commit(csvFile)) {
         return 1;
     }
-    std::printf("t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n", run.pendulums[0].t,
-                model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
+    // With the rows on standard output, the summary goes beside them.
+    std::fprintf(outputs.Notices(), "t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n",
+                 run.pendulums[0].t, model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
     return exitCode;
 }
 

@@ -87,12 +87,13 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
     return canvas;
 }
 
-bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits,
-                     Boundary boundary) {
+bool EncodeMapPicture(platform::SaveFile& file, const poincare::MapWindow& window,
+                      const std::vector<OrbitResult>& orbits, Boundary boundary,
+                      std::span<const platform::video::PngText> texts) {
     DrawMapPicture(window, orbits, boundary);
     platform::video::Picture picture;
     platform::video::Render(picture, platform::video::BlinkPhase{});
-    return platform::video::WritePng(path, picture);
+    return platform::video::EncodePng(file, picture, texts);
 }
 
 }  // namespace batch

@@ -5,6 +5,7 @@
 // size, without the screen's frame and key legend.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
 Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
                            int width, int height);
 
-[[nodiscard]] bool WriteMapPicture(const std::string& path, const poincare::MapWindow& window,
-                                   const std::vector<OrbitResult>& orbits, Boundary boundary);
+// The map screen as a PNG with the text chunks into an opened save, which
+// the caller commits; false when it cannot be encoded.
+[[nodiscard]] bool EncodeMapPicture(platform::SaveFile& file, const poincare::MapWindow& window,
+                                    const std::vector<OrbitResult>& orbits, Boundary boundary,
+                                    std::span<const platform::video::PngText> texts);
 
 }  // namespace batch

@@ -1,6 +1,7 @@
 // Options and stepping of a motion to a duration.
 #include "batch/motion_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,9 +38,12 @@ void MotionRunOptions::Check(CommandLine& line, model::IntegrationMethod method,
         line.Fail("--csv FILE is required");
     } else if (adaptive && model.params.g == 0.0) {
         line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
+    } else if (model.stepSize > *duration) {
+        line.Fail("--step must not be greater than --duration");
     } else if (!adaptive) {
         limit.CheckFixedSteps(line, *duration, model.stepSize);
     }
+    model.Check(line, adaptive);
 }
 
 void StartMotion(const ModelOptions& model, model::IntegrationMethod method, const StartOptions& start) {
@@ -58,10 +62,14 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     const double duration = *options.duration;
     const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, stepSize);
     // Steps of the fixed-step methods; milliseconds of the motion for the
-    // adaptive one, whose number of steps is not known ahead.
-    auto done = [&](long steps) { return adaptive ? long(time() * 1000.0) : steps; };
-    ProgressBar progress(adaptive ? "ms of motion" : "steps",
-                         adaptive ? long(std::ceil(duration * 1000.0)) : fixedSteps,
+    // adaptive one, whose number of steps is not known ahead. A count past
+    // what a long holds (a duration of 1e300 s) is held at its largest.
+    auto milliseconds = [](double seconds) {
+        const double ms = std::ceil(seconds * 1000.0);
+        return ms < 1e18 ? long(ms) : 1'000'000'000'000'000'000L;
+    };
+    auto done = [&](long steps) { return adaptive ? milliseconds(std::min(time(), duration)) : steps; };
+    ProgressBar progress(adaptive ? "ms of motion" : "steps", adaptive ? milliseconds(duration) : fixedSteps,
                          options.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
     row(0);
     long lastRow = 0;

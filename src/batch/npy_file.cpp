@@ -4,17 +4,12 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/save_file.h"
 
 namespace batch {
 
 static_assert(std::endian::native == std::endian::little, "the data is written as the machine holds it");
 
-bool WriteNpy(const std::string& path, std::span<const double> values, int rows, int columns) {
-    platform::SaveFile file;
-    if (!file.Open(path)) {
-        return false;
-    }
+void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows, int columns) {
     // The header is a Python dictionary literal, padded with spaces and
     // ended by a newline so that the data starts at a multiple of 64 bytes.
     std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(rows) + ", " +
@@ -29,7 +24,6 @@ bool WriteNpy(const std::string& path, std::span<const double> values, int rows,
     file.Write(preamble, kPreamble);
     file.Write(header.data(), header.size());
     file.Write(values.data(), values.size() * sizeof(double));
-    return file.Commit();
 }
 
 }  // namespace batch

@@ -47,12 +47,9 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
     return results;
 }
 
-bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
+void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    CsvFile csv;
-    if (!csv.Open(path, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments)) {
-        return false;
-    }
+    CsvFile csv(file, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments);
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {
@@ -67,7 +64,6 @@ bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& 
             csv.EndRow();
         }
     }
-    return csv.Commit();
 }
 
 }  // namespace batch

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "platform/save_file.h"
 
 namespace batch {
 
@@ -38,10 +39,10 @@ OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& l
 std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& starts, const OrbitLimits& limits,
                                        int jobs, ProgressBar* progress);
 
-// The crossings as CSV, one row per crossing: orbit, index, t, phi_deg,
-// phidot, psi_deg, psidot, energy, after the comment lines; false when the
-// file cannot be written.
-[[nodiscard]] bool WriteCrossingsCsv(const std::string& path, const std::vector<OrbitResult>& orbits,
-                                     std::span<const std::string> comments = {});
+// The crossings as CSV into an opened save, one row per crossing: orbit,
+// index, t, phi_deg, phidot, psi_deg, psidot, energy, after the comment
+// lines.
+void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
+                       std::span<const std::string> comments = {});
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include "batch/command_line.h"
 #include "batch/map_picture.h"
 #include "batch/orbit_batch.h"
+#include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
@@ -27,6 +28,7 @@ constexpr const char* kHelp =
     "                         [--csv FILE] [--png FILE] [OPTIONS]\n"
     "Computes orbits of the Poincare map of energy E (section psi = 0, outer bob moving in +x)\n"
     "exactly as the map view does, and writes their crossings.\n"
+    "example: pendulum poincare --energy 10 --orbit 0,0 --orbit 30,1 --points 500 --png map.png\n"
     "  --energy J                 total energy of the map, greater than 0 (required)\n"
     "  --orbit PHI_DEG,PHIDOT     start an orbit at this point of the map (repeatable); psi = 0\n"
     "                             and dpsi/dt from the energy, as a point picked on the map;\n"
@@ -43,9 +45,10 @@ constexpr const char* kHelp =
     "  --png-style screen|plain   the map screen (default), or the map alone without the\n"
     "                             frame and key legend, at any size\n"
     "  --png-size WxH             size of the plain picture (default 640x350)\n"
-    "  --jobs N                   threads to compute on (default: all cores); the output\n"
-    "                             does not depend on it\n"
-    "  --max-steps K              give an orbit up after K steps without a crossing\n"
+    "  --jobs N                   threads to compute on (default: the CPUs it may run on); the\n"
+    "                             output does not depend on it\n"
+    "  --max-steps-per-crossing K\n"
+    "                             give an orbit up after K steps without a crossing\n"
     "                             (default 1000000)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
@@ -74,9 +77,8 @@ struct PoincareOptions {
     PngStyle pngStyle = PngStyle::Screen;
     std::optional<std::pair<int, int>> pngSize;
     long jobs = HardwareThreads();
-    long maxSteps = 1'000'000;
+    long maxStepsPerCrossing = 1'000'000;
     bool quiet = false;
-    bool help = false;
 };
 
 // Limits of an orbits file, so that an endless or huge file is refused
@@ -128,8 +130,6 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         std::string text;
         std::vector<double> numbers;
         if (o.model.Read(line) || o.record.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--energy") {
             double energy = 0.0;
             if (line.Number(energy, Range::Positive)) {
@@ -151,9 +151,8 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             line.Count(o.points, 1, kMaxCrossingsKept);
         } else if (option == "--window") {
             if (line.Numbers(numbers, 4)) {
-                if (!(numbers[0] < numbers[1]) || !(numbers[2] < numbers[3])) {
-                    line.Fail("--window needs XMIN < XMAX and YMIN < YMAX");
-                }
+                CheckSpan(line, "--window XMIN,XMAX", numbers[0], numbers[1]);
+                CheckSpan(line, "--window YMIN,YMAX", numbers[2], numbers[3]);
                 o.window = poincare::MapWindow{numbers[0], numbers[1], numbers[2], numbers[3]};
             }
         } else if (option == "--boundary") {
@@ -174,15 +173,15 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
             }
         } else if (option == "--jobs") {
             line.Count(o.jobs, 1, 1024);
-        } else if (option == "--max-steps") {
-            line.Count(o.maxSteps, 1, 1'000'000'000'000);
+        } else if (option == "--max-steps-per-crossing") {
+            line.Count(o.maxStepsPerCrossing, 1, StepLimit::kLargest);
         } else if (option == "--quiet" || option == "-q") {
             o.quiet = true;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.energy) {
@@ -197,6 +196,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         line.Fail("too many crossings to keep: orbits times --points must not exceed " +
                   std::to_string(kMaxCrossingsKept));
     }
+    o.model.Check(line, true);
 }
 
 std::string Exact(double value) {
@@ -245,7 +245,7 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     record.Add("window_ymax", window.yMax);
     record.Add("boundary", o.boundary == Boundary::Drawn ? "drawn" : "hidden");
     record.Add("method", "adaptive");
-    record.Add("max_steps", o.maxSteps);
+    record.Add("max_steps_per_crossing", o.maxStepsPerCrossing);
     o.model.Record(record);
     return record;
 }
@@ -256,7 +256,14 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, kHelp)) {
+    Outputs outputs("poincare");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
+    platform::SaveFile* pngFile = outputs.Add("--png", o.pngPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (!line.Done()) {
+        outputs.CheckDistinct(line);
+    }
+    if (auto exitCode = FinishOptions(line, kHelp)) {
         return *exitCode;
     }
 
@@ -269,11 +276,14 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
         return 2;
     }
+    if (!outputs.Open()) {
+        return 1;
+    }
     // The default window of the map view: its scales for the map energy.
     views::ComputeViewScales();
     const poincare::MapWindow window = o.window.value_or(poincare::DefaultWindow());
 
-    const OrbitLimits limits{int(o.points), o.maxSteps};
+    const OrbitLimits limits{int(o.points), o.maxStepsPerCrossing};
     std::vector<OrbitResult> orbits;
     {
         ProgressBar progress("crossings", o.points * long(starts.size()),
@@ -281,32 +291,43 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
     }
 
-    const RunRecord record = MakeRecord(words, o, window);
-    int exitCode = o.record.WriteMeta(record, "poincare") ? 0 : 1;
+    RunRecord record = MakeRecord(words, o, window);
+    record.SetExecution(1, o.jobs, 1);
+    int exitCode = 0;
     for (size_t i = 0; i < orbits.size(); ++i) {
         if (!orbits[i].complete) {
             std::fprintf(stderr,
                          "pendulum poincare: %s: gave up after %ld steps without a crossing, with %zu of %ld "
                          "crossings\n",
-                         o.starts[i].origin.c_str(), o.maxSteps, orbits[i].crossings.size(), o.points);
+                         o.starts[i].origin.c_str(), o.maxStepsPerCrossing, orbits[i].crossings.size(), o.points);
             exitCode = 1;
         }
     }
-    if (!o.csvPath.empty() && !WriteCrossingsCsv(o.csvPath, orbits, o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.csvPath.c_str());
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    bool pictureWritten = true;
-    if (!o.pngPath.empty() && o.pngStyle == PngStyle::Plain) {
-        const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
-        pictureWritten = platform::video::WritePng(
-            o.pngPath, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture());
-    } else if (!o.pngPath.empty()) {
-        pictureWritten = WriteMapPicture(o.pngPath, window, orbits, o.boundary);
+    if (csvFile != nullptr) {
+        WriteCrossingsCsv(*csvFile, orbits, o.record.Comments(record));
+        if (!outputs.Commit(csvFile)) {
+            exitCode = 1;
+        }
     }
-    if (!pictureWritten) {
-        std::fprintf(stderr, "pendulum poincare: cannot write '%s'\n", o.pngPath.c_str());
-        exitCode = 1;
+    if (pngFile != nullptr) {
+        bool encoded = false;
+        if (o.pngStyle == PngStyle::Plain) {
+            const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
+            encoded = platform::video::EncodePng(
+                *pngFile, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture(), record.PngTexts());
+        } else {
+            encoded = EncodeMapPicture(*pngFile, window, orbits, o.boundary, record.PngTexts());
+        }
+        if (!encoded) {
+            std::fprintf(stderr, "pendulum poincare: cannot encode the picture '%s'\n", o.pngPath.c_str());
+            exitCode = 1;
+        } else if (!outputs.Commit(pngFile)) {
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

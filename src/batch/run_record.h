@@ -1,7 +1,9 @@
 // What a scientist keeps beside the numbers of a run: the command line, the
-// program's version and every parameter the run used, defaults included.
-// Every subcommand writes it as a JSON file (--meta FILE.json) and, when
-// asked (--csv-comments), as '#' comment lines at the top of its CSV files.
+// program's version, source revision and compiler, how the work was shared
+// (lanes, threads, MPI ranks) and every parameter the run used, defaults
+// included. Every subcommand writes it as a JSON file (--meta FILE.json),
+// when asked (--csv-comments) as '#' comment lines at the top of its CSV
+// files, and into its PNG files as text chunks.
 #pragma once
 
 #include <string>
@@ -9,12 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/video/png_file.h"
+
+namespace platform {
+class SaveFile;
+class CommandLine;
+}
+
 namespace batch {
 
-class CommandLine;
-
-// The program's version, as the build gives it.
-std::string_view ProgramVersion();
+using platform::CommandLine;
 
 class RunRecord {
 public:
@@ -25,12 +31,20 @@ public:
     void Add(std::string_view name, double value);
     void Add(std::string_view name, long value);
     void Add(std::string_view name, std::string_view text);
+    // How the work was done: cells computed at once in one thread, threads
+    // and MPI processes (1, 1, 1 until set).
+    void SetExecution(long lanes, long threads, long ranks);
 
-    // "command: pendulum atlas --size 64x64", "version: 1.0.0", then one
+    // "command: pendulum atlas --size 64x64", "version: 1.0.0", "revision:
+    // ...", "compiler: ...", "lanes: 4", "threads: 8", "ranks: 1", then one
     // "name: value" a parameter.
     std::vector<std::string> CommentLines() const;
-    // {"program", "version", "command": [words], "parameters": {...}}.
+    // {"program", "version", "revision", "compiler", "lanes", "threads",
+    // "ranks", "command": [words], "parameters": {...}}, in ASCII: every
+    // other character escaped. The words must be valid UTF-8.
     std::string Json() const;
+    // Software (name, version, revision) and Comment (the comment lines).
+    std::vector<platform::video::PngText> PngTexts() const;
 
 private:
     struct Entry {
@@ -42,7 +56,13 @@ private:
     std::string command_;
     std::vector<std::string> words_;
     std::vector<Entry> entries_;
+    long lanes_ = 1;
+    long threads_ = 1;
+    long ranks_ = 1;
 };
+
+// Whether the text is valid UTF-8.
+bool IsUtf8(std::string_view text);
 
 // The options every subcommand shares for its record.
 struct RecordOptions {
@@ -50,12 +70,13 @@ struct RecordOptions {
     bool csvComments = false;
 
     // Reads the current option when it is one of these; false when it is not.
+    // A meta file is refused for a command line that is not valid UTF-8,
+    // which JSON cannot hold.
     bool Read(CommandLine& line);
     // The comment lines for the CSV files: the record's when asked, else none.
     std::vector<std::string> Comments(const RunRecord& record) const;
-    // Writes the meta file when one was asked for; false, with a message on
-    // standard error, when it cannot be written.
-    [[nodiscard]] bool WriteMeta(const RunRecord& record, std::string_view command) const;
+    // The record as JSON into the opened meta file (nullptr: none asked).
+    static void WriteMeta(platform::SaveFile* file, const RunRecord& record);
 };
 
 inline constexpr const char* kRecordOptionsHelp =

@@ -1,6 +1,8 @@
 // The task threads of the batch computations.
 #include "batch/thread_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -9,7 +11,16 @@
 
 namespace batch {
 
-int HardwareThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
+int HardwareThreads() {
+    // The CPUs this process may run on (taskset, a cluster's cgroup), as
+    // nproc counts them; the machine's count when that cannot be read.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+        return std::max(1, CPU_COUNT(&cpus));
+    }
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 void RunTasks(int count, int jobs, const std::function<void(int)>& task) {
     std::atomic<int> next{0};

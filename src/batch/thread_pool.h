@@ -7,7 +7,7 @@
 
 namespace batch {
 
-// The number of threads the machine runs at once, at least 1.
+// The number of CPUs this process may run on (its affinity mask), at least 1.
 int HardwareThreads();
 
 // Runs task(0) to task(count - 1), each exactly once, on up to jobs threads,

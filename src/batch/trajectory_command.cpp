@@ -9,6 +9,7 @@
 #include "batch/command_line.h"
 #include "batch/csv_file.h"
 #include "batch/motion_run.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -21,6 +22,7 @@ constexpr const char* kHelpHead =
     "                           [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
+    "example: pendulum trajectory --method rk4 --duration 20 --every 10 --csv motion.csv\n"
     "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
     "                             with the step controlled by the energy change) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
@@ -43,7 +45,6 @@ struct TrajectoryOptions {
     StartOptions start;
     MotionRunOptions run;
     Angles angles = Angles::Wrapped;
-    bool help = false;
 };
 
 void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
@@ -51,15 +52,13 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
-        } else if (option == "--help" || option == "-h") {
-            o.help = true;
         } else if (option == "--unwrap") {
             o.angles = Angles::Unwrapped;
         } else {
             line.FailUnknown();
         }
     }
-    if (line.Failed() || o.help) {
+    if (line.Done()) {
         return;
     }
     if (!o.method) {
@@ -125,21 +124,19 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o);
-    if (auto exitCode = line.Finish(o.help, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    Outputs outputs("trajectory");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
         return *exitCode;
     }
 
     StartMotion(o.model, *o.method, o.start);
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv;
-    if (!csv.Open(o.run.csvPath,
-                  {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
-                  o.record.Comments(record))) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
-    }
-    const bool metaWritten = o.record.WriteMeta(record, "trajectory");
+    CsvFile csv(*csvFile,
+                {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
+                o.record.Comments(record));
     Turns turns;
     int exitCode = StepToDuration(
         "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
@@ -155,12 +152,12 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
             return true;
         },
         [&](long step) { WriteRow(csv, step, turns); });
-    if (!metaWritten) {
+    RecordOptions::WriteMeta(metaFile, record);
+    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;
     }
-    if (!csv.Commit()) {
-        std::fprintf(stderr, "pendulum trajectory: cannot write '%s'\n", o.run.csvPath.c_str());
-        return 1;
+    if (!outputs.Commit(csvFile)) {
+        exitCode = 1;
     }
     return exitCode;
 }

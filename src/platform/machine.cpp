@@ -4,9 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "platform/backend/presentation.h"
+#include "platform/build_info.h"
+#include "platform/command_line.h"
 #include "platform/clock/clock.h"
 #include "platform/host/backend.h"
 #ifdef __EMSCRIPTEN__
@@ -39,6 +42,7 @@ struct OptionHelp {
 
 constexpr OptionHelp kOptionHelp[] = {
     {"--help", "show this list of options and exit"},
+    {"--version", "show the program's name, version and source revision and exit"},
     {"--scale N", "window scale factor, 1 to 8 (default 2)"},
     {"--speed N|max|real", "key polls per second (default 1000); max: no cap; real: the views in real time"},
     {"--mono", "a monochrome adapter (video mode 7) instead of colour"},
@@ -82,91 +86,92 @@ std::string HelpText() {
     return text;
 }
 
-std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp,
+                                        bool& wantsVersion) {
     MachineOptions options;
-    wantsHelp = false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= words.size()) {
-                return false;
-            }
-            out = words[++i];
-            return true;
-        };
+    CommandLine line("", words, CommandLine::Positional::Kept);
+    while (line.Next()) {
+        const std::string& word = line.Option();
         std::string text;
         long number = 0;
-        if (word == "--help" || word == "-h") {
-            wantsHelp = true;
-        } else if (word == "--headless") {
+        if (word == "--headless") {
             options.headless = true;
         } else if (word == "--mono") {
             options.mono = true;
         } else if (word == "--no-mouse") {
             options.noMouse = true;
         } else if (word == "--mouse") {
-            if (!value(text) || (text != "pointer" && text != "classic")) return "--mouse needs pointer or classic";
-            options.classicMouse = text == "classic";
+            if (const auto choice = line.Choice({"pointer", "classic"})) options.classicMouse = *choice == 1;
         } else if (word == "--script") {
-            if (!value(options.scriptPath)) return "--script needs a file name";
+            line.Text(options.scriptPath);
         } else if (word == "--snap-dir") {
-            if (!value(options.snapDir)) return "--snap-dir needs a folder";
+            line.Text(options.snapDir);
         } else if (word == "--max-ticks") {
-            if (!value(text) || !ParseLong(text, number) || number < 0) return "--max-ticks needs a number of ticks";
-            options.maxTicks = number;
+            if (line.Count(number, 0, std::numeric_limits<long>::max())) options.maxTicks = number;
         } else if (word == "--scale") {
-            if (!value(text) || !ParseLong(text, number) || number < 1 || number > 8)
-                return "--scale needs a whole number from 1 to 8";
-            options.scale = int(number);
+            if (line.Count(number, 1, 8)) options.scale = int(number);
         } else if (word == "--speed") {
-            if (!value(text)) return "--speed needs a number of polls per second, max or real";
-            if (text == "max") {
+            if (!line.Text(text)) {
+            } else if (text == "max") {
                 options.speed = backend::kMaxSpeed;
             } else if (text == "real") {
                 options.speed = backend::kRealTimeSpeed;
             } else if (!ParseLong(text, number) || number < 1 || number > 100000000) {
-                return "--speed needs a number of polls per second (1 or more), max or real";
+                line.Fail("--speed needs a number of polls per second (1 or more), max or real");
             } else {
                 options.speed = number;
             }
         } else if (word == "--heap") {
-            if (!value(text) || !ParseLong(text, number) || number < 0 || number > 16 * 1024 * 1024)
-                return "--heap needs a number of bytes up to 16777216";
-            options.heapBytes = size_t(number);
+            if (line.Count(number, 0, 16 * 1024 * 1024)) options.heapBytes = size_t(number);
         } else if (word == "--clock") {
-            if (!value(text)) return "--clock needs a date and time YYYY-MM-DDTHH:MM:SS";
-            options.clock = clock::ParseDateTime(text);
-            if (!options.clock) return "--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)";
+            if (line.Text(text)) {
+                options.clock = clock::ParseDateTime(text);
+                if (!options.clock) line.Fail("--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)");
+            }
         } else if (word == "--drive") {
-            if (!value(text) || text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
-                return "--drive needs a drive letter and a folder, as in --drive D=/home/me/data";
-            options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
+            if (!line.Text(text)) {
+            } else if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
+                line.Fail("--drive needs a drive letter and a folder, as in --drive D=/home/me/data");
+            } else {
+                options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
+            }
         } else if (word == "--printer") {
-            if (!value(options.printer) || options.printer.empty())
-                return "--printer needs a folder, \"|COMMAND ARGS\" or none";
-        } else if (word.size() > 1 && word[0] == '-') {
-            return "unknown option '" + word + "' (see --help)";
+            line.Text(options.printer);
         } else {
-            options.arguments.push_back(word);
+            line.FailUnknown();
         }
     }
-    if (options.headless && options.scriptPath.empty() && !wantsHelp) {
+    wantsHelp = line.HelpAsked();
+    wantsVersion = line.VersionAsked();
+    if (line.Failed()) return line.Error(HelpText());
+    if (options.headless && options.scriptPath.empty() && !line.Done()) {
         return "--headless needs --script FILE";
     }
+    options.arguments = line.Arguments();
     Options() = options;
     return std::nullopt;
 }
 
-std::optional<int> StartMachine(int argc, char** argv) {
+std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
     std::vector<std::string> words(argv + 1, argv + argc);
     bool wantsHelp = false;
-    if (auto error = ParseOptions(words, wantsHelp)) {
+    bool wantsVersion = false;
+    if (auto error = ParseOptions(words, wantsHelp, wantsVersion)) {
         std::fprintf(stderr, "pendulum: %s\n", error->c_str());
         return 2;
     }
     if (wantsHelp) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
+    }
+    if (wantsVersion) {
+        std::printf("%s\n", VersionLine().c_str());
+        return 0;
+    }
+    if (arguments == Arguments::Refused && !Options().arguments.empty()) {
+        std::fprintf(stderr, "pendulum: unexpected argument '%s' (see pendulum --help)\n",
+                     Options().arguments.front().c_str());
+        return 2;
     }
     const MachineOptions& options = Options();
     ResetMachine();

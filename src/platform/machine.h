@@ -36,13 +36,17 @@ MachineOptions& Options();
 std::string HelpText();
 
 // Parses the options into Options(); returns an error message for an
-// unknown option or a bad value. "--help" is reported through wantsHelp.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp);
+// unknown option, a stray word or a bad value. "--help" and "--version"
+// are reported through wantsHelp and wantsVersion.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp, bool& wantsVersion);
 
 // Parses the command line, configures the machine and installs its backend.
-// Returns an exit code when the process should end at once (0 after --help,
-// 2 after a bad option or a missing file), nullopt when the program runs.
-std::optional<int> StartMachine(int argc, char** argv);
+// Returns an exit code when the process should end at once (0 after --help
+// or --version, 2 after a bad option, a word the program does not take or a
+// missing file), nullopt when the program runs. A test fixture may take
+// words that are no options, which it finds in Options().arguments.
+enum class Arguments { Refused, Taken };
+std::optional<int> StartMachine(int argc, char** argv, Arguments arguments = Arguments::Refused);
 
 // Everything back to power-on: video, graphics library, console, keyboard, heap, clock, FPU
 // masks, exit chain, no backend.

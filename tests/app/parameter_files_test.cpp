@@ -145,6 +145,7 @@ TEST_F(ParameterFileTest, HostFaultsWhileSavingKeepTheOldFile) {
     };
     for (const Case& c : {Case{platform::host::FileCall::Open, EMFILE, dos::kTooManyOpenFiles},
                           Case{platform::host::FileCall::Write, EIO, dos::kDiskWriteError},
+                          Case{platform::host::FileCall::Sync, EIO, dos::kDiskWriteError},
                           Case{platform::host::FileCall::Close, EIO, dos::kDiskWriteError},
                           Case{platform::host::FileCall::Rename, ENOSPC, dos::kDiskWriteError}}) {
         SCOPED_TRACE(int(c.call));

@@ -113,7 +113,7 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
                 words.insert(words.end(), {"--lanes", lane, "--jobs", jobs, "--csv", csv, "--npy", npy, "--png", png});
                 const auto result = Atlas(words);
                 ASSERT_EQ(result.exitCode, 0) << result.errors;
-                const std::string bytes = FileBytes(csv) + FileBytes(npy) + FileBytes(png);
+                const std::string bytes = FileBytes(csv) + FileBytes(npy) + batch_test::PngImageChunks(FileBytes(png));
                 if (first.empty()) {
                     first = bytes;
                 } else {
@@ -212,12 +212,17 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--phi0-range", "10,-10", "--csv", csv}, "--phi0-range needs MIN < MAX"},
         {{"--psi0-range", "10", "--csv", csv}, "--psi0-range needs 2 numbers"},
         {{"--duration", "0", "--csv", csv}, "--duration must be greater than 0"},
-        {{"--duration", "1e10", "--step", "1e-5", "--csv", csv}, "more than 1e12 steps"},
+        {{"--duration", "1e10", "--step", "1e-5", "--csv", csv}, "more than --max-steps 100000000 steps"},
+        {{"--duration", "10", "--max-steps", "3000", "--csv", csv}, "more than --max-steps 3000 steps"},
+        {{"--csv", csv, "--npy", csv}, "--csv and --npy name the same file"},
+        {{"--csv", "-", "--npy", "/dev/stdout"}, "--csv and --npy both write to standard output"},
         {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2 or 4"},
         {{"--lanes", "8", "--csv", csv}, "--lanes needs a whole number from 1 to 4"},
         {{"--png-size", "100x100", "--png", csv}, "--png-size must be at least 256x200"},
         {{"--png-size", "20000x20000", "--png", csv}, "--png-size gives more than 100000000 pixels"},
         {{"--energy", "3", "--csv", csv}, "unknown option '--energy'"},
+        {{"--phi0-range", "-1e308,1e308", "--csv", csv}, "--phi0-range spans more than the largest number"},
+        {{"--duration", "1", "--step", "2", "--csv", csv}, "--step must not be greater than --duration"},
     };
     for (const Case& c : cases) {
         const auto result = Atlas(c.words);
@@ -229,13 +234,15 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
     EXPECT_FALSE(std::filesystem::exists(csv));
 }
 
+// Every output is made before the work: one that cannot be ends the run at
+// once with its reason, and none of the others is written.
 TEST_F(AtlasCommandTest, AnOutputThatCannotBeWrittenEndsWithExitCodeOne) {
     const std::string csv = Path("a.csv");
     const std::string missing = Path("no/such/folder/a.npy");
     const auto result = Atlas({"--size", "3x3", "--duration", "1", "--csv", csv, "--npy", missing});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.errors.find("cannot write '" + missing + "'"), std::string::npos) << result.errors;
-    EXPECT_EQ(ReadCsv(csv).rows.size(), 9u);
+    EXPECT_EQ(result.errors, "pendulum atlas: cannot write '" + missing + "': No such file or directory\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0);
 }
 
 }  // namespace

@@ -54,6 +54,27 @@ inline std::string FileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The chunks of a PNG file after its signature: type and data.
+inline std::vector<std::pair<std::string, std::string>> PngChunks(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::string>> chunks;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const auto byte = [&](size_t i) { return size_t(static_cast<unsigned char>(bytes[at + i])); };
+        const size_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        chunks.emplace_back(bytes.substr(at + 4, 4), bytes.substr(at + 8, length));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The picture's own chunks, without the texts that say what made it.
+inline std::string PngImageChunks(const std::string& bytes) {
+    std::string image;
+    for (const auto& [type, data] : PngChunks(bytes)) {
+        if (type != "tEXt" && type != "iTXt") image += type + data;
+    }
+    return image;
+}
+
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -150,7 +150,8 @@ TEST_F(PoincareCommandTest, OutputDoesNotDependOnTheNumberOfThreads) {
             Poincare({"--energy", "10", "--orbits-file", orbits, "--points", "25", "--jobs", std::to_string(jobs),
                       "--boundary", "--csv", base + ".csv", "--png", base + ".png", "--quiet"});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
-        outputs[jobs == 1 ? 0 : 1] = batch_test::FileBytes(base + ".csv") + batch_test::FileBytes(base + ".png");
+        outputs[jobs == 1 ? 0 : 1] =
+            batch_test::FileBytes(base + ".csv") + batch_test::PngImageChunks(batch_test::FileBytes(base + ".png"));
     }
     EXPECT_EQ(ReadCsv(Path("jobs1.csv")).rows.size(), 250u);
     EXPECT_TRUE(outputs[0] == outputs[1]);
@@ -179,7 +180,10 @@ TEST_F(PoincareCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
          "--orbit 100,3: the point (100 deg, 3 1/s) lies outside the region the energy 10 J allows"},
         {{"--energy", "10", "--orbits-file", Path("bad.txt"), "--csv", csv}, "bad.txt:2: expected PHI_DEG,PHIDOT"},
         {{"--energy", "10", "--orbits-file", Path("none.txt"), "--csv", csv}, "cannot read the orbits file"},
-        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--window", "5,-5,-1,1"}, "XMIN < XMAX"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--window", "5,-5,-1,1"}, "XMIN,XMAX needs MIN < MAX"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--window", "0,1,-1e308,1e308"},
+         "--window YMIN,YMAX spans more than the largest number"},
+        {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--tolerance", "100"}, "--tolerance must be less than"},
         {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--jobs", "0"}, "--jobs needs a whole number from 1"},
         {{"--energy", "10", "--orbit", "0,0", "--csv", csv, "--points", "2.5"}, "--points needs a whole number"},
         {{"--energy", "10", "--orbit", "0,0", "--csv"}, "--csv needs a value"},
@@ -247,7 +251,7 @@ TEST_F(PoincareCommandTest, HelpListsTheOptions) {
 TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
     const std::string csv = Path("map.csv");
     const auto result = Poincare(
-        {"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5", "--max-steps", "20", "--csv", csv});
+        {"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5", "--max-steps-per-crossing", "20", "--csv", csv});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("--orbit 0,0: gave up after 20 steps without a crossing, with 1 of 5 crossings"),
               std::string::npos)
@@ -255,18 +259,17 @@ TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
     EXPECT_EQ(ReadCsv(csv).rows.size(), 2u);
 }
 
+// An output that cannot be made ends the run before its work, with the
+// reason; the other output keeps its old file and no temporary stays.
 TEST_F(PoincareCommandTest, AnOutputThatCannotBeWrittenFailsAndLeavesNothing) {
     std::ofstream(Path("old.csv")) << "kept\n";
     const std::string missing = Path("no/such/folder/map.png");
     const auto result = Poincare(
-        {"--energy", "10", "--orbit", "0,0", "--points", "3", "--png", missing, "--csv", Path("old.csv"), "--quiet"});
+        {"--energy", "10", "--orbit", "0,0", "--points", "3", "--csv", Path("old.csv"), "--png", missing, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.errors.find("cannot write '" + missing + "'"), std::string::npos) << result.errors;
-    // The other output is complete; no temporary file stays behind.
-    EXPECT_EQ(ReadCsv(Path("old.csv")).rows.size(), 3u);
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-    }
+    EXPECT_EQ(result.errors, "pendulum poincare: cannot write '" + missing + "': No such file or directory\n");
+    EXPECT_EQ(batch_test::FileBytes(Path("old.csv")), "kept\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace

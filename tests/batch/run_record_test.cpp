@@ -2,6 +2,7 @@
 // and the comment lines of --csv-comments, with the command, the version and
 // every parameter, defaults included; the numbers below them unchanged.
 #include "batch/run_record.h"
+#include "platform/build_info.h"
 
 #include "batch/atlas_command.h"
 #include "batch/command_fixture.h"
@@ -43,7 +44,7 @@ TEST_F(RunRecordTest, EverySubcommandWritesItsRecordAndCommentLines) {
             command += ", \"" + word + "\"";
         }
         EXPECT_NE(json.find(command + "]"), std::string::npos) << json;
-        EXPECT_NE(json.find("\"version\": \"" + std::string(batch::ProgramVersion()) + "\""), std::string::npos);
+        EXPECT_NE(json.find("\"version\": \"" + std::string(platform::ProgramVersion()) + "\""), std::string::npos);
         EXPECT_NE(json.find(c.parameter), std::string::npos) << json;
         EXPECT_NE(json.find("\"g\": 9.81"), std::string::npos) << json;
 
@@ -59,7 +60,7 @@ TEST_F(RunRecordTest, EverySubcommandWritesItsRecordAndCommentLines) {
         EXPECT_EQ(text.substr(start), FileBytes(plain)) << c.name;
         ASSERT_GE(comments.size(), 3u);
         EXPECT_EQ(comments[0].rfind("command: pendulum " + c.name + " ", 0), 0u) << comments[0];
-        EXPECT_EQ(comments[1], "version: " + std::string(batch::ProgramVersion()));
+        EXPECT_EQ(comments[1], "version: " + std::string(platform::ProgramVersion()));
         EXPECT_NE(std::find(comments.begin(), comments.end(), "m1: 1"), comments.end()) << c.name;
     }
 }

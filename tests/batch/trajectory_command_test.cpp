@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "batch/command_fixture.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/host/file_io.h"
 
 namespace {
 
@@ -142,6 +144,15 @@ TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--method", "euler", "--duration", "1", "--max-steps", "300", "--csv", csv}, "more than --max-steps 300"},
         {{"--method", "rk4", "--duration", "1", "--max-steps", "0", "--csv", csv}, "--max-steps needs a whole"},
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--energy", "3"}, "unknown option '--energy'"},
+        {{"--method", "rk4", "--duration", "10", "--step", "1e308", "--csv", csv}, "--step must not be greater"},
+        {{"--method", "adaptive", "--duration", "10", "--tolerance", "1e308", "--csv", csv},
+         "--tolerance must be less than the pendulum's range of energy, 58.86 J"},
+        {{"--method", "rk4", "--duration", "1", "--m1", "1e308", "--m2", "1e308", "--csv", csv},
+         "give energies beyond the largest number"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--quiet=yes"}, "--quiet takes no value"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--durration", "2"},
+         "unknown option '--durration'; did you mean '--duration'? (see pendulum trajectory --help)"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--meta", "x\xe9.json"}, "--meta needs a command line in UTF-8"},
     };
     for (const Case& c : cases) {
         const auto result = Trajectory(c.words);
@@ -151,6 +162,16 @@ TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(csv));
+}
+
+// An adaptive run of an absurd duration stops at its step limit; its
+// progress counts the milliseconds of motion without overflowing.
+TEST_F(TrajectoryCommandTest, AnAbsurdAdaptiveDurationStopsAtTheStepLimit) {
+    const std::string csv = Path("t.csv");
+    const auto result = Trajectory({"--method", "adaptive", "--duration", "1e300", "--max-steps", "50", "--csv", csv});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("stopped after --max-steps 50 steps"), std::string::npos) << result.errors;
+    EXPECT_EQ(ReadCsv(csv).rows.size(), 51u) << "the start and 50 steps";
 }
 
 // A tolerance so small that the adaptive step halves to nothing: the motion
@@ -198,6 +219,31 @@ TEST_F(TrajectoryCommandTest, MaxStepsStopsTheAdaptiveMethod) {
     const batch_test::Csv table = ReadCsv(csv);
     ASSERT_EQ(table.rows.size(), 51u);
     EXPECT_EQ(table.rows.back()[0], 50.0);
+}
+
+// A host fault at any step of saving the CSV or the record ends the run with
+// exit code 1 and the reason; the old files stay whole and no temporary is
+// left.
+TEST_F(TrajectoryCommandTest, HostFaultsKeepTheOldFiles) {
+    using platform::host::FileCall;
+    const std::string csv = Path("t.csv");
+    const std::string meta = Path("t.json");
+    for (const auto& [call, errorNumber, reason] :
+         {std::tuple{FileCall::Open, EACCES, "Permission denied"}, std::tuple{FileCall::Write, ENOSPC, "No space left"},
+          std::tuple{FileCall::Sync, EIO, "Input/output error"}, std::tuple{FileCall::Rename, EXDEV, "cross-device"}}) {
+        SCOPED_TRACE(int(call));
+        std::ofstream(csv) << "old csv\n";
+        std::ofstream(meta) << "old meta\n";
+        platform::host::InjectFault(call, errorNumber);
+        const auto result = Trajectory({"--method", "rk4", "--duration", "0.3", "--csv", csv, "--meta", meta});
+        platform::host::ClearFaults();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.errors.find("cannot write '"), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find(reason), std::string::npos) << result.errors;
+        EXPECT_EQ(batch_test::FileBytes(csv), "old csv\n");
+        EXPECT_EQ(batch_test::FileBytes(meta), "old meta\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    }
 }
 
 }  // namespace

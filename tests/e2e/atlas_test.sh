@@ -11,15 +11,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
+python=/usr/bin/python3
+[ -x $python ] || python=python3
+# The same pixels: the text chunks say how each picture was made and differ.
+same_picture() {
+    $python -c 'import sys; from PIL import Image; a, b = (Image.open(p) for p in sys.argv[1:])
+sys.exit(a.mode != b.mode or a.size != b.size or a.tobytes() != b.tobytes())' "$1" "$2"
+}
 
 atlas=(atlas --size 24x18 --duration 3)
 "$pendulum" "${atlas[@]}" --jobs 1 --lanes 1 --csv one.csv --npy one.npy --png one.png --meta one.json 2> err.txt ||
     fail "atlas on one thread: $(cat err.txt)"
 [ ! -s err.txt ] || fail "atlas wrote to standard error without a terminal: $(cat err.txt)"
 "$pendulum" "${atlas[@]}" --jobs 8 --csv all.csv --npy all.npy --png all.png || fail "atlas on eight threads"
-for kind in csv npy png; do
+for kind in csv npy; do
     cmp -s one.$kind all.$kind || fail "$kind differs between one thread on one lane and eight on the widest"
 done
+same_picture one.png all.png || fail "png differs between one thread on one lane and eight on the widest"
 file one.png | grep -q "PNG image data" || fail "picture: $(file one.png)"
 grep -q '"measure": "flip"' one.json || fail "meta file: $(cat one.json)"
 ls | grep -q '\.tmp$' && fail "temporary file left"
@@ -27,8 +35,6 @@ ls | grep -q '\.tmp$' && fail "temporary file left"
 # numpy reads the array: HEIGHT rows of WIDTH cells with the CSV's values,
 # the CSV read past its comment lines.
 "$pendulum" "${atlas[@]}" --csv-comments --csv comments.csv || fail "atlas with comment lines"
-python=/usr/bin/python3
-[ -x $python ] || python=python3
 $python - one.npy comments.csv <<'PY' || fail "numpy.load"
 import sys
 import numpy
@@ -50,9 +56,10 @@ if [ "$mpi" = ON ]; then
     ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
         "$pendulum" "${atlas[@]}" --jobs 2 --csv mpi.csv --npy mpi.npy --png mpi.png > mpi.txt 2>&1 ||
         fail "mpirun: $(cat mpi.txt)"
-    for kind in csv npy png; do
+    for kind in csv npy; do
         cmp -s one.$kind mpi.$kind || fail "$kind differs between mpirun -np 3 and one process"
     done
+    same_picture one.png mpi.png || fail "png differs between mpirun -np 3 and one process"
     # The processes joined one world: only rank 0 reports a bad argument.
     set +e
     ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
@@ -60,6 +67,31 @@ if [ "$mpi" = ON ]; then
     set -e
     [ "$(grep -c '^pendulum atlas: --lanes needs 1, 2 or 4' mpi-err.txt)" = 1 ] ||
         fail "the processes of mpirun did not join: $(cat mpi-err.txt)"
+    # Processes that disagree decide together before any work: a refusal on
+    # ranks 1 and 2 alone, or other grids there, end all three at once with
+    # one message and exit code 2, where they used to hang or gather rows of
+    # different atlases.
+    mpmd() {
+        set +e
+        ASAN_OPTIONS=detect_leaks=0 timeout 30 mpirun --allow-run-as-root --oversubscribe \
+            -np 1 "$pendulum" atlas --size 8x8 --duration 1 --npy disagree.npy : \
+            -np 2 "$pendulum" atlas "$@" --npy disagree.npy > /dev/null 2> mpi-err.txt
+        code=$?
+        set -e
+    }
+    for other in "--size 8x8 --duration 1 --lanes 3" "--size 8x8 --duration 2" "--size 8x9 --duration 1"; do
+        mpmd $other
+        [ $code = 2 ] || fail "mpirun with '$other' on ranks 1 and 2 gave exit code $code: $(cat mpi-err.txt)"
+        [ "$(grep -c '^pendulum atlas: ' mpi-err.txt)" = 1 ] || fail "messages for '$other': $(cat mpi-err.txt)"
+        [ ! -e disagree.npy ] || fail "written despite '$other'"
+    done
+    # An output rank 0 cannot make ends every rank before the work.
+    set +e
+    ASAN_OPTIONS=detect_leaks=0 timeout 30 mpirun -np 3 --allow-run-as-root --oversubscribe \
+        "$pendulum" atlas --size 8x8 --duration 1 --npy /nonexistent/x.npy > /dev/null 2> mpi-err.txt
+    code=$?
+    set -e
+    [ $code = 1 ] || fail "mpirun with an output that cannot be made gave exit code $code: $(cat mpi-err.txt)"
 fi
 
 "$pendulum" atlas --help > help.txt || fail "atlas --help"

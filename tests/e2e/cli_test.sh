@@ -8,6 +8,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
+python=/usr/bin/python3
+[ -x $python ] || python=python3
+# The same pixels: the text chunks say how each picture was made and differ.
+same_picture() {
+    $python -c 'import sys; from PIL import Image; a, b = (Image.open(p) for p in sys.argv[1:])
+sys.exit(a.mode != b.mode or a.size != b.size or a.tobytes() != b.tobytes())' "$1" "$2"
+}
 
 printf '0,0\n30,1\n-40,0.5\n10,-2\n5,3\n-10,-3\n50,0\n-55,0.2\n20,2\n0,-4\n15,1.5\n-25,-1\n' > orbits.txt
 for jobs in 1 8; do
@@ -16,7 +23,7 @@ for jobs in 1 8; do
     [ ! -s err$jobs.txt ] || fail "poincare wrote to standard error without a terminal: $(cat err$jobs.txt)"
 done
 cmp -s map1.csv map8.csv || fail "CSV differs between 1 and 8 threads"
-cmp -s map1.png map8.png || fail "PNG differs between 1 and 8 threads"
+same_picture map1.png map8.png || fail "PNG differs between 1 and 8 threads"
 [ "$(wc -l < map1.csv)" = 361 ] || fail "rows of the CSV"
 file map1.png | grep -q "640 x 350, 8-bit colormap" || fail "map picture"
 ls | grep -q '\.tmp$' && fail "temporary file left"
@@ -77,10 +84,10 @@ ln -s plain.csv link.csv
 [ -L link.csv ] && head -2 plain.csv | tail -1 | grep -q '^0,' || fail "the link was replaced"
 ls -A | grep -q '^\.~pendulum-' && fail "temporary file left"
 
-# SIGINT and SIGTERM remove the temporary file and end the progress bar's
-# line. The run is on a terminal of its own, whose output is read to the end.
+# SIGINT, SIGTERM and SIGHUP remove the temporary file and end the progress
+# bar's line. The run is on a terminal of its own, whose output is read to the end.
 if command -v python3 > /dev/null; then
-    for signal in INT TERM; do
+    for signal in INT TERM HUP; do
         PENDULUM="$pendulum" SIGNAL=$signal timeout 60 python3 - > signal.txt <<'PYTHON' || fail "SIG$signal run"
 import os, pty, signal, sys, time
 pid, fd = pty.fork()

@@ -13,6 +13,7 @@ man_page=$(realpath "$3")
 completion=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 description=$here/../../packaging/description.txt
+changelog=$here/../../packaging/changelog
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -64,10 +65,13 @@ for command in $subcommands; do
     grep -qx -- "   pendulum $command" page.txt || fail "no section for pendulum $command"
     "$pendulum" $command --help > help.txt
     complete_line pendulum $command -- > offered.txt
+    [ -z "$(sort offered.txt | uniq -d)" ] || fail "the completion offers twice: $(sort offered.txt | uniq -d | xargs)"
     names=$(options_of < help.txt)
     [ -n "$names" ] || fail "pendulum $command --help lists no options"
     for name in $names; do
-        sed -n "/^   pendulum $command\$/,/^   pendulum /p" page.txt | grep -qw -- "$name" ||
+        # The subcommand's section ends at the next one or at the next
+        # heading; grep reads it all, so that sed never writes into a closed pipe.
+        sed -n "/^   pendulum $command\$/,/^\(   pendulum \|[A-Z]\)/p" page.txt | grep -w -- "$name" > /dev/null ||
             fail "the manual page lacks $name of $command"
         grep -qx -- "$name" offered.txt || fail "the completion does not offer $name of $command"
     done
@@ -89,6 +93,8 @@ cases=(
     "pendulum poincare --energy ''|"
     "pendulum --scale ''|"
     "pendulum trajectory poincare|"
+    "pendulum atlas --lanes ''|1 2 4"
+    "pendulum atlas --measure ''|flip lyapunov"
 )
 for case in "${cases[@]}"; do
     line=${case%%|*}
@@ -104,13 +110,13 @@ cat > program <<EOF
 if [ "\$*" = --help ]; then
     "$pendulum" --help | sed '1a\\       pendulum sweep OPTIONS        a new subcommand (see pendulum sweep --help)'
 elif [ "\$*" = "sweep --help" ]; then
-    printf 'usage: pendulum sweep --grid N\\nMaps the whole plane.\\n  --grid N   points a side\\n  --help     show this text\\n'
+    printf 'usage: pendulum sweep --grid N\\nMaps the whole plane.\\nexample: pendulum sweep --grid 4\\n  --grid N   points a side\\n  --help     show this text\\n'
 else
     exec "$pendulum" "\$@"
 fi
 EOF
 chmod +x program
-"$generator" ./program 9.9 summary "$description" share/pendulum new.1 new.bash || fail "generator with a new subcommand"
+"$generator" ./program 1.0.0 summary "$description" "$changelog" share/pendulum new.1 new.bash || fail "generator with a new subcommand"
 render new.1 80 | grep -q -- '--grid N' || fail "the new subcommand's option is not in the page"
 render new.1 80 | grep -qx '   pendulum sweep' || fail "the new subcommand has no section"
 source ./new.bash
@@ -119,7 +125,7 @@ complete_line pendulum sweep '' | grep -qx -- --grid || fail "the new subcommand
 
 # A subcommand named in the help that does not answer --help stops it.
 sed -i 's/^elif .*/elif false; then/' program
-if "$generator" ./program 9.9 summary "$description" share/pendulum bad.1 bad.bash 2> err.txt; then
+if "$generator" ./program 1.0.0 summary "$description" "$changelog" share/pendulum bad.1 bad.bash 2> err.txt; then
     fail "the generator accepted a subcommand without help"
 fi
 grep -q "sweep --help" err.txt || fail "the generator's message: $(cat err.txt)"

@@ -32,10 +32,20 @@ case $mode in
         done
         [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no long description"
         # lintian warns about running as root; its findings are the lines "X: pendulum...".
-        lintian --info "$deb" > "$work/lintian.txt" 2> "$work/lintian.err" || true
+        lintian --info --pedantic "$deb" > "$work/lintian.txt" 2> "$work/lintian.err" || true
         grep -v "^running with root privileges" "$work/lintian.err" >&2 || true
         cat "$work/lintian.txt"
-        if grep -q "^E: " "$work/lintian.txt"; then fail "lintian reports errors"; fi
+        if grep -q "^[EW]: " "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+        # Built with the hardening flags: relocations read-only and bound at
+        # start, the stack protector and fortified functions.
+        binary=$work/root/usr/bin/pendulum
+        readelf -d "$binary" > "$work/dynamic.txt"
+        readelf -lW "$binary" > "$work/segments.txt"
+        nm -D "$binary" > "$work/symbols.txt"
+        grep -q 'FLAGS_1.*NOW' "$work/dynamic.txt" || fail "not linked with -z now"
+        grep -q GNU_RELRO "$work/segments.txt" || fail "not linked with -z relro"
+        grep -q '__stack_chk_fail' "$work/symbols.txt" || fail "no stack protector"
+        grep -q '_chk@' "$work/symbols.txt" || fail "no fortified functions"
         ;;
     *)
         fail "usage: install_test.sh install|package BUILD"
@@ -57,7 +67,23 @@ done
 desktop-file-validate "$prefix/share/applications/pendulum.desktop" || fail "desktop entry"
 grep -qx 'Categories=Education;Science;Physics;' "$prefix/share/applications/pendulum.desktop" || fail "categories"
 grep -qx 'Icon=pendulum' "$prefix/share/applications/pendulum.desktop" || fail "icon name"
-zcat "$prefix/share/man/man1/pendulum.1.gz" | grep -q '^\.TH PENDULUM 1' || fail "manual page"
+# The manual page: dated by the change log, every section a reader looks
+# for, every exit status, and no warning from man.
+page=$prefix/share/man/man1/pendulum.1.gz
+zcat "$page" > "$work/page.1"
+grep -Eq '^\.TH PENDULUM 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$work/page.1" || fail "manual page header"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS SUBCOMMANDS KEYS EXAMPLES FILES "EXIT STATUS" "SEE ALSO"; do
+    grep -qx "\.SH $section" "$work/page.1" || fail "manual page lacks $section"
+done
+for text in '^\.B F11$' '^\.B F12$' '^\.B Alt+Enter$' '^\.I screenshots/$' '^\.I hardcopy/$' \
+            '^pendulum atlas \\-\\-size' '^pendulum lyapunov '; do
+    grep -q "$text" "$work/page.1" || fail "manual page lacks $text"
+done
+for status in 0 1 2 3 124; do
+    grep -qx "\.B $status" "$work/page.1" || fail "manual page lacks exit status $status"
+done
+warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 > /dev/null)
+[ -z "$warnings" ] || fail "man warns: $warnings"
 
 # The installed program from an empty folder elsewhere.
 mkdir "$work/empty"

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (line.Count(count, -5, 1'000'000'000'000)) fuzz::Check(count >= -5 && count <= 1'000'000'000'000);
             break;
         case 3:
-            if (line.Angle(number)) fuzz::Check(number > -180.0 && number <= 180.0);
+            if (batch::ReadAngle(line, number)) fuzz::Check(number > -180.0 && number <= 180.0);
             break;
         case 4: {
             const size_t wanted = 1 + pick / 10 % 4;

@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> words = fuzz::Words(std::string_view(reinterpret_cast<const char*>(data), size));
     bool wantsHelp = false;
-    const auto error = platform::ParseOptions(words, wantsHelp);
+    bool wantsVersion = false;
+    const auto error = platform::ParseOptions(words, wantsHelp, wantsVersion);
     if (error) {
         fuzz::Check(!error->empty());
         return 0;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::MachineOptions& options = platform::Options();
     fuzz::Check(options.scale >= 1 && options.scale <= 8);
     fuzz::Check(options.heapBytes <= 16 * 1024 * 1024);
-    fuzz::Check(!options.headless || wantsHelp || !options.scriptPath.empty());
+    fuzz::Check(!options.headless || wantsHelp || wantsVersion || !options.scriptPath.empty());
     if (const auto& clock = options.clock) {
         fuzz::Check(clock->year >= 1980 && clock->year <= 2099 && clock->month >= 1 && clock->month <= 12 &&
               clock->day >= 1 && clock->day <= 31 && clock->hour <= 23 && clock->minute <= 59 && clock->second <= 59);

@@ -23,13 +23,22 @@
 namespace platform::dos::detail {
 namespace {
 
+// Closes the handle's file; a new file is dropped, not renamed.
+void Release(OpenHandle& handle) {
+    if (handle.replacement.Active()) {
+        handle.replacement.Abandon();
+    } else if (handle.fd >= 0) {
+        (void)host::CloseFile(handle.fd);
+    }
+    handle.fd = -1;
+}
+
 struct HandleTable {
     std::vector<std::unique_ptr<OpenHandle>> slots = std::vector<std::unique_ptr<OpenHandle>>(kMaxOpenFiles);
 
     void DropAll() {
         for (auto& slot : slots) {
-            if (slot && slot->fd >= 0) ::close(slot->fd);
-            if (slot && !slot->tempPath.empty()) ::unlink(slot->tempPath.c_str());
+            if (slot) Release(*slot);
             slot.reset();
         }
     }
@@ -55,26 +64,12 @@ int Allocate(std::unique_ptr<OpenHandle> handle, int& error) {
             return kFirstHandle + int(i);
         }
     }
-    if (handle->fd >= 0) ::close(handle->fd);
-    if (!handle->tempPath.empty()) ::unlink(handle->tempPath.c_str());
+    Release(*handle);
     error = kTooManyOpenFiles;
     return -1;
 }
 
 bool IsBareName(std::string_view name) { return name.find_first_of(":\\/") == std::string_view::npos; }
-
-// A free temporary name beside the file, hidden from DOS by its point;
-// debris of runs that were killed is swept from the folder first.
-int CreateTemporary(const std::string& hostPath, mode_t mode, std::string& tempPath, int& fd) {
-    const std::string folder = FolderOf(hostPath);
-    SweepStaleTemporaries(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = TemporaryNameIn(folder);
-        const int error = host::OpenFile(tempPath, O_RDWR | O_CREAT | O_EXCL, int(mode), fd);
-        if (error != EEXIST) return error;
-    }
-    return EEXIST;
-}
 
 // The file a save of the entry replaces: a link (which the drive follows
 // only inside its folder) leads to its target, and the link stays. Anything
@@ -111,16 +106,12 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
             return -1;
         }
         handle->hostPath = target;
-        mode_t mode = 0666;
-        struct stat info {};
-        if (where.exists && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
-        if (const int e = CreateTemporary(target, mode, handle->tempPath, handle->fd)) {
-            handle->tempPath.clear();
+        if (const int e = handle->replacement.Create(target)) {
             error = DosErrorFor(host::FileCall::Open, e);
             if (error == kFileNotFound) error = kPathNotFound;
             return -1;
         }
-        if (where.exists) ::fchmod(handle->fd, mode);
+        handle->fd = handle->replacement.Fd();
         handle->writable = true;
         return Allocate(std::move(handle), error);
     }
@@ -190,30 +181,24 @@ int CloseHandle(int handle) {
     if (!open) return kInvalidHandle;
     const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
     if (open->isDevice) return printer::Close();
-    // A new file is on the disk before it takes the old one's place.
-    const int syncError = open->tempPath.empty() || open->failed || ::fsync(open->fd) == 0 ? 0 : errno;
-    const int hostCloseError = host::CloseFile(open->fd);
-    const int closeError = hostCloseError != 0 ? hostCloseError : syncError;
-    if (open->tempPath.empty()) return closeError ? DosErrorFor(host::FileCall::Close, closeError) : 0;
+    if (!open->replacement.Active()) {
+        const int closeError = host::CloseFile(open->fd);
+        return closeError ? DosErrorFor(host::FileCall::Close, closeError) : 0;
+    }
     // A new file replaces the old one only when all of it was written; a
     // write that failed has reported its error already.
-    if (open->failed || closeError != 0) {
-        ::unlink(open->tempPath.c_str());
-        return open->failed ? 0 : DosErrorFor(host::FileCall::Close, closeError);
+    if (open->failed) {
+        open->replacement.Abandon();
+        return 0;
     }
-    if (const int e = host::RenameFile(open->tempPath, open->hostPath)) {
-        ::unlink(open->tempPath.c_str());
-        return DosErrorFor(host::FileCall::Rename, e);
-    }
-    SyncFolder(FolderOf(open->hostPath));
-    return 0;
+    const int e = open->replacement.Commit();
+    return e ? DosErrorFor(host::FileCall::Close, e) : 0;
 }
 
 void DropHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return;
-    if (open->fd >= 0) ::close(open->fd);
-    if (!open->tempPath.empty()) ::unlink(open->tempPath.c_str());
+    Release(*open);
     Table().slots[size_t(handle - kFirstHandle)].reset();
 }
 
@@ -225,7 +210,8 @@ int EraseName(std::string_view name) {
     if (found.where.isDirectory || found.drive->readOnly() || !host::Writable(found.where.hostPath)) {
         return kAccessDenied;
     }
-    return ::unlink(found.where.hostPath.c_str()) == 0 ? 0 : DosErrorFor(host::FileCall::Open, errno);
+    const int e = host::RemoveFile(found.where.hostPath);
+    return e ? DosErrorFor(host::FileCall::Open, e) : 0;
 }
 
 int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {

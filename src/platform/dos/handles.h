@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/save_file.h"
+
 namespace platform::dos::detail {
 
 inline constexpr int kFirstHandle = 5;  // 0 to 4 are the standard devices
@@ -19,7 +21,7 @@ struct OpenHandle {
     bool isDevice = false;
     int fd = -1;
     std::string hostPath;  // the file's own name
-    std::string tempPath;  // a new file while it is written, else empty
+    AtomicFile replacement;  // a new file while it is written, its fd the handle's
     char drive = 0;
     bool writable = false;
     bool failed = false;  // a write failed: a new file is dropped on close

@@ -1,12 +1,14 @@
 // Host file calls with the faults that tests inject.
 #include "platform/host/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace platform::host {
 namespace {
@@ -16,13 +18,20 @@ struct Fault {
     int after = 0;
 };
 
-std::array<Fault, 5>& Faults() {
-    static std::array<Fault, 5> faults;
+using FaultTable = std::array<Fault, size_t(FileCall::kCount)>;
+
+FaultTable& Faults() {
+    static FaultTable faults;
     return faults;
 }
 
+int suspended = 0;
+
 // The injected error for this call, or 0.
 int Injected(FileCall call) {
+    if (suspended > 0) {
+        return 0;
+    }
     Fault& fault = Faults()[size_t(call)];
     if (fault.errorNumber == 0) {
         return 0;
@@ -39,6 +48,10 @@ int Injected(FileCall call) {
 void InjectFault(FileCall call, int errorNumber, int after) { Faults()[size_t(call)] = {errorNumber, after}; }
 
 void ClearFaults() { Faults() = {}; }
+
+FaultsSuspended::FaultsSuspended() { ++suspended; }
+
+FaultsSuspended::~FaultsSuspended() { --suspended; }
 
 int OpenFile(const std::string& hostPath, int flags, int mode, int& fd) {
     fd = -1;
@@ -92,11 +105,48 @@ int CloseFile(int fd) {
     return injected;
 }
 
+int SyncFile(int fd) {
+    if (const int injected = Injected(FileCall::Sync)) {
+        return injected;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 int RenameFile(const std::string& from, const std::string& to) {
     if (const int injected = Injected(FileCall::Rename)) {
         return injected;
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& hostPath) {
+    if (const int injected = Injected(FileCall::Remove)) {
+        return injected;
+    }
+    return ::unlink(hostPath.c_str()) == 0 ? 0 : errno;
+}
+
+int FolderNames(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    if (const int injected = Injected(FileCall::ReadFolder)) {
+        return injected;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return errno;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return error;
 }
 
 bool Writable(const std::string& hostPath) {
@@ -115,7 +165,7 @@ int WriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
     const int closed = CloseFile(fd);
     if (error == 0 && written != size) error = EIO;
     if (error == 0) error = closed;
-    if (error != 0) ::unlink(hostPath.c_str());
+    if (error != 0) RemoveFile(hostPath);
     return error;
 }
 

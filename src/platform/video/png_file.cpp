@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 #include "platform/save_file.h"
 
 namespace platform::video {
@@ -18,7 +20,7 @@ void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
 
 // rows gives the bytes of row y; palette (16 entries) makes it indexed.
 bool Encode(SaveFile& file, int width, int height, const png_color* palette,
-            const std::uint8_t* (*row)(const void*, int), const void* image) {
+            const std::uint8_t* (*row)(const void*, int), const void* image, png_textp texts, int textCount) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -35,6 +37,9 @@ bool Encode(SaveFile& file, int width, int height, const png_color* palette,
     if (palette != nullptr) {
         png_set_PLTE(png, info, palette, 16);
     }
+    if (textCount > 0) {
+        png_set_text(png, info, texts, textCount);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         png_write_row(png, row(image, y));
@@ -44,7 +49,28 @@ bool Encode(SaveFile& file, int width, int height, const png_color* palette,
     return true;
 }
 
-bool Encode(SaveFile& file, const Picture& picture) {
+// libpng's records of the texts, which point into them.
+std::vector<png_text> TextRecords(std::span<const PngText> texts) {
+    std::vector<png_text> records;
+    for (const PngText& text : texts) {
+        png_text record{};
+        const bool ascii = std::all_of(text.text.begin(), text.text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        record.compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        record.key = const_cast<char*>(text.keyword.c_str());
+        record.text = const_cast<char*>(text.text.c_str());
+        if (ascii) {
+            record.text_length = text.text.size();
+        } else {
+            record.itxt_length = text.text.size();
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool Encode(SaveFile& file, const Picture& picture, std::span<const PngText> texts) {
+    std::vector<png_text> records = TextRecords(texts);
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
         palette[i] =
@@ -56,17 +82,18 @@ bool Encode(SaveFile& file, const Picture& picture) {
             const Picture& p = *static_cast<const Picture*>(image);
             return p.pixels.data() + size_t(y) * size_t(p.width);
         },
-        &picture);
+        &picture, records.data(), int(records.size()));
 }
 
-bool Encode(SaveFile& file, const RgbPicture& picture) {
+bool Encode(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {
+    std::vector<png_text> records = TextRecords(texts);
     return Encode(
         file, picture.width, picture.height, nullptr,
         [](const void* image, int y) {
             const RgbPicture& p = *static_cast<const RgbPicture*>(image);
             return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
         },
-        &picture);
+        &picture, records.data(), int(records.size()));
 }
 
 template <typename Image>
@@ -76,7 +103,7 @@ bool WriteFile(const std::string& path, const Image& picture) {
         return false;
     }
     // A picture that could not be encoded is dropped with its temporary.
-    return Encode(file, picture) && file.Commit();
+    return Encode(file, picture, {}) && file.Commit();
 }
 
 }  // namespace
@@ -84,5 +111,13 @@ bool WriteFile(const std::string& path, const Image& picture) {
 bool WritePng(const std::string& path, const Picture& picture) { return WriteFile(path, picture); }
 
 bool WritePng(const std::string& path, const RgbPicture& picture) { return WriteFile(path, picture); }
+
+bool EncodePng(SaveFile& file, const Picture& picture, std::span<const PngText> texts) {
+    return Encode(file, picture, texts);
+}
+
+bool EncodePng(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {
+    return Encode(file, picture, texts);
+}
 
 }  // namespace platform::video

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/video/video.h"
+
+namespace platform {
+class SaveFile;
+}
 
 namespace platform::video {
 
@@ -21,5 +26,17 @@ struct RgbPicture {
 };
 
 [[nodiscard]] bool WritePng(const std::string& path, const RgbPicture& picture);
+
+// A text chunk of a PNG: a keyword ("Software", "Comment") and its text,
+// as tEXt when the text is ASCII, else as uncompressed UTF-8 iTXt.
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+
+// The picture with the text chunks into an opened save, which the caller
+// commits; false when it cannot be encoded.
+[[nodiscard]] bool EncodePng(SaveFile& file, const Picture& picture, std::span<const PngText> texts);
+[[nodiscard]] bool EncodePng(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts);
 
 }  // namespace platform::video

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/text_file.h"
 #include "platform/host/file_io.h"
+#include "platform/save_file.h"
 
 namespace {
 
@@ -246,9 +247,10 @@ TEST_F(FileTest, SavesReplaceOnlyRegularFiles) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
-    const std::string debris = cFolder + "/.~pendulum-" + std::to_string(child) + "-7";
+    const std::string debris = cFolder + "/" + platform::TemporaryName(child, 7);
+    const std::string live = cFolder + "/" + platform::TemporaryName(1, 1);
     PutFile(debris, "debris");
-    PutFile(cFolder + "/.~pendulum-1-1", "of a live process");
+    PutFile(live, "of a live process");
 
     struct Case {
         const char* name;
@@ -269,7 +271,7 @@ TEST_F(FileTest, SavesReplaceOnlyRegularFiles) {
     EXPECT_TRUE(fs::is_symlink(cFolder + "/DANGLE.PAR"));
     EXPECT_FALSE(fs::exists(cFolder + "/DATA/GONE.PAR"));
     EXPECT_FALSE(fs::exists(debris));
-    EXPECT_TRUE(fs::exists(cFolder + "/.~pendulum-1-1"));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 TEST_F(FileTest, UntypedBlocksSeekAndSize) {

@@ -103,7 +103,10 @@ TEST_F(RuntimeTest, CommandLineOptions) {
         {{"--headless", "--script", "s.txt", "--max-ticks", "50", "--snap-dir", "out"}, nullptr},
         {{"--drive", "d=/tmp", "--printer", "none", "--no-mouse", "--heap", "1000"}, nullptr},
         {{"--clock", "2026-01-01T08:00:00"}, nullptr},
-        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--scale=3", "--mono", "--", }, nullptr},
+        {{"--frobnicate"}, "unknown option '--frobnicate' (see pendulum --help)"},
+        {{"--scael", "3"}, "unknown option '--scael'; did you mean '--scale'?"},
+        {{"--mono=yes"}, "--mono takes no value"},
         {{"--speed", "fast"}, "--speed needs"},
         {{"--scale", "0"}, "--scale needs"},
         {{"--scale"}, "--scale needs"},
@@ -113,7 +116,8 @@ TEST_F(RuntimeTest, CommandLineOptions) {
     };
     for (const Case& c : cases) {
         bool help = false;
-        auto error = platform::ParseOptions(c.words, help);
+        bool version = false;
+        auto error = platform::ParseOptions(c.words, help, version);
         if (c.error == nullptr) {
             EXPECT_FALSE(error) << *error;
         } else {
@@ -122,14 +126,20 @@ TEST_F(RuntimeTest, CommandLineOptions) {
         }
     }
     bool help = false;
-    ASSERT_FALSE(platform::ParseOptions({"--speed", "max", "--drive", "d=/data"}, help));
+    bool version = false;
+    ASSERT_FALSE(platform::ParseOptions({"--speed", "max", "--drive", "d=/data"}, help, version));
     EXPECT_EQ(platform::Options().speed, 0);
     EXPECT_EQ(platform::Options().drives.at(0).first, 'D');
     EXPECT_EQ(platform::Options().drives.at(0).second, "/data");
-    ASSERT_FALSE(platform::ParseOptions({"--speed", "real"}, help));
+    // Words after "--" are no options, whatever they look like.
+    ASSERT_FALSE(platform::ParseOptions({"word", "--mono", "--", "--scale"}, help, version));
+    EXPECT_EQ(platform::Options().arguments, (std::vector<std::string>{"word", "--scale"}));
+    ASSERT_FALSE(platform::ParseOptions({"--speed=real"}, help, version));
     EXPECT_EQ(platform::Options().speed, -1);
-    ASSERT_FALSE(platform::ParseOptions({"--help"}, help));
+    ASSERT_FALSE(platform::ParseOptions({"--help"}, help, version));
     EXPECT_TRUE(help);
+    ASSERT_FALSE(platform::ParseOptions({"--version"}, help, version));
+    EXPECT_TRUE(version);
     // One line per option in the help text.
     const std::string text = platform::HelpText();
     for (const char* option : {"--scale", "--speed", "--mono", "--heap", "--clock", "--drive", "--printer",

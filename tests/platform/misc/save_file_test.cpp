@@ -2,6 +2,8 @@
 // left behind.
 #include "platform/save_file.h"
 
+#include "platform/host/file_io.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,19 +107,79 @@ TEST_F(SaveFileTest, DashIsStandardOutput) {
     EXPECT_TRUE(stdoutName);
 }
 
-// Temporaries of processes that have ended are removed when the folder is
-// next written; those of a live process and other hidden files stay.
+// Temporaries of this host's processes that have ended are removed when the
+// folder is next written; those of a live process, of another host, of
+// another user (even for root) and other hidden files stay.
 TEST_F(SaveFileTest, DebrisOfEndedProcessesIsRemoved) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
-    const std::string ended = ".~pendulum-" + std::to_string(child) + "-3";
+    const std::string ended = platform::TemporaryName(child, 3);
+    const std::string live = platform::TemporaryName(1, 1);
+    const std::string elsewhere = ".~pendulum-another.host-" + std::to_string(child) + "-3";
+    const std::string others = platform::TemporaryName(child, 4);
     Put(folder / ended, "debris");
-    Put(folder / ".~pendulum-1-1", "of a live process");
+    Put(folder / live, "of a live process");
+    Put(folder / elsewhere, "of another machine");
     Put(folder / ".~pendulum-x-1", "not one of ours");
+    Put(folder / others, "another user's");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((folder / others).c_str(), 12345, 12345), 0);
+    }
     ASSERT_TRUE(Save((folder / "out.csv").string(), "x"));
-    EXPECT_EQ(Names(folder), ".~pendulum-1-1|.~pendulum-x-1|out.csv");
+    EXPECT_FALSE(fs::exists(folder / ended));
+    EXPECT_EQ(fs::exists(folder / others), root);
+    for (const std::string& kept : {live, elsewhere, std::string(".~pendulum-x-1"), std::string("out.csv")}) {
+        EXPECT_TRUE(fs::exists(folder / kept)) << kept;
+    }
+}
+
+// A link in a shared sticky folder is followed only when it belongs to the
+// user or to the folder's owner; any other is refused with the reason, and
+// what it points at stays untouched, a missing name not made.
+TEST_F(SaveFileTest, PlantedLinksInStickyFoldersAreNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to give the links other owners";
+    }
+    const fs::path shared = folder / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    Put(folder / "important", "precious");
+    struct Case {
+        const char* link;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"planted.csv", 12345, 0, false}, Case{"mine.csv", 0, 12345, true},
+                          Case{"folders.csv", 12345, 12345, true}}) {
+        SCOPED_TRACE(c.link);
+        Put(folder / "important", "precious");
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        const fs::path link = shared / c.link;
+        fs::create_symlink(folder / "important", link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        platform::SaveFile file;
+        const bool opened = file.Open(link.string());
+        EXPECT_EQ(opened, c.followed);
+        if (opened) {
+            file.Write("new", 3);
+            EXPECT_TRUE(file.Commit());
+        } else {
+            EXPECT_EQ(file.Error(), EACCES);
+            EXPECT_NE(file.Reason().find("a link of another user in a shared sticky folder"), std::string::npos);
+        }
+        EXPECT_EQ(Bytes(folder / "important"), c.followed ? "new" : "precious");
+        fs::remove(link);
+    }
+    // A planted link to a missing name makes nothing.
+    fs::create_symlink(folder / "missing", shared / "dangling.csv");
+    ASSERT_EQ(::lchown((shared / "dangling.csv").c_str(), 12345, 0), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+    EXPECT_FALSE(Save((shared / "dangling.csv").string(), "x"));
+    EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 // A save that is not committed leaves nothing and keeps the old file; one
@@ -134,6 +196,29 @@ TEST_F(SaveFileTest, UncommittedAndImpossibleSaves) {
     platform::SaveFile file;
     EXPECT_FALSE(file.Open((folder / "no" / "such" / "folder.csv").string()));
     EXPECT_FALSE(file.Open(folder.string()));
+}
+
+// A host fault at any step of a save fails it with the host's error, keeps
+// the old file whole and leaves no temporary.
+TEST_F(SaveFileTest, HostFaultsKeepTheOldFile) {
+    using platform::host::FileCall;
+    for (const auto& [call, errorNumber] : {std::pair{FileCall::Open, EMFILE}, std::pair{FileCall::Write, ENOSPC},
+                                            std::pair{FileCall::Sync, EIO}, std::pair{FileCall::Rename, EXDEV}}) {
+        SCOPED_TRACE(int(call));
+        Put(folder / "keep.csv", "old");
+        platform::host::InjectFault(call, errorNumber);
+        platform::SaveFile file;
+        const bool opened = file.Open((folder / "keep.csv").string());
+        if (opened) {
+            file.Write("new", 3);
+            EXPECT_FALSE(file.Commit());
+        }
+        platform::host::ClearFaults();
+        EXPECT_EQ(opened, call != FileCall::Open);
+        EXPECT_EQ(file.Error(), errorNumber);
+        EXPECT_EQ(Bytes(folder / "keep.csv"), "old");
+        EXPECT_EQ(Names(folder), "keep.csv");
+    }
 }
 
 }  // namespace

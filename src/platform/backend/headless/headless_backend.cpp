@@ -12,6 +12,7 @@
 #include "platform/console/poll.h"
 #include "platform/dos/runtime.h"
 #include "platform/mouse/mouse_device.h"
+#include "platform/host/file_io.h"
 #include "platform/save_file.h"
 #include "platform/video/png_file.h"
 #include "platform/video/video.h"
@@ -168,6 +169,7 @@ void HeadlessBackend::Tick() {
 }
 
 void HeadlessBackend::TakeSnapshot(const std::string& name, int line) {
+    const host::FaultsSuspended unfailing;
     std::error_code error;
     std::filesystem::create_directories(snapDir_, error);
     const std::string base = (std::filesystem::path(snapDir_) / name).string();
