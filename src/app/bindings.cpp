@@ -12,6 +12,7 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 
 namespace app {
 namespace {
@@ -71,7 +72,7 @@ bool StartAllowed(const DialogVariables& v) {
 }  // namespace
 
 void BindMaskFields() {
-    masks::LoadMaskCatalog("ZELTA");
+    masks::LoadMaskCatalog(platform::language::DataFileName("ZELTA"));
 
     // The parameter mask binds the inner, then the outer pendulum's mass and
     // length before the angles and velocities.

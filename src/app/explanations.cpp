@@ -14,6 +14,7 @@
 #include "input/text_viewer.h"
 #include "model/trig.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
 
 namespace app {
 namespace {
@@ -26,22 +27,35 @@ struct PlacedText {
     int16_t colour;
 };
 
+using platform::language::TextId;
+
+// The words of the screen, in the language of the screens.
+struct PlacedWords {
+    double x, y;
+    TextId text;
+    int16_t colour;
+};
+
+constexpr PlacedWords kGeometryWords[] = {
+    {12, 22, TextId::GeometryTitle, 0},
+    {12, 50, TextId::Geometry1, 0},
+    {12, 60, TextId::Geometry2, 0},
+    {12, 75, TextId::Geometry3, 0},
+    {12, 85, TextId::Geometry4, 0},
+    {12, 95, TextId::Geometry5, 0},
+    {12, 105, TextId::Geometry6, 0},
+    {12, 115, TextId::Geometry7, 0},
+    {12, 125, TextId::Geometry8, 0},
+    {12, 150, TextId::GeometryImportant, 12},
+    {12, 165, TextId::Geometry9, 0},
+    {12, 175, TextId::Geometry10, 0},
+    {12, 185, TextId::Geometry11, 0},
+    {12, 195, TextId::Geometry12, 0},
+    {100, 300, TextId::GeometryContinue, 4},
+};
+
+// The names of the quantities, the same in every language.
 constexpr PlacedText kGeometryTexts[] = {
-    {12, 22, "Geometry of the Double Pendulum", 0},
-    {12, 50, "The Double Pendulum consists of an inner ", 0},
-    {12, 60, "Pendulum and an outer one.", 0},
-    {12, 75, "In Menu Item \"Change Parameters\"", 0},
-    {12, 85, "Lengths,", 0},
-    {12, 95, "Masses,", 0},
-    {12, 105, "Starting Angles", 0},
-    {12, 115, "and angular velocities", 0},
-    {12, 125, "can be changed.", 0},
-    {12, 150, "  IMPORTANT:", 12},
-    {12, 165, "- This is a mathematical", 0},
-    {12, 175, "  Double Pendulum", 0},
-    {12, 185, "- Both angles are measured with respect to the", 0},
-    {12, 195, "  vertical direction", 0},
-    {100, 300, "PRESS ANY KEY TO CONTINUE", 4},
     {450, 50, "l1", 1},
     {550, 125, "l2", 4},
     {500, 90, "m1", 1},
@@ -76,6 +90,9 @@ void ShowGeometry() {
     draw::ClearScreen();
     // The bar reaches below the 350-pixel screen; the library clips it.
     draw::FillBar(0, 0, 639, 399, kLightGrey);
+    for (const PlacedWords& t : kGeometryWords) {
+        draw::DrawText(t.x, t.y, platform::language::Text(t.text), t.colour);
+    }
     for (const PlacedText& t : kGeometryTexts) {
         draw::DrawText(t.x, t.y, t.text, t.colour);
     }
@@ -104,16 +121,17 @@ void ShowInfoText() {
     con::GotoXY(2, 1);
     // Positions 0 are refused by the console: the viewer keeps the cursor
     // set here for its messages and uses the whole screen, 25 lines at a time.
-    input::ViewTextFile(1, 600, 0, 0, 80, 24, 0, kLightGrey, "ZELTA.INF");
+    input::ViewTextFile(1, 600, 0, 0, 80, 24, 0, kLightGrey, platform::language::DataFileName("ZELTA.INF"));
     con::TextColor(15);
     con::TextBackground(0);
     con::ClrScr();
 }
 
 void SetViewerMessages() {
-    input::viewerMessages.loadingMessage = "Data loaded";
-    input::viewerMessages.tooLargeMessage = "Insufficient memory, file too large";
-    input::viewerMessages.notFoundMessage = "File not found";
+    using platform::language::Text;
+    input::viewerMessages.loadingMessage = Text(TextId::DataLoaded);
+    input::viewerMessages.tooLargeMessage = Text(TextId::FileTooLarge);
+    input::viewerMessages.notFoundMessage = Text(TextId::FileNotFound);
 }
 
 }  // namespace app

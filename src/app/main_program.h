@@ -3,6 +3,8 @@
 // the screen however the program ends.
 #pragma once
 
+#include <string_view>
+
 namespace app {
 
 // The whole program; ends the process with exit code 0 once the leave
@@ -13,8 +15,9 @@ namespace app {
 void InitModules();
 // The start-up values of every module's records; installs the exit procedure.
 void SetDefaults();
-// The title mask until a key; keys typed ahead are discarded.
-void ShowTitle();
+// The title mask until a key; keys typed ahead are discarded. A message
+// (a link that was refused) shows above the status line; empty for none.
+void ShowTitle(std::string_view message);
 // Run at every end of the process: floating-point exceptions unmasked, the
 // graphics library closed, the text attribute of the start restored, the
 // screen cleared.

@@ -2,6 +2,7 @@
 #include "app/menus.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/bindings.h"
 #include "app/explanations.h"
@@ -13,6 +14,8 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
+#include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/chaos_views.h"
 #include "views/run_loop.h"
@@ -40,6 +43,8 @@ void RunPoincareView() {
     }
 }
 
+std::string noticeOverNextMenu;
+
 // The main menu with its values, under a submenu after a screen that
 // replaced the text screen.
 void RedrawMainMenu() {
@@ -49,8 +54,14 @@ void RedrawMainMenu() {
 
 }  // namespace
 
+void NoticeOverNextMenu(std::string_view text) { noticeOverNextMenu = text; }
+
 void RunMenuMask(std::string_view name) {
     masks::ShowMask(name);
+    if (!noticeOverNextMenu.empty()) {
+        platform::video::ShowNotice(noticeOverNextMenu);
+        noticeOverNextMenu.clear();
+    }
     masks::StartMaskRun();
     for (;;) {
         const masks::MaskStepResult step = masks::MaskStep();
@@ -148,7 +159,7 @@ void ExplanationsMenu() {
 }
 
 void LeaveQuestion() {
-    masks::ShowMessageBox("Leave Program (y/n) ?");
+    masks::ShowMessageBox(platform::language::Text(platform::language::TextId::LeaveQuestion));
     const uint8_t key = input::ReadUpperKey();
     // An extended key is a no as well; its scan code is read here so that it
     // does not reach the main menu as a character of its own.

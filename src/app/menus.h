@@ -11,6 +11,9 @@ namespace app {
 // pressed; MaskFieldNo then holds the chosen field, 6 (leave) after Escape.
 // The screen is not saved around it.
 void RunMenuMask(std::string_view name);
+// A notice (platform::video::ShowNotice) for the menu shown next: the menu
+// would draw over one shown now.
+void NoticeOverNextMenu(std::string_view text);
 
 // Runs the main menu until the leave question is answered yes.
 void MainLoop();

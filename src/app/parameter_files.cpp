@@ -3,13 +3,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "app/menus.h"
 #include "filesel/file_selector_text.h"
 #include "masks/file_error_box.h"
 #include "model/state.h"
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 
 namespace app {
 namespace {
@@ -83,7 +86,7 @@ int WriteParameterFile(std::string_view path) {
 }
 
 void LoadParameters() {
-    while (ChooseFile("Load Parameters")) {
+    while (ChooseFile(platform::language::Text(platform::language::TextId::LoadParameters))) {
         const int error = ReadParameterFile(model::fileName.view());
         if (error == 0) {
             return;
@@ -93,12 +96,14 @@ void LoadParameters() {
 }
 
 void SaveParameters() {
-    while (ChooseFile("Save Parameters")) {
+    while (ChooseFile(platform::language::Text(platform::language::TextId::SaveParameters))) {
         platform::String79 name = dos::PathWithoutExtension(model::fileName.view());
         name += ".par";
         model::fileName = name;
         const int error = WriteParameterFile(model::fileName.view());
         if (error == 0) {
+            NoticeOverNextMenu(platform::language::Text(platform::language::TextId::ParametersSaved,
+                                                        {dos::FExpand(model::fileName.view())}));
             return;
         }
         masks::ShowFileError(masks::FileAction::Save, model::fileName.view(), error);

@@ -13,6 +13,7 @@
 #include "input/key_input.h"
 #include "platform/graph/graph.h"
 #include "platform/heap/heap.h"
+#include "platform/language/language.h"
 
 namespace filesel {
 namespace {
@@ -24,9 +25,12 @@ SelectorMemory graphicsMemory;
 
 constexpr int kHeight = 132;
 constexpr int kMaxCols = 4;
-constexpr std::string_view kLabel = "Datei/Pfad:";
-constexpr std::string_view kListHelp = "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc";
-constexpr std::string_view kEntryHelp = "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc";
+// The label of the path field, in the language of the screens; the field
+// starts after the cells of the longest label.
+std::string_view Label() { return platform::language::Text(platform::language::TextId::FilePathLabel); }
+constexpr int kLabelCells = 11;
+std::string_view ListHelp() { return platform::language::Text(platform::language::TextId::ListHelp); }
+std::string_view EntryHelp() { return platform::language::Text(platform::language::TextId::EntryHelp); }
 constexpr int kFieldBaseline = 115;
 
 struct WindowGeometry {
@@ -78,10 +82,10 @@ public:
         graph::Bar(2, 6, width - 6, 16);
         graph::SetColor(colours_.text);
         graph::OutTextXY((width - 8 * int(cut.size()) - 4) / 2, 16, cut);
-        if (window_.cols > 1) TextOnBar(4, kFieldBaseline, kLabel, 1, colours_.text, colours_.background);
+        if (window_.cols > 1) TextOnBar(4, kFieldBaseline, Label(), 1, colours_.text, colours_.background);
     }
 
-    int PathFieldWidth() const override { return window_.cols > 1 ? 14 * window_.cols - int(kLabel.size()) + 2 : 16; }
+    int PathFieldWidth() const override { return window_.cols > 1 ? 14 * window_.cols - kLabelCells + 2 : 16; }
 
     void DrawSlot(int slot, std::string_view name, SlotLook look, bool underCursor) override {
         const bool dir = look == SlotLook::Directory;
@@ -117,7 +121,7 @@ public:
         graph::SetColor(colours_.text);
         graph::Line(0, 130, width - 6, 130);
         graph::Line(0, 132, width - 6, 132);
-        const std::string_view text = help == HelpText::List ? kListHelp : kEntryHelp;
+        const std::string_view text = help == HelpText::List ? ListHelp() : EntryHelp();
         const int length = int(text.size());
         if (8 * length <= width - 6) {
             TextOnBar((width - 8 * length - 6) / 2, 132, text, 1, colours_.text, colours_.helpBackground);
@@ -163,7 +167,7 @@ private:
         return offset >= 0 && offset < 11 * kRowsPerColumn ? offset / 11 : -1;
     }
 
-    int FieldX() const { return window_.cols > 1 ? 8 * int(kLabel.size()) + 12 : 12; }
+    int FieldX() const { return window_.cols > 1 ? 8 * kLabelCells + 12 : 12; }
 
     // A text of n characters at (x, y) with margin m lies on the bar from
     // (x - m - 1, y - 10) to (x + 8n + m - 1, y); its baseline is y.

@@ -13,6 +13,7 @@
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
 #include "platform/heap/heap.h"
+#include "platform/language/language.h"
 #include "platform/video/video.h"
 
 namespace filesel {
@@ -27,9 +28,11 @@ SelectorMemory textMemory;
 constexpr int kHeight = 13;
 constexpr int kMaxCols = 5;
 constexpr int kLabelChars = 11;
-constexpr std::string_view kLabel = "Datei/Pfad:";
-constexpr std::string_view kListHelp = "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc";
-constexpr std::string_view kEntryHelp = "\x1A,\x1B,Home,End,Ins,Del,BkSpace,Enter,Esc";
+// The label of the path field, in the language of the screens; the field
+// starts after kLabelChars cells, the longest label's.
+std::string_view Label() { return platform::language::Text(platform::language::TextId::FilePathLabel); }
+std::string_view ListHelp() { return platform::language::Text(platform::language::TextId::ListHelp); }
+std::string_view EntryHelp() { return platform::language::Text(platform::language::TextId::EntryHelp); }
 
 constexpr uint8_t kFrame = 0x70, kTitle = 0x60, kHelp = 0x30;
 constexpr uint8_t kFile = 0x70, kDirectory = 0x7F, kFileCursor = 0x07, kDirectoryCursor = 0x0F;
@@ -79,11 +82,11 @@ public:
 
         const std::string_view cut = title.substr(0, std::min(title.size(), size_t(width_ - 4)));
         Put((width_ - int(cut.size())) / 2 + 1, 2, kTitle, cut);
-        Put(2, 12, kFrame, kLabel.substr(0, kLabelChars));
+        Put(2, 12, kFrame, Label().substr(0, kLabelChars));
         DrawHelp(HelpText::List);
     }
 
-    int PathFieldWidth() const override { return 14 * cols_ + 1 - int(kLabel.size()); }
+    int PathFieldWidth() const override { return 14 * cols_ + 1 - kLabelChars; }
 
     void DrawSlot(int slot, std::string_view name, SlotLook look, bool underCursor) override {
         const bool dir = look == SlotLook::Directory;
@@ -108,7 +111,7 @@ public:
 
     void DrawHelp(HelpText help) override {
         Put(1, 13, kFrame, kDoubleUpRight + std::string(size_t(width_ - 2), kDoubleHorizontal) + kDoubleUpLeft);
-        const std::string_view text = help == HelpText::List ? kListHelp : kEntryHelp;
+        const std::string_view text = help == HelpText::List ? ListHelp() : EntryHelp();
         if (int(text.size()) > width_ - 2) return;
         Put((width_ - int(text.size()) - 2) / 2 + 1, 13, kHelp, " " + std::string(text) + " ");
     }
@@ -139,7 +142,7 @@ public:
     }
 
 private:
-    int FieldColumn() const { return int(kLabel.size()) + 3; }
+    int FieldColumn() const { return kLabelChars + 3; }
 
     std::string ColumnRule(char tee) const {
         std::string rule = {kTeeRight, kSingleHorizontal, kSingleHorizontal, kSingleHorizontal};

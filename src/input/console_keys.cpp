@@ -5,6 +5,7 @@
 
 #include "input/key_input.h"
 #include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "platform/video/notice.h"
 
 namespace input {
@@ -13,14 +14,28 @@ namespace con = platform::console;
 namespace {
 
 PendingKeys runKeys;
+PressKeyLookup pressKeyLookup = nullptr;
+std::pair<int, int> lastRunPress;
 
 void PollPointerKeys() {
     if (platform::mouse::detail::pointerEventCount == 0 || !Pointing()) return;
     using Kind = PointerEvent::Kind;
     while (auto event = platform::mouse::PopPointerEvent()) {
         if (event->kind == Kind::Press && event->button == 0) {
-            runKeys.push(' ');
-        } else if (event->kind == Kind::Press && event->button == 1) {
+            lastRunPress = {event->x, event->y};
+            const std::optional<con::Key> key = pressKeyLookup ? pressKeyLookup(event->x, event->y) : std::nullopt;
+            if (!key) {
+                runKeys.push(' ');
+            } else if (!key->extended) {
+                runKeys.push(key->code);
+            } else {
+                // As if typed: a key that acts the moment it is pressed
+                // (the link key) acts so from a tap too.
+                con::PushKey(con::ExtendedKey(key->code));
+            }
+            return;
+        }
+        if (event->kind == Kind::Press && event->button == 1) {
             runKeys.push(con::ctrl::kEscape);
         } else if (event->kind == Kind::Wheel) {
             for (int step = 0; step < std::abs(event->wheel); ++step) {
@@ -69,6 +84,10 @@ uint8_t ReadUpperRunKey() {
     const con::Key read = ReadRunKey();
     return read.extended ? 0 : UpperKey(read.code);
 }
+
+void SetPressKeyLookup(PressKeyLookup lookup) { pressKeyLookup = lookup; }
+
+std::pair<int, int> LastRunPress() { return lastRunPress; }
 
 void DropRunKeys() {
     runKeys = PendingKeys{};

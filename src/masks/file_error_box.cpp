@@ -5,11 +5,14 @@
 #include "platform/dos/find.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 
 namespace masks {
 namespace {
 
 namespace dos = platform::dos;
+using platform::language::Text;
+using platform::language::TextId;
 
 // Room in the box, less a few cells so that the cursor waits after the text.
 constexpr size_t kTextRoom = 62;
@@ -25,37 +28,37 @@ bool FolderExists(std::string_view path) {
 std::string FileErrorReason(std::string_view path, int ioCode) {
     switch (ioCode) {
     case dos::kFileNotFound:
-        return "File not found";
+        return std::string(Text(TextId::FileNotFound));
     case dos::kPathNotFound:
-        return FolderExists(path) ? "Invalid file name" : "Path not found";
+        return FolderExists(path) ? std::string(Text(TextId::InvalidFileName)) : std::string(Text(TextId::PathNotFound));
     case dos::kTooManyOpenFiles:
-        return "Too many open files";
+        return std::string(Text(TextId::TooManyOpenFiles));
     case dos::kAccessDenied:
-        return "Access denied";
+        return std::string(Text(TextId::AccessDenied));
     case dos::kInvalidDrive:
-        return "Invalid drive";
+        return std::string(Text(TextId::InvalidDrive));
     case dos::kDiskReadError:
-        return "File too short";
+        return std::string(Text(TextId::FileTooShort));
     case dos::kDiskWriteError:
-        return "Disk full";
+        return std::string(Text(TextId::DiskFull));
     case dos::kDriveNotReady:
-        return "Drive not ready";
+        return std::string(Text(TextId::DriveNotReady));
     case dos::kDeviceWriteFault:
-        return "Device write fault";
+        return std::string(Text(TextId::DeviceWriteFault));
     default:
-        return "DOS error " + std::to_string(ioCode);
+        return Text(TextId::DosError, {std::to_string(ioCode)});
     }
 }
 
 std::string FileErrorText(FileAction action, std::string_view path, int ioCode) {
-    const std::string verb = action == FileAction::Load ? "Cannot load " : "Cannot save ";
+    const TextId verb = action == FileAction::Load ? TextId::CannotLoad : TextId::CannotSave;
     const std::string reason = ": " + FileErrorReason(path, ioCode);
     std::string name(path);
-    const size_t room = kTextRoom - verb.size() - reason.size();
+    const size_t room = kTextRoom - Text(verb, {""}).size() - reason.size();
     if (name.size() > room) {
         name = "..." + name.substr(name.size() - (room - 3));
     }
-    return verb + name + reason;
+    return Text(verb, {name}) + reason;
 }
 
 void ShowFileError(FileAction action, std::string_view path, int ioCode) {

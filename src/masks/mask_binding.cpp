@@ -7,6 +7,7 @@
 #include "masks/mask_loader.h"
 #include "masks/mask_run.h"
 #include "masks/screen_stack.h"
+#include "platform/language/language.h"
 
 namespace masks {
 namespace {
@@ -31,7 +32,7 @@ void SelectMask(std::string_view name) {
         }
     }
     if (!found) {
-        ShowErrorBox("Programmfehler, Maske \"" + std::string(name) + "\" nicht vorhanden");
+        ShowErrorBox(platform::language::Text(platform::language::TextId::MaskMissing, {name}));
         mask = m.currentMask;  // once around the ring: the mask from before
     }
     m.currentMask = mask;
@@ -58,7 +59,8 @@ bool SetCurrentField(int16_t number) {
         }
     }
     const std::string maskName = m.currentMask != nullptr ? m.currentMask->name.str() : std::string();
-    ShowErrorBox("Feld Nr. " + std::to_string(number) + " in Maske \"" + maskName + "\" nicht enthalten");
+    ShowErrorBox(
+        platform::language::Text(platform::language::TextId::FieldMissing, {maskName, std::to_string(number)}));
     return false;
 }
 

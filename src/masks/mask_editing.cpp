@@ -20,6 +20,7 @@
 #include "masks/mask_display.h"
 #include "masks/mask_format.h"
 #include "platform/console/console.h"
+#include "platform/language/language.h"
 #include "platform/video/video.h"
 
 namespace masks {
@@ -185,7 +186,8 @@ std::optional<double> EnterNumber(const NumberField& field, const std::string& o
         if (value && *value >= minimum && *value <= maximum) {
             return value;
         }
-        const std::string reason = value ? "Value must be between " + limits : std::string("Not a number");
+        const std::string reason =
+            value ? limits : std::string(platform::language::Text(platform::language::TextId::NotANumber));
         if (RefuseEntry(field, oldText, reason)) {
             return std::nullopt;
         }
@@ -320,7 +322,8 @@ void EditInteger(int column, int row, int width, int minimum, int maximum, int16
     // The field's limits within what the variable holds.
     const int low = std::max(minimum, int(INT16_MIN)), high = std::min(maximum, int(INT16_MAX));
     const NumberField field{column, row, width, '_', kIntegerChars};
-    const std::string limits = std::to_string(low) + " and " + std::to_string(high);
+    const std::string limits = platform::language::Text(platform::language::TextId::ValueBetween,
+                                                        {std::to_string(low), std::to_string(high)});
     const auto parse = [](std::string_view text) -> std::optional<double> {
         if (const auto value = ParseInteger16(text)) {
             return *value;
@@ -338,7 +341,8 @@ void EditInteger(int column, int row, int width, int minimum, int maximum, int16
 
 void EditReal(int column, int row, int width, int decimals, double minimum, double maximum, double& variable) {
     const NumberField field{column, row, width, '.', kRealChars};
-    const std::string limits = ShortestText(minimum) + " and " + ShortestText(maximum);
+    const std::string limits = platform::language::Text(platform::language::TextId::ValueBetween,
+                                                        {ShortestText(minimum), ShortestText(maximum)});
     const std::string oldText = FormatReal(variable, width, decimals);
     if (const auto value = EnterNumber(field, oldText, ParseReal, minimum, maximum, limits)) {
         variable = *value;

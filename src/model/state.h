@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/language/language.h"
 #include "platform/short_string.h"
 
 namespace model {
@@ -80,17 +81,18 @@ enum class IntegrationMethod : std::int16_t {
 };
 
 // The display name of a method, as the main menu and the comparison view
-// show it.
-constexpr std::string_view MethodName(IntegrationMethod method) {
+// show it, in the language of the screens.
+inline std::string_view MethodName(IntegrationMethod method) {
+    using platform::language::Text, platform::language::TextId;
     switch (method) {
     case IntegrationMethod::Euler:
-        return "Euler Method";
+        return Text(TextId::MethodEuler);
     case IntegrationMethod::Leapfrog:
-        return "Leapfrog Method";
+        return Text(TextId::MethodLeapfrog);
     case IntegrationMethod::RungeKuttaSimple:
-        return "Runge-Kutta (simple)";
+        return Text(TextId::MethodRungeKutta);
     case IntegrationMethod::RungeKuttaAdapted:
-        return "Runge-Kutta (adapted)";
+        return Text(TextId::MethodAdapted);
     }
     return {};
 }

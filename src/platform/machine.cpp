@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -24,9 +25,11 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
+#include "platform/dos/user_folder.h"
 #include "platform/fpu/fpu.h"
 #include "platform/graph/modes.h"
 #include "platform/heap/heap.h"
+#include "platform/language/language.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/printer/printer.h"
@@ -49,7 +52,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--heap BYTES", "memory the program may use (default 450000)"},
     {"--clock YYYY-MM-DDTHH:MM:SS", "start the clock at this date and time"},
     {"--drive X=FOLDER", "make FOLDER drive X: (C: is the start folder, Z: the program's)"},
+    {"--user-drive", "drive C: is $XDG_DOCUMENTS_DIR/Pendulum, else ~/Pendulum (made when missing)"},
     {"--printer FOLDER|\"|COMMAND ARGS\"|none", "where print jobs go (default hardcopy/ in drive C:)"},
+    {"--state LINK", "start with the state of a link: values as in m1=2&phi=120&method=rk4, and view=NAME"},
+    {"--lang en|de", "the language of the screens (default from the locale: German for de, else English)"},
     {"--no-mouse", "behave as if no mouse driver were installed"},
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
@@ -135,6 +141,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
             } else {
                 options.drives.emplace_back(char(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2));
             }
+        } else if (word == "--user-drive") {
+            options.userDrive = true;
+        } else if (word == "--state") {
+            if (line.Text(options.state) && options.state.empty()) line.Fail("--state needs a link such as m1=2&phi=120");
+        } else if (word == "--lang") {
+            if (const auto choice = line.Choice({"en", "de"})) options.language = *choice == 0 ? "en" : "de";
         } else if (word == "--printer") {
             line.Text(options.printer);
         } else {
@@ -173,8 +185,21 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
                      Options().arguments.front().c_str());
         return 2;
     }
-    const MachineOptions& options = Options();
+    MachineOptions& options = Options();
+    // A --drive C= given as well takes precedence: it comes later.
+    if (options.userDrive) {
+        const dos::UserFolder folder = dos::MakeUserFolder();
+        if (!folder.error.empty()) {
+            std::fprintf(stderr, "pendulum: %s\n", folder.error.c_str());
+            return 2;
+        }
+        options.drives.insert(options.drives.begin(), {'C', folder.path});
+    }
     ResetMachine();
+    language::SetLanguage(options.language.empty() ? language::LanguageOfLocale(std::getenv("LC_ALL"),
+                                                                                std::getenv("LC_MESSAGES"),
+                                                                                std::getenv("LANG"))
+                                                   : *language::ParseLanguage(options.language));
     if (auto error = dos::StartDos(options.drives)) {
         std::fprintf(stderr, "pendulum: %s\n", error->c_str());
         return 2;
@@ -229,6 +254,7 @@ void ResetMachine() {
     mouse::ResetDriver();
     dos::exitProc = nullptr;
     dos::ResetDos();
+    language::SetLanguage(language::Language::English);
     printer::ResetPrinter();
     (void)printer::Configure("", dos::DriveHostFolder('C') + "/hardcopy");
 }

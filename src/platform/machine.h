@@ -24,10 +24,13 @@ struct MachineOptions {
     size_t heapBytes = 450000;
     std::optional<clock::DateTime> clock;
     std::vector<std::pair<char, std::string>> drives;  // --drive X=FOLDER
+    bool userDrive = false;                            // --user-drive: C: is the per-user folder
     std::string printer;                               // empty: the spool folder hardcopy/ in C:
     bool noMouse = false;
     bool classicMouse = false;           // --mouse classic: motion gives cursor keys, no pointing
     std::vector<std::string> arguments;  // words that are not options
+    std::string state;                   // --state LINK: the start, parameters, method and view
+    std::string language;                // --lang en|de; empty: from the locale
 };
 
 MachineOptions& Options();

@@ -1,5 +1,6 @@
 // Picking initial conditions of the map energy, orbit colours, and the
 // boundary of the allowed region.
+#include "platform/language/language.h"
 #include "poincare/initial_conditions.h"
 
 #include <cmath>
@@ -55,14 +56,16 @@ model::PendulumState StateAt(double x, double y, const EnergyBalance& balance) {
     return state;
 }
 
-void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled) {
+void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled,
+                            std::optional<std::pair<int, int>> clicked) {
     // The map reads the keyboard only: a click made before the pick is not for it.
     input::DropMouseKeys();
-    draw::DrawText(kLabelX, kLabelRows[0], "New Initial Cond. : ", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[1], "Angle:           [Deg]", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[2], "Angular Velo-           ", kTextColour);
-    draw::DrawText(kLabelX, kLabelRows[3], "city :           [1/s]", kTextColour);
-    views::ShowStatus(" Selection <RETURN>,  Toggle Stepwidth <TAB>", kPromptColour);
+    using platform::language::Text, platform::language::TextId;
+    draw::DrawText(kLabelX, kLabelRows[0], Text(TextId::NewStartLabel), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[1], Text(TextId::AngleLabel), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[2], Text(TextId::VelocityLabel1), kTextColour);
+    draw::DrawText(kLabelX, kLabelRows[3], Text(TextId::VelocityLabel2), kTextColour);
+    views::ShowStatus(Text(TextId::PickHelp), kPromptColour);
 
     graphics::SetUserFrame({model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
                             model::PlotFrame::bottom, window.xMin, window.yMax, window.xMax, window.yMin});
@@ -75,7 +78,13 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
     graphics::UserPoint point = mapRun.pickPosition;
     EnergyBalance balance;
     do {
-        cancelled = !graphics::PickPoint(point, area, kCrosshairColour);
+        if (clicked) {
+            graphics::PixelToUser(int16_t(clicked->first), int16_t(clicked->second), point.x, point.y);
+            cancelled = false;
+            clicked.reset();
+        } else {
+            cancelled = !graphics::PickPoint(point, area, kCrosshairColour);
+        }
         mapRun.pickPosition = point;
         model::InitialConditions& ic = model::initialConditions;
         ic.phi0 = point.x;
@@ -84,7 +93,7 @@ void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window
         balance = BalanceAt(point.x, point.y);
         if (!balance.allowed() && !cancelled) {
             views::EraseStatus(58);
-            views::ShowStatus(" Initial Condition not allowed < Press any key >", kPromptColour);
+            views::ShowStatus(platform::language::Text(platform::language::TextId::StartNotAllowed), kPromptColour);
             input::WaitKeyAndFlush();
             views::EraseStatus(58);
         }
@@ -105,7 +114,7 @@ void ChooseOrbitColour(int16_t& colour) {
         colour = int16_t(colour % 10 + 1);
         return;
     }
-    views::ShowStatus(" Select Color   < F1 - F10 >", kPromptColour);
+    views::ShowStatus(platform::language::Text(platform::language::TextId::SelectColour), kPromptColour);
     views::EraseStatus(kColourKeyCells, 420);
     views::DrawColourKey();
     // There is no way out without a colour: every other key is ignored.

@@ -5,6 +5,9 @@
 // the boundary of the energetically allowed region.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <cstdint>
 
 #include "model/state.h"
@@ -37,8 +40,12 @@ model::PendulumState StateAt(double x, double y, const EnergyBalance& balance);
 // Crosshair choice of one allowed initial condition, from pickPosition on.
 // Escape (cancelled) still takes the point the crosshair started from when
 // it is allowed; otherwise state keeps its value. The point becomes the
-// program's initial conditions as well.
-void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled);
+// program's initial conditions as well. Given a pixel of the plot frame
+// (a click on the map), the point there is taken at once, as a click with
+// the crosshair there would; the crosshair comes only when it is not
+// allowed.
+void ChooseInitialCondition(model::PendulumState& state, const MapWindow& window, bool& cancelled,
+                            std::optional<std::pair<int, int>> clicked = std::nullopt);
 // The next colour index 1..10: the following one with automatic colours,
 // else the one chosen with F1..F10.
 void ChooseOrbitColour(int16_t& colour);

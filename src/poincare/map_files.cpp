@@ -1,8 +1,10 @@
 // Saving and loading of the Poincaré map files.
+#include "platform/language/language.h"
 #include "poincare/map_files.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
@@ -48,7 +50,7 @@ MapFileNames BaseName() {
     return {base + ".pop", base + ".poi"};
 }
 
-void ReportOnStatusLine(const char* message) {
+void ReportOnStatusLine(std::string_view message) {
     views::ShowStatus(message, 4);
     input::WaitKeyAndFlush();
     views::EraseStatus(58);
@@ -155,7 +157,8 @@ bool SaveMap(const MapWindow& window) {
         masks::ShowFileError(masks::FileAction::Save, names.parameters, error);
         return false;
     }
-    platform::video::ShowNotice("Map saved as " + dos::FExpand(names.picture) + " and .POP");
+    platform::video::ShowNotice(
+        platform::language::Text(platform::language::TextId::MapSaved, {dos::FExpand(names.picture)}));
     return true;
 }
 
@@ -196,7 +199,7 @@ bool LoadMap(MapWindow& window) {
         const bool matching = PictureCheck(names.picture) == values[kReservedIndex];
         pictureError = dos::IoResult();
         if (pictureError == 0 && !matching) {
-            ReportOnStatusLine("Map files do not belong together. Press any key");
+            ReportOnStatusLine(platform::language::Text(platform::language::TextId::MapFilesApart));
             return false;
         }
     }

@@ -1,4 +1,5 @@
 // The interactive Poincaré map run and the run to file.
+#include "platform/language/language.h"
 #include "poincare/map_runs.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace poincare {
@@ -30,17 +32,32 @@ namespace ctrl = platform::console::ctrl;
 constexpr int16_t kPromptColour = 4;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
-void Prompt(const char* text) { views::ShowStatus(text, kPromptColour); }
+void Prompt(std::string_view text) { views::ShowStatus(text, kPromptColour); }
+
+// A question on the status line and its answer (ReadUpperRunKey); a tap
+// on the answer the question names gives it.
+uint8_t Ask(std::string_view text) {
+    Prompt(text);
+    const views::ScreenButtonsScope answers;
+    views::AddPromptButtons(views::kStatusLineStart, views::kStatusLineY, text);
+    return input::ReadUpperRunKey();
+}
 
 bool IsYes(uint8_t key) { return key == 'J' || key == 'Y'; }
 
+// A click on the map of the interactive run: an extended key of a scan
+// code no keyboard has.
+constexpr uint8_t kPickKey = 0xF1;
+
 // One adaptive step of slot 1; true when it crossed the section, which is
-// then drawn. The state is not committed.
-bool StepAndPlot(const MapWindow& window) {
+// then drawn. The state is not committed. A step whose time stood still
+// says so on the status line.
+bool StepAndPlot(const MapWindow& window, views::StallNotice& stall) {
     const auto crossing = StepOrbit(model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
     if (crossing) {
         PlotSectionPoint(*crossing, window, OrbitColour(model::poincareSettings.colourIndex));
     }
+    stall.Check(model::slotNext[1].t > model::slotState[1].t);
     return crossing.has_value();
 }
 
@@ -48,8 +65,9 @@ bool StepAndPlot(const MapWindow& window) {
 // single-step mode until a key other than Space is read (then pending).
 void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     model::RunFlags& flags = model::runFlags;
+    views::StallNotice stall;
     do {
-        StepAndPlot(window);
+        StepAndPlot(window, stall);
         if (flags.pendulumShown) {
             views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
             if (flags.singleStep) {
@@ -69,7 +87,7 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     } while (!run.keyPending && !input::RunKeyAvailable());
 }
 
-constexpr std::string_view kSaveTitle = "Save Poincar\x82 Map";
+std::string_view SaveTitle() { return platform::language::Text(platform::language::TextId::SaveMap); }
 
 // Lets the user choose a map file into FileName. False when the dialog was
 // cancelled, and when its name entry ended with the directory alone.
@@ -86,13 +104,12 @@ bool ChooseMapFile(std::string_view title) {
 void SaveComputedMap(const MapWindow& window) {
     bool saved = SaveMap(window);
     while (!saved) {
-        if (ChooseMapFile(kSaveTitle)) {
+        if (ChooseMapFile(SaveTitle())) {
             saved = SaveMap(window);
             continue;
         }
         views::EraseStatus(48);
-        Prompt(" Map not saved. Discard it ?  < Y / any other key >");
-        const bool discard = IsYes(input::ReadUpperRunKey());
+        const bool discard = IsYes(Ask(platform::language::Text(platform::language::TextId::DiscardMap)));
         views::EraseStatus(52);
         if (discard) {
             return;
@@ -117,6 +134,11 @@ void PrepareMapScreen(const MapWindow& window) {
     views::SetViewTexts();
     graphics::OpenGraphics();
     views::DrawFrame();
+    if (!model::poincareSettings.saveToFile) {
+        // A click on the map picks the initial condition there.
+        views::AddScreenButton({views::kFrameLeft + 1, views::kFrameTop + 1, views::kFrameRight - 1,
+                                views::kFrameBottom - 1, {kPickKey, true}, nullptr, ""});
+    }
     model::ComputeMotionCoefficients();
     model::RunFlags& flags = model::runFlags;
     flags.pendulumShown = false;
@@ -149,10 +171,11 @@ void RunPoincareInteractive() {
         } else {
             input::ReadKeyExtended(run.key, run.extended);
         }
-        if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
+        if (run.extended && run.key == kPickKey) {
             HandlePoincareKey(run, window);
-        }
-        if (run.extended) {
+        } else if (!run.extended && (views::viewTexts.keySet[run.key] || run.key == ctrl::kEscape)) {
+            HandlePoincareKey(run, window);
+        } else if (run.extended) {
             views::HandleFunctionKey(run.key);
         }
         if (run.key == ctrl::kEscape && !run.extended) {
@@ -167,6 +190,7 @@ void RunPoincareInteractive() {
             IntegrateUntilKey(run, window);
         }
     }
+    views::ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
@@ -183,9 +207,11 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
             views::stateEnergyReadout.Show(model::poincareSettings.energy, 15, 5);
         }
         break;
-    case 'i': {
+    case 'i':
+    case kPickKey: {
         bool cancelled = false;
-        ChooseInitialCondition(state, window, cancelled);
+        ChooseInitialCondition(state, window, cancelled,
+                               run.key == kPickKey ? std::optional(input::LastRunPress()) : std::nullopt);
         ChooseOrbitColour(model::poincareSettings.colourIndex);
         // A new state on the section draws itself, when its dpsi/dt gives
         // the crossing direction.
@@ -194,7 +220,9 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         }
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
-        draw::DrawText(455, 244, "Pendulum        < p >", 0);
+        const std::string_view pendulumLine = platform::language::Text(platform::language::TextId::LegendPendulum);
+        draw::DrawText(455, 244, pendulumLine, 0);
+        views::AddTextButton(455, 244, pendulumLine, {'p', false});
         views::DrawKeyLegend();
         break;
     }
@@ -214,11 +242,11 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case 's':
         // After a failed save the selector comes again for another name.
-        while (ChooseMapFile(kSaveTitle) && !SaveMap(window)) {}
+        while (ChooseMapFile(SaveTitle()) && !SaveMap(window)) {}
         model::ComputeMotionCoefficients();
         break;
     case 'l':
-        while (ChooseMapFile("Poincar\x82 Maps")) {
+        while (ChooseMapFile(platform::language::Text(platform::language::TextId::LoadMap))) {
             run.running = false;
             if (LoadMap(window)) {
                 break;
@@ -239,8 +267,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape:
         views::EraseStatus(48);
-        Prompt(" Quit ?   < Y / any other key >");
-        run.key = IsYes(input::ReadUpperRunKey()) ? ctrl::kEscape : uint8_t('x');
+        run.key = IsYes(Ask(platform::language::Text(platform::language::TextId::QuitMap))) ? ctrl::kEscape : uint8_t('x');
         views::EraseStatus(48);
         break;
     case 'c':
@@ -262,8 +289,7 @@ void RunPoincareToFile() {
     PrepareMapScreen(window);
 
     views::EraseStatus(48);
-    Prompt(" Draw Boundary ?  < Y / any other key >");
-    uint8_t answer = input::ReadUpperRunKey();
+    uint8_t answer = Ask(platform::language::Text(platform::language::TextId::DrawBoundary));
     if (IsYes(answer)) {
         DrawSectionBoundary(window);
     }
@@ -275,6 +301,7 @@ void RunPoincareToFile() {
     CollectInitialConditions(window, run.quit);
 
     model::PoincareSettings& settings = model::poincareSettings;
+    views::StallNotice stall;
     while (!run.quit && mapRun.orbit < OrbitCount()) {
         const int orbit = ++mapRun.orbit;
         if (settings.autoColour) {
@@ -294,7 +321,7 @@ void RunPoincareToFile() {
         // The initial condition meets the crossing test again in the first
         // step, so an orbit shows it and pointsPerOrbit - 1 further points.
         do {
-            if (StepAndPlot(window)) {
+            if (StepAndPlot(window, stall)) {
                 ++mapRun.pointCount;
             }
             model::CommitState(model::slotState[1], model::slotNext[1]);
@@ -302,10 +329,12 @@ void RunPoincareToFile() {
                 const con::Key read = input::ReadRunKey();
                 uint8_t key = read.extended ? 0 : read.code;  // no function key is a command here
                 HandleBatchKey(key, run, window);
+                stall.Forget();
             }
         } while (mapRun.pointCount - 1 < settings.pointsPerOrbit && !run.nextOrbit && !run.quit);
     }
     SaveComputedMap(window);
+    views::ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
@@ -337,8 +366,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape: {
         views::EraseStatus(48);
-        Prompt(" Quit ?   < Y / any other key >");
-        key = input::ReadUpperRunKey();
+        key = Ask(platform::language::Text(platform::language::TextId::QuitMap));
         // Here a second Escape confirms as well.
         if (key == ctrl::kEscape || IsYes(key)) {
             key = ctrl::kEscape;
@@ -346,7 +374,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
             mapRun.pointCount = model::poincareSettings.pointsPerOrbit;
             mapRun.orbit = int16_t(OrbitCount());
             views::EraseStatus(48);
-            Prompt("    PLEASE WAIT   ");
+            Prompt(platform::language::Text(platform::language::TextId::PleaseWait));
         } else {
             key = 'x';
             views::EraseStatus(48);
@@ -363,7 +391,7 @@ void HandleBatchKey(uint8_t& key, BatchRun& run, MapWindow& window) {
 
 void SelectZoomRectangle(graphics::PixelRectangle& rectangle, bool& accepted) {
     input::DropMouseKeys();  // a click made before the choice is not for it
-    Prompt(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>");
+    Prompt(platform::language::Text(platform::language::TextId::ZoomHelp));
     graphics::PixelRectangle picked{30, 30, 100, 100};
     accepted = graphics::PickRectangle(
         picked, {model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right, model::PlotFrame::bottom});

@@ -10,6 +10,7 @@
 
 #include "draw/world_draw.h"
 #include "model/lyapunov.h"
+#include "platform/language/language.h"
 #include "views/chaos_picture.h"
 #include "views/chaos_views.h"
 #include "views/layouts.h"
@@ -99,7 +100,7 @@ void ShowEstimate(int y, const char* label, double value) {
 }
 
 void ShowLyapunovReadouts(const model::LyapunovRun& run) {
-    ShowEstimate(192, " slope    :", model::SlopeEstimate(run));
+    ShowEstimate(192, std::string(platform::language::Text(platform::language::TextId::EstimateSlope)).c_str(), model::SlopeEstimate(run));
     ShowEstimate(202, " Benettin :", model::BenettinEstimate(run));
 }
 
@@ -121,17 +122,18 @@ void DrawButterflyFrame() {
     b.readouts.Forget();
     DrawPivot(b.window);
 
-    draw::DrawText(455, 12, "log10(separation)", 0);
+    draw::DrawText(455, 12, platform::language::Text(platform::language::TextId::ChartSeparation), 0);
     draw::DrawRectangle(kChartLeft, kChartTop, kChartRight, kChartBottom, 0);
     draw::DrawText(456, kChartTop + 5, FixedText(kChartTopValue, 3, 0), 0);
     draw::DrawText(456, kChartBottom, FixedText(b.bottomValue, 3, 0), 0);
-    draw::DrawText(476, 140, "t: 0.1 s per pixel", 0);
+    draw::DrawText(476, 140, platform::language::Text(platform::language::TextId::ChartTime), 0);
 
-    draw::DrawText(453, 180, " Lyapunov exp. [1/s]", 0);
-    draw::DrawText(
-        453, 214,
-        " N=" + std::to_string(butterflyRun.count) + " spread" + ScientificText(model::butterflySettings.spread, 10),
-        0);
+    draw::DrawText(453, 180, platform::language::Text(platform::language::TextId::LyapunovTitle), 0);
+    draw::DrawText(453, 214,
+                   platform::language::Text(platform::language::TextId::ButterflyCount,
+                                            {std::to_string(butterflyRun.count),
+                                             ScientificText(model::butterflySettings.spread, 10)}),
+                   0);
     ShowLyapunovReadouts(butterflyRun);
 }
 

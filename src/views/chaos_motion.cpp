@@ -1,6 +1,8 @@
 // "Pendulum in Motion": the pendulum large, the path of its outer bob as a
 // trail of the last seconds that fades from white through light grey to
-// dark grey and is then erased, and the time and energy on the right.
+// dark grey and is then erased, and the energy and its drift on the right
+// (the time is in the legend box, as in every view). A bob or rod can be
+// taken with the pointer and dragged about its pivot.
 //
 // The trail is kept as segments between the bob's successive pixels, and
 // every pixel of the picture remembers the newest segment drawn over it. A
@@ -13,14 +15,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "input/console_keys.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/console/console.h"
 #include "platform/graph/graph.h"
+#include "platform/language/language.h"
+#include "platform/mouse/mouse_device.h"
 #include "views/chaos_picture.h"
+#include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/layouts.h"
+#include "views/screen_buttons.h"
 
 namespace views {
 namespace {
@@ -156,20 +167,153 @@ struct MotionPicture {
 
 MotionPicture motion;
 
-// Time, total energy and its drift from the energy at the start, written
-// into a buffer: the step allocates nothing.
+// Total energy and its drift from the energy at the start, written into a
+// buffer: the step allocates nothing.
 void ShowMotionReadouts(const model::PendulumState& s) {
     const double energy = model::KineticEnergy(s) + model::PotentialEnergy(s);
     char text[64];
-    std::snprintf(text, sizeof text, "  t : %10.3f [s]", s.t);
-    motion.readouts.Show(453, 100, text);
     std::snprintf(text, sizeof text, "  E : %10.5f [J]", energy);
-    motion.readouts.Show(453, 115, text);
+    motion.readouts.Show(453, 100, text);
     std::snprintf(text, sizeof text, " dE : %10.3E [J]", energy - referenceEnergy);
-    motion.readouts.Show(453, 130, text);
+    motion.readouts.Show(453, 115, text);
+}
+
+// While a bob is dragged the panel shows the two angles, in degrees as the
+// parameter form has them.
+void ShowDragReadouts(const model::PendulumState& s) {
+    char text[64];
+    // The format is the language's text: its one number is the angle.
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPhi)).c_str(), s.phi * 180.0 / std::numbers::pi);
+    motion.readouts.Show(453, 100, text);
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPsi)).c_str(), s.psi * 180.0 / std::numbers::pi);
+    motion.readouts.Show(453, 115, text);
+}
+
+// Erases the pendulum drawn last, mends the trail under it and draws the
+// state's pendulum; the outer bob adds to the trail while the motion runs.
+void ShowPendulum(const model::PendulumState& s, bool extendsTrail) {
+    DrawPendulumPixels(motion.drawn, kPictureBackground, kPictureBackground);
+    ForEachPendulumBox(motion.drawn, [](int x1, int y1, int x2, int y2) { motion.trail.Mend(x1, y1, x2, y2); });
+    const PendulumPixels pixels = PlacePendulum(motion.window, s);
+    if (extendsTrail && pixels.drawn) {
+        motion.trail.Add(s.t, pixels.bob2);
+    } else if (extendsTrail) {
+        motion.trail.Break();
+    }
+    DrawPivot(motion.window);
+    DrawPendulumPixels(pixels, kInnerColour, kOuterColour);
+    motion.drawn = pixels;
+}
+
+enum class Bob { None, Inner, Outer };
+
+// Pixels around a bob's disc and either side of a rod that still take it.
+constexpr int kGrabMargin = 3;
+
+double DistanceToSegment(double x, double y, draw::Pixel a, draw::Pixel b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double f = length2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (a.x + f * dx), y - (a.y + f * dy));
+}
+
+// The bob a press at the pixel takes: on a bob or near it, or on its rod;
+// the outer one where both are near.
+Bob BobAt(int x, int y) {
+    const PendulumPixels& p = motion.drawn;
+    if (!p.drawn) {
+        return Bob::None;
+    }
+    if (std::hypot(x - p.bob2.x, y - p.bob2.y) <= p.radius2 + kGrabMargin) {
+        return Bob::Outer;
+    }
+    if (std::hypot(x - p.bob1.x, y - p.bob1.y) <= p.radius1 + kGrabMargin) {
+        return Bob::Inner;
+    }
+    if (DistanceToSegment(x, y, p.bob1, p.bob2) <= kGrabMargin) {
+        return Bob::Outer;
+    }
+    if (DistanceToSegment(x, y, p.pivot, p.bob1) <= kGrabMargin) {
+        return Bob::Inner;
+    }
+    return Bob::None;
+}
+
+bool OnPendulum(int x, int y) { return BobAt(x, y) != Bob::None; }
+
+// The angle from the downward vertical of the rod from the pixel a to the
+// pointer at (x, y), in the picture's world of metres (y downward).
+double RodAngle(draw::Pixel a, int x, int y) {
+    const PictureScope scope(motion.window);
+    const double dx = (x - a.x) / draw::worldDraw.screenMap.x[1];
+    const double dy = (y - a.y) / draw::worldDraw.screenMap.y[2];
+    return std::atan2(dx, dy);
 }
 
 }  // namespace
+
+bool IsDragKey(platform::console::Key key) { return key.extended && key.code == kDragScanCode; }
+
+bool DragPendulum() {
+    namespace con = platform::console;
+    namespace mouse = platform::mouse;
+    const auto [pressX, pressY] = input::LastRunPress();
+    const Bob bob = BobAt(pressX, pressY);
+    if (bob == Bob::None) {
+        return false;
+    }
+    const model::PendulumState before = model::slotState[1];
+    model::PendulumState& s = model::slotState[1];
+    s.phiDot = 0.0;
+    s.psiDot = 0.0;
+    ShowDragReadouts(s);
+    motion.readouts.Show(453, 130, "");
+    auto putBack = [&] {
+        s = before;
+        model::slotNext[1] = before;
+        ShowPendulum(s, false);
+        ShowMotionReadouts(s);
+    };
+    for (;;) {
+        if (con::KeyPressed()) {
+            const con::Key key = con::ReadFullKey();
+            if (!key.extended && key.code == con::ctrl::kEscape) {
+                putBack();
+                return false;
+            }
+            continue;
+        }
+        const std::optional<mouse::PointerEvent> event = mouse::PopPointerEvent();
+        if (!event) {
+            con::WaitForInput();
+            continue;
+        }
+        if (event->kind == mouse::PointerEvent::Kind::Press && event->button == 1) {
+            putBack();
+            return false;
+        }
+        if (event->kind == mouse::PointerEvent::Kind::Release && event->button == 0) {
+            model::InitialConditions& start = model::initialConditions;
+            start.phi0 = s.phi * 180.0 / std::numbers::pi;
+            start.psi0 = s.psi * 180.0 / std::numbers::pi;
+            start.phiDot0 = 0.0;
+            start.psiDot0 = 0.0;
+            return true;
+        }
+        if (event->kind == mouse::PointerEvent::Kind::Move) {
+            // The other rod keeps its angle: dragging the inner bob carries
+            // the outer one along.
+            if (bob == Bob::Inner) {
+                s.phi = RodAngle(motion.drawn.pivot, event->x, event->y);
+            } else {
+                s.psi = RodAngle(motion.drawn.bob1, event->x, event->y);
+            }
+            model::slotNext[1] = s;
+            ShowPendulum(s, false);
+            ShowDragReadouts(s);
+        }
+    }
+}
 
 void DrawMotionFrame() {
     motion.window = ComputePictureWindow();
@@ -178,21 +322,12 @@ void DrawMotionFrame() {
     motion.readouts.Forget();
     DrawParameterPanel();
     DrawPivot(motion.window);
+    AddScreenButton({kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, {kDragScanCode, true}, OnPendulum, ""});
 }
 
 void MotionStep() {
     const model::PendulumState& s = model::slotState[1];
-    DrawPendulumPixels(motion.drawn, kPictureBackground, kPictureBackground);
-    ForEachPendulumBox(motion.drawn, [](int x1, int y1, int x2, int y2) { motion.trail.Mend(x1, y1, x2, y2); });
-    const PendulumPixels pixels = PlacePendulum(motion.window, s);
-    if (pixels.drawn) {
-        motion.trail.Add(s.t, pixels.bob2);
-    } else {
-        motion.trail.Break();
-    }
-    DrawPivot(motion.window);
-    DrawPendulumPixels(pixels, kInnerColour, kOuterColour);
-    motion.drawn = pixels;
+    ShowPendulum(s, true);
     ShowMotionReadouts(s);
     model::StepSlot();
 }

@@ -7,8 +7,11 @@
 // the plot frame, the read-outs on the right.
 #pragma once
 
+#include <cstdint>
+
 #include "model/lyapunov.h"
 #include "model/state.h"
+#include "platform/console/keys.h"
 
 namespace views {
 
@@ -25,5 +28,16 @@ void DrawChaosFrame();
 // One step of the current chaos view: the picture of the current state,
 // then the step; the next state of slot 1 is in slotNext[1].
 void ChaosStep();
+
+// A press on the pendulum of "Pendulum in Motion" gives this run key, an
+// extended key of a scan code no keyboard has.
+inline constexpr uint8_t kDragScanCode = 0xF0;
+bool IsDragKey(platform::console::Key key);
+// After that press: the pendulum stands, the bob pressed (or the bob of the
+// rod pressed) follows the pointer about its pivot and the panel shows the
+// angles. A release makes the angles the program's start, at rest, and
+// returns true; the right button or Escape puts the pendulum back as it
+// was and returns false.
+bool DragPendulum();
 
 }  // namespace views

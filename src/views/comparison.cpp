@@ -1,4 +1,5 @@
 // The comparison of the four integrators by the drift of their energy.
+#include "platform/language/language.h"
 #include "views/comparison.h"
 
 #include "draw/world_draw.h"
@@ -27,10 +28,10 @@ void DrawComparisonFrame() {
     draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), 0);
     // 24 pixels of half a strip times 100 %: the deviation that reaches the
     // edge of a strip, in percent.
-    ShowStatus("max. deviation : " + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
+    ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
 }
 
-void ComparisonStep() {
+bool ComparisonStep() {
     for (int16_t i = 1; i <= 4; ++i) {
         PlotDeviation(model::slotState[i], i, deviationScale);
     }
@@ -50,9 +51,10 @@ void ComparisonStep() {
         // A step size of 0 or below never gets ahead; try again next step
         // instead of hanging here.
         if (!(model::slotNext[4].t > before)) {
-            break;
+            return false;
         }
     }
+    return true;
 }
 
 void PlotDeviation(model::PendulumState s, int16_t i, double scale) {

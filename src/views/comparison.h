@@ -21,8 +21,9 @@ inline double deviationScale = kStartDeviationScale;
 // read-out.
 void DrawComparisonFrame();
 // Plots the four current states, then advances the four slots; the adaptive
-// slot steps until it is strictly ahead of the others in time.
-void ComparisonStep();
+// slot steps until it is strictly ahead of the others in time. False when
+// the adaptive slot needed a step and its time stood still.
+bool ComparisonStep();
 // One column of strip i (1 to 4).
 void PlotDeviation(model::PendulumState s, int16_t i, double scale);
 // The current total energy of each slot.

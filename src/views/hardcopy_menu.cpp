@@ -1,8 +1,10 @@
 // The printer menu and the inversion of the screen for printing.
+#include "platform/language/language.h"
 #include "views/hardcopy_menu.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
@@ -18,6 +20,7 @@
 #include "views/chaos_views.h"
 #include "views/layouts.h"
 #include "views/run_loop.h"
+#include "views/screen_buttons.h"
 
 namespace views {
 namespace graph = platform::graph;
@@ -50,8 +53,15 @@ void InvertRows(int y1, int y2, int x1, int x2) {
 
 void HardcopyMenu() {
     EraseStatusLine();
-    ShowStatus("   <M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT", kPromptColour);
-    const uint8_t key = ReadMenuKey();
+    const std::string_view printers = platform::language::Text(platform::language::TextId::Printers);
+    ShowStatus(printers, kPromptColour);
+    uint8_t key = 0;
+    {
+        // A tap on a printer line is its letter; the view's legend waits.
+        const ScreenButtonsScope printerButtons;
+        AddPromptButtons(kStatusLineStart, kStatusLineY, printers);
+        key = ReadMenuKey();
+    }
     std::string saved;
     if (key == 'M' || key == 'L' || key == 'P') {
         const graphics::PrinterKind kind = key == 'M'   ? graphics::PrinterKind::Matrix
@@ -75,11 +85,11 @@ void HardcopyMenu() {
         InvertForPrint();
         EraseStatusLine();
         if (result != 0) {
-            ShowStatus("    Printer not ready. Please press any key", kPromptColour);
+            ShowStatus(platform::language::Text(platform::language::TextId::PrinterNotReady), kPromptColour);
             input::ReadUpperRunKey();
         } else if (platform::printer::TakeBackgroundNotice()) {
             // A print command that takes its time: the program goes on.
-            ShowStatus("    Printing goes on in the background. Please press any key", kPromptColour);
+            ShowStatus(platform::language::Text(platform::language::TextId::PrintingInBackground), kPromptColour);
             input::ReadUpperRunKey();
         } else if (platform::printer::LastSpoolFile() != lastFile) {
             saved = platform::printer::LastSpoolFile();
@@ -87,7 +97,8 @@ void HardcopyMenu() {
     }
     EraseStatusLine();
     if (!saved.empty()) {
-        platform::video::ShowNotice("Hardcopy saved as " + platform::dos::DosNameOfHostFile(saved));
+        platform::video::ShowNotice(platform::language::Text(platform::language::TextId::HardcopySaved,
+                                                             {platform::dos::DosNameOfHostFile(saved)}));
     }
 }
 

@@ -1,4 +1,5 @@
 // Layout, scales, texts and legends of the graphics views.
+#include "platform/language/language.h"
 #include "views/layouts.h"
 
 #include <algorithm>
@@ -10,12 +11,15 @@
 #include "masks/mask_format.h"
 #include "model/equations.h"
 #include "model/state.h"
+#include "platform/console/keys.h"
 #include "views/chaos_views.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace views {
 namespace {
 
+namespace ctrl = platform::console::ctrl;
 using model::ViewMode;
 
 ViewMode CurrentView() { return model::runFlags.view; }
@@ -57,18 +61,21 @@ const ViewKeySet& KeySetOf(ViewMode view) {
     }
 }
 
+using platform::language::Text;
+using platform::language::TextId;
+
 struct LegendEntry {
     char key;
-    const char* text;
+    TextId text;
     int y;
 };
 
 constexpr LegendEntry kLegend[] = {
-    {' ', "Stop          <SPACE>", 224}, {'\0', "Delay        <F1-F10>", 234}, {'p', "Pendulum        < p >", 244},
-    {'e', "Total Energy    < e >", 254}, {'c', "Clear           < c >", 264},  {'n', "Start again     < n >", 274},
-    {'+', "Magnify         < - >", 284}, {'-', "Reduce          < + >", 294},  {'s', "Save            < s >", 304},
-    {'l', "Load            < l >", 314}, {'h', "Hardcopy        < h >", 324},  {'i', "New Init. Cond. < i >", 224},
-    {'z', "Zoom            < z >", 234}, {'b', "Draw Boundary   < b >", 284},
+    {' ', TextId::LegendStop, 224},       {'\0', TextId::LegendDelay, 234},   {'p', TextId::LegendPendulum, 244},
+    {'e', TextId::LegendEnergy, 254},     {'c', TextId::LegendClear, 264},    {'n', TextId::LegendStartAgain, 274},
+    {'+', TextId::LegendMagnify, 284},    {'-', TextId::LegendReduce, 294},   {'s', TextId::LegendSave, 304},
+    {'l', TextId::LegendLoad, 314},       {'h', TextId::LegendHardcopy, 324}, {'i', TextId::LegendNewStart, 224},
+    {'z', TextId::LegendZoom, 234},       {'b', TextId::LegendBoundary, 284},
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
@@ -166,30 +173,33 @@ void ComputeViewScales() {
 }
 
 void SetViewTexts() {
+    // A unit of degrees is the language's; the others are the same in both.
     struct Texts {
-        const char* title;
+        TextId title;
         const char* xUnit;
         const char* yUnit;
     };
+    constexpr const char* kDegrees = nullptr;
     static constexpr Texts kTexts[] = {
-        {"Double Pendulum", "[Deg]", "[Deg]"},
-        {"Phase Space of Inner Pendulum", "[Deg]", " [1/s]"},
-        {"Phase Space of Outer Pendulum", "[Deg]", " [1/s]"},
-        {"Energies of Inner Pendulum", "   [J]", "   [J]"},
-        {"Energies of Outer Pendulum", "   [J]", "   [J]"},
-        {"Individual Energies", "", ""},
-        {"Comparison of Numerical Algorithms ", "", ""},
-        {"Poincar\x82 Map", "[Deg]", " [1/s]"},
+        {TextId::TitlePendulum, kDegrees, kDegrees},
+        {TextId::TitlePhaseInner, kDegrees, " [1/s]"},
+        {TextId::TitlePhaseOuter, kDegrees, " [1/s]"},
+        {TextId::TitleEnergiesInner, "   [J]", "   [J]"},
+        {TextId::TitleEnergiesOuter, "   [J]", "   [J]"},
+        {TextId::TitleEnergies, "", ""},
+        {TextId::TitleComparison, "", ""},
+        {TextId::TitlePoincare, kDegrees, " [1/s]"},
     };
     static constexpr Texts kChaosTexts[] = {
-        {"Pendulum in Motion", "", ""},
-        {"Butterfly Effect", "", ""},
+        {TextId::TitleMotion, "", ""},
+        {TextId::TitleButterfly, "", ""},
     };
     const ViewMode view = CurrentView();
     const Texts& texts = IsChaosView(view) ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
-    viewTexts.title = texts.title;
-    viewTexts.xUnit = texts.xUnit;
-    viewTexts.yUnit = texts.yUnit;
+    auto unit = [](const char* text) { return text == kDegrees ? Text(TextId::UnitDegrees) : std::string_view(text); };
+    viewTexts.title = Text(texts.title);
+    viewTexts.xUnit = unit(texts.xUnit);
+    viewTexts.yUnit = unit(texts.yUnit);
     viewTexts.keySet = KeySetOf(view);
 }
 
@@ -248,6 +258,7 @@ void DrawFrame() {
 }
 
 void DrawBackground() {
+    ClearScreenButtons();
     draw::ClearScreen();
     draw::FillBar(0, 0, 639, 349, 0);
     draw::FillBar(0, 0, 639, 349, kBackground);
@@ -313,10 +324,20 @@ void DrawAxes() {
 }
 
 void DrawKeyLegend() {
-    draw::DrawText(455, 334, "Main Menu     < ESC >", 0);
+    draw::DrawText(455, 334, Text(TextId::LegendMainMenu), 0);
+    AddTextButton(455, 334, Text(TextId::LegendMainMenu), {ctrl::kEscape, false});
+    // The link key acts on every screen; its line takes a row the view's
+    // own keys leave free.
+    const double linkY = viewTexts.keySet['s'] ? 274 : 304;
+    draw::DrawText(455, linkY, Text(TextId::LegendLink), 0);
+    AddTextButton(455, linkY, Text(TextId::LegendLink), {platform::console::scan::kAltL, true});
     for (const LegendEntry& entry : kLegend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
-            draw::DrawText(455, entry.y, entry.text, 0);
+            draw::DrawText(455, entry.y, Text(entry.text), 0);
+            // The delay line names ten keys, not one.
+            if (entry.key != '\0') {
+                AddTextButton(455, entry.y, Text(entry.text), {uint8_t(entry.key), false});
+            }
         }
     }
 }
@@ -324,7 +345,7 @@ void DrawKeyLegend() {
 void DrawEnergyLabels() {
     const ViewMode view = CurrentView();
     if (view == ViewMode::PoincareMap) {
-        draw::DrawText(455, 153, "Energy (constant)", 0);
+        draw::DrawText(455, 153, Text(TextId::EnergyConstant), 0);
         draw::DrawText(614, 163, "[J]", 0);
         const std::string energy = FittedText(model::poincareSettings.energy, 15, 5, stateEnergyReadout.cells);
         draw::DrawText(455, 163, energy, 0);
@@ -332,7 +353,7 @@ void DrawEnergyLabels() {
     }
     // The Poincaré runs keep their own label when the read-out is on.
     if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison && view != ViewMode::PoincareMap) {
-        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(454, 153, Text(TextId::TotalEnergy), 0);
         draw::DrawText(614, 163, "[J]", 0);
     }
 }
@@ -341,7 +362,7 @@ void ClearPictureBox() { draw::FillBar(453, 2, 637, 140, kBackground); }
 
 void DrawParameterPanel() {
     const model::PendulumParams& p = model::pendulumParams;
-    draw::DrawText(453, 15, " PARAMETERS :", 0);
+    draw::DrawText(453, 15, Text(TextId::PanelParameters), 0);
     ParameterLine(30, " m1 : ", p.m1, "[kg]");
     ParameterLine(40, " m2 : ", p.m2, "[kg]");
     ParameterLine(55, " l1 : ", p.l1, "[m]");

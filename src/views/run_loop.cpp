@@ -1,4 +1,5 @@
 // Run loop and key commands of the simulation views.
+#include "platform/language/language.h"
 #include "views/run_loop.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
 #include "views/layouts.h"
+#include "views/screen_buttons.h"
 #include "views/traces.h"
 
 namespace views {
@@ -46,14 +48,14 @@ void ShowEnergyLabels() {
     if (InComparison()) {
         for (int i = 1; i <= 4; ++i) {
             if (shown) {
-                draw::DrawText(200, 75 * i - 30, " Total Energy :", 0);
+                draw::DrawText(200, 75 * i - 30, platform::language::Text(platform::language::TextId::ComparisonTotalEnergy), 0);
             } else {
                 draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
                 comparisonEnergyReadouts[i - 1].Erase();  // a long number reaches past the blocks
             }
         }
     } else if (shown) {
-        draw::DrawText(454, 153, "Total Energy :", 0);
+        draw::DrawText(454, 153, platform::language::Text(platform::language::TextId::TotalEnergy), 0);
         draw::DrawText(614, 163, "[J]", 0);
     } else {
         // The inside of the energy box, x 454 to 637: its right edge stays.
@@ -126,7 +128,7 @@ bool Step() {
     model::RunFlags& flags = model::runFlags;
     bool advanced = true;
     if (InComparison()) {
-        ComparisonStep();
+        advanced = ComparisonStep();
         if (flags.energyShown) {
             ShowComparisonEnergies();
         }
@@ -249,25 +251,35 @@ private:
     int64_t startMs_ = 0;
 };
 
-constexpr std::string_view kStopped = "Stopped: any key goes on";
-
-// Space: waits for any key or click, which is taken and does nothing else.
-// The status line says so meanwhile; in view 6 the deviation read-out to
-// the right of the message stays.
-void Stop() {
-    timeReadout.Show();  // the time it stands at
-    const int cells = InComparison() ? int(kStopped.size()) : 44;
-    EraseStatus(cells);
-    ShowStatus(kStopped, 4);
-    (void)input::ReadRunKey();
-    EraseStatus(cells);
+// A bob dragged and let go: the motion starts anew from rest at the new
+// angles, which are now the program's start, with the energy and its drift
+// measured from there.
+void DragAndStartAgain() {
+    if (!DragPendulum()) {
+        return;
+    }
+    HandleRunKey('n');
+    referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
+    model::ResetAdaptiveStepControl();
+    timeReadout.Show();
 }
 
-// The adaptive method cannot meet a tolerance below the rounding error of
-// the energy: it shrinks its step until the time stands still.
-void ShowStalled() {
-    EraseStatus(44);
-    ShowStatus("Tolerance too small for this energy", 4);
+
+// Space: waits for any key or click, which is taken and does nothing else;
+// a press on the pendulum of "Pendulum in Motion" drags it. The status line
+// says so meanwhile; in view 6 the deviation read-out to the right of the
+// message stays.
+void Stop() {
+    timeReadout.Show();  // the time it stands at
+    const std::string_view stopped = platform::language::Text(platform::language::TextId::Stopped);
+    const int cells = InComparison() ? int(stopped.size()) : 44;
+    EraseStatus(cells);
+    ShowStatus(stopped, 4);
+    const con::Key key = input::ReadRunKey();
+    EraseStatus(cells);
+    if (IsDragKey(key)) {
+        DragAndStartAgain();
+    }
 }
 
 }  // namespace
@@ -312,13 +324,9 @@ void RunSimulation() {
         timeReadout.Show();  // a key command may have redrawn the frame
         RealTimePace pace;
         bool stop = false;
-        // Said once, and again after a key command, which may have erased it.
-        bool stalledShown = false;
+        StallNotice stall;
         do {
-            if (!Step() && !stalledShown) {
-                ShowStalled();
-                stalledShown = true;
-            }
+            stall.Check(Step());
             timeReadout.Update();
             pace.Keep();
             if (flags.singleStep) {
@@ -339,7 +347,9 @@ void RunSimulation() {
         if (!flags.singleStep) {
             lastKey = input::ReadRunKey();
         }
-        if (InKeySet(lastKey)) {
+        if (IsDragKey(lastKey)) {
+            DragAndStartAgain();
+        } else if (InKeySet(lastKey)) {
             if (lastKey.extended) {
                 HandleFunctionKey(lastKey.code);
             } else {
@@ -347,6 +357,7 @@ void RunSimulation() {
             }
         }
     } while (!IsEscape(lastKey));
+    ClearScreenButtons();
     input::DropRunKeys();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);
 }
@@ -401,6 +412,17 @@ void HandleRunKey(uint8_t key) {
     }
 }
 
+void StallNotice::Check(bool advanced) {
+    if (advanced || shown_) {
+        return;
+    }
+    // In view 6 the message covers the deviation read-out, which the next
+    // key command draws again.
+    EraseStatus(InComparison() ? 79 : 44);
+    ShowStatus(platform::language::Text(platform::language::TextId::ToleranceTooSmall), 4);
+    shown_ = true;
+}
+
 void HandleFunctionKey(uint8_t scanCode) {
     model::RunFlags& flags = model::runFlags;
     if (scanCode == scan::kF10) {
@@ -410,7 +432,7 @@ void HandleFunctionKey(uint8_t scanCode) {
         flags.singleStep = false;
     }
     if (flags.singleStep) {
-        ShowStatus("SINGLE-STEP-MODE  <SPACE> : Next Step", 4);
+        ShowStatus(platform::language::Text(platform::language::TextId::SingleStep), 4);
     } else {
         EraseStatus(44);
     }

@@ -25,6 +25,19 @@ void RunSimulation();
 void PrepareRun();
 // Executes one command key of views 0 to 6 and the chaos views.
 void HandleRunKey(uint8_t key);
+// The adaptive method cannot meet a tolerance below the rounding error of
+// the energy: it shrinks its step until the time stands still. The status
+// line says so once, and again after Forget (a key command may have
+// erased it).
+class StallNotice {
+public:
+    void Check(bool advanced);
+    void Forget() { shown_ = false; }
+
+private:
+    bool shown_ = false;
+};
+
 // F1 to F9 set the delay after each step (0 to 80 ms) and leave single-step
 // mode; F10 toggles single-step mode. Other scan codes change nothing. The
 // status line then shows or erases the single-step message.

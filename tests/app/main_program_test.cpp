@@ -5,9 +5,13 @@
 
 #include <cstdio>
 
+#include "app/program_data_fixture.h"
 #include "draw/world_draw.h"
 #include "graphics/graphics_start.h"
+#include "input/key_input.h"
+#include "platform/console/bios.h"
 #include "platform/console/console.h"
+#include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
 #include "platform/fpu/fpu.h"
 #include "platform/graph/graph.h"
@@ -53,6 +57,16 @@ TEST_F(MainProgramDeathTest, AFatalErrorInGraphicsModeEndsOnAClearedTextScreen) 
             platform::dos::RunError(100);
         },
         ::testing::ExitedWithCode(100), "^text mode 1, attribute 1E, blank 1, masked 0\nRuntime error 100\n$");
+}
+
+using MainProgramWithDataTest = ProgramDataFixture;
+
+TEST_F(MainProgramWithDataTest, NoCursorBlinksOnTheTitle) {
+    input::InitKeyInput();
+    con::SetCursorShape(0x0607);
+    con::PushKey(con::KeyForCharacter(' '));
+    app::ShowTitle("");
+    EXPECT_EQ(con::CursorShape(), con::kCursorHidden);
 }
 
 }  // namespace

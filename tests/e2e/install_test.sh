@@ -110,6 +110,26 @@ key y
 EOF
 "$prefix/bin/pendulum" --headless --script "$work/session.script" --snap-dir "$work" || fail "headless session"
 [ -z "$(ls -A)" ] || fail "the session left files in its start folder: $(ls -A)"
+# Started as the desktop entry starts it, in an empty HOME: drive C: is the
+# per-user folder, which the title names, and a screenshot lands in it.
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/pendulum.desktop")
+read -r -a exec_words <<<"$exec_line"
+[ "${exec_words[0]}" = pendulum ] || fail "the desktop entry starts '${exec_words[0]}', not pendulum"
+mkdir "$work/home"
+cat > "$work/desktop.script" <<'EOF'
+ticks 1
+expect Your files (drive C:) are in
+screenshot
+key Space
+ticks 1
+key Esc
+ticks 1
+key y
+EOF
+(unset XDG_DOCUMENTS_DIR; HOME=$work/home "$prefix/bin/pendulum" "${exec_words[@]:1}" --headless \
+    --script "$work/desktop.script" --snap-dir "$work") || fail "session started as the desktop entry"
+ls "$work"/home/Pendulum/screenshots/*.png > /dev/null 2>&1 || fail "no screenshot in ~/Pendulum/screenshots"
+[ -z "$(ls -A)" ] || fail "the desktop session left files in its start folder: $(ls -A)"
 "$prefix/bin/pendulum" poincare --energy 10 --orbit 0,0 --points 5 --csv map.csv || fail "poincare"
 [ "$(wc -l < map.csv)" = 6 ] || fail "rows of the map"
 echo "$mode ok"

@@ -120,7 +120,7 @@ TEST_F(FileSelGraphicsTest, WindowOfFourColumnsItsTextsAndColours) {
         EXPECT_EQ(open.At(d.x, d.y), d.colour) << d.what << " at " << d.x << ", " << d.y;
     }
     EXPECT_EQ(open.Text(kInnerX + (484 - 8 * 13 - 4) / 2, kInnerY + 16, 13, 0), "Poincare Maps");
-    EXPECT_EQ(open.Text(kInnerX + 4, kInnerY + 115, 11, 0), "Datei/Pfad:");
+    EXPECT_EQ(open.Text(kInnerX + 4, kInnerY + 115, 10, 0), "File/Path:");
     EXPECT_EQ(open.Text(kInnerX + 100, kInnerY + 115, 47, 0), "C:\\*.*");
     EXPECT_EQ(open.Text(80 + 35, 242, 51, 0), "Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc");
     EXPECT_EQ(open.Text(kInnerX + 5, kInnerY + 33 + 22, 3, 12), "<C>");
@@ -179,7 +179,7 @@ TEST_F(FileSelGraphicsTest, MemorySizesTheWindow) {
             EXPECT_EQ(end.Text(innerX + 4, kInnerY + 115, 1, 0), "");  // no label; the field from x 12
             EXPECT_EQ(end.Text(innerX + 12, kInnerY + 115, 16, 0), "C:\\*.*");
         } else {
-            EXPECT_EQ(end.Text(innerX + 4, kInnerY + 115, 11, 0), "Datei/Pfad:");
+            EXPECT_EQ(end.Text(innerX + 4, kInnerY + 115, 10, 0), "File/Path:");
         }
         TearDown();
     }

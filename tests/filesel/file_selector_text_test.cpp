@@ -105,7 +105,7 @@ TEST_F(FileSelTextTest, SnapshotOfTheWindowAndItsColours) {
         "  ║ F │             │             │             │             │             ║",
         "  ║ G │             │             │             │             │             ║",
         "  ╟───┴─────────────┴─────────────┴─────────────┴─────────────┴─────────────╢",
-        "  ║Datei/Pfad: C:\\*.PAR                                                     ║",
+        "  ║File/Path:  C:\\*.PAR                                                     ║",
         "  ╚══════════ Cursor,Home,End,PgUp,PgDn,^A..^Z,A..Z,Tab,Enter,Esc ══════════╝",
     };
     const std::vector<std::string> rows = TextRows("open");
@@ -347,12 +347,12 @@ TEST_F(FileSelTextTest, NameEntryScreenAndANewPattern) {
         Select("key Tab\ntype ab\nkey Left\nsnap entry\nkey Esc Tab\ntype *.dat\nkey Enter\nsnap dat\nkey Esc\n",
                "C:\\", "*.PAR");
     const std::vector<std::string> rows = TextRows("entry");
-    EXPECT_EQ(Trimmed(rows[17]), "  ║Datei/Pfad: C:\\AB                                                        ║");
+    EXPECT_EQ(Trimmed(rows[17]), "  ║File/Path:  C:\\AB                                                        ║");
     EXPECT_EQ(Trimmed(rows[18]), "  ╚════════════════ →,←,Home,End,Ins,Del,BkSpace,Enter,Esc ═════════════════╝");
     EXPECT_EQ(View("entry").cursorSlot, -1);  // the list has no highlight meanwhile
 
     EXPECT_EQ(Slots("dat"), (std::vector<std::string>{"ONE.DAT", "TWO.DAT"}));
-    EXPECT_TRUE(TextRows("dat")[17].starts_with("  ║Datei/Pfad: C:\\*.DAT "));
+    EXPECT_TRUE(TextRows("dat")[17].starts_with("  ║File/Path:  C:\\*.DAT "));
     EXPECT_FALSE(out.chosen);
     EXPECT_EQ(out.pattern, "*.DAT");
 }
@@ -408,7 +408,7 @@ TEST_F(FileSelTextTest, DriveChangesReturnToEachDrivesDirectoryAndPosition) {
     EXPECT_EQ(View("e").cursor, "F003");
     EXPECT_EQ(View("q").cursor, "F003");  // no drive Q: the dialog stays
     EXPECT_TRUE(Slots("c").empty());
-    EXPECT_TRUE(TextRows("c")[17].starts_with("  ║Datei/Pfad: C:\\*.* "));
+    EXPECT_TRUE(TextRows("c")[17].starts_with("  ║File/Path:  C:\\*.* "));
     EXPECT_EQ(View("e2").cursor, "F003");
     EXPECT_EQ(View("im").cursor, "F003");  // Ctrl+I and Ctrl+M are drives I and M, not Tab and Enter
     EXPECT_FALSE(out.chosen);
@@ -520,7 +520,7 @@ TEST_F(FileSelTextTest, MissingDirectoriesAndDrives) {
         filesel::InitFileSelectorText();
         const Outcome out = Select("snap shown\nkey Esc\n", c.directory);
         EXPECT_EQ(out.directory, c.shown) << c.directory;
-        EXPECT_TRUE(TextRows("shown")[17].starts_with("  ║Datei/Pfad: " + std::string(c.shown) + "*.* "))
+        EXPECT_TRUE(TextRows("shown")[17].starts_with("  ║File/Path:  " + std::string(c.shown) + "*.* "))
             << c.directory;
         EXPECT_EQ(dos::GetDir(), "C:\\DATA");
     }

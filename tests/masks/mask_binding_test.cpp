@@ -205,7 +205,7 @@ TEST_F(MaskBindingTest, SelectMaskGoesOnceAroundTheRing) {
     const std::vector<uint8_t> before = Screen();
     const std::string message = ReadMessage([] { masks::SelectMask("nope"); });
     EXPECT_EQ(message.substr(2, 76),
-              "\xBA Programmfehler, Maske \"nope\" nicht vorhanden" + std::string(29, ' ') + "\xBA");
+              "\xBA Program error: there is no mask \"nope\"" + std::string(35, ' ') + "\xBA");
     EXPECT_EQ(masks::maskModule.currentMask->name, "menu");
     EXPECT_EQ(Screen(), before);
 }
@@ -217,7 +217,7 @@ TEST_F(MaskBindingTest, AMissingFieldIsReportedAndBindsNothing) {
         static int16_t variable = 0;
         masks::BindInteger(12, variable);
     });
-    EXPECT_EQ(message.substr(4, 43), "Feld Nr. 12 in Maske \"menu\" nicht enthalten");
+    EXPECT_EQ(message.substr(4, 42), "Program error: mask \"menu\" has no field 12");
     EXPECT_EQ(masks::maskModule.currentField->number, 1);
     for (const auto& field : masks::maskModule.currentMask->fields) {
         EXPECT_TRUE(std::holds_alternative<std::monostate>(field->variable));

@@ -163,4 +163,26 @@ TEST_F(ProgramMasksTest, MenusAndFormsCanBeCountedThrough) {
     EXPECT_NE(label.find("Change Parameters"), std::string::npos) << label;
 }
 
+TEST_F(ProgramMasksTest, DialogFramesHaveOneColourAllRound) {
+    // The dialogs drawn over the main menu; the title and the main menu fill
+    // the screen and have no frame of their own.
+    for (const char* name : {"zeerklwahl", "zeparameter", "zeverfwahl", "zedarstwahl", "zepoincare", "zechaoswahl"}) {
+        const masks::Mask& mask = *Find(name);
+        masks::ShowMask(name);
+        const uint8_t* memory = platform::video::TextMemory();
+        auto attribute = [&](int column, int row) {
+            return memory[(mask.originRow + row) * 160 + (mask.originColumn + column) * 2 + 1];
+        };
+        const uint8_t corner = attribute(0, 0);
+        for (int column = 0; column < mask.width; ++column) {
+            EXPECT_EQ(attribute(column, 0), corner) << name << " top, column " << column;
+            EXPECT_EQ(attribute(column, mask.height - 1), corner) << name << " bottom, column " << column;
+        }
+        for (int row = 0; row < mask.height; ++row) {
+            EXPECT_EQ(attribute(0, row), corner) << name << " left, row " << row;
+            EXPECT_EQ(attribute(mask.width - 1, row), corner) << name << " right, row " << row;
+        }
+    }
+}
+
 }  // namespace

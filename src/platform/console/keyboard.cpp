@@ -17,6 +17,8 @@ constexpr size_t kBufferCapacity = 4096;
 struct KeyboardState {
     std::deque<KeyPair> buffer;
     uint8_t shiftState = 0;
+    uint8_t hotKeyScanCode = 0;
+    void (*hotKeyAction)() = nullptr;
 };
 
 KeyboardState& State() {
@@ -78,6 +80,10 @@ KeyPair ExtendedKey(uint8_t scanCode, uint8_t shiftState) { return {0, scanCode,
 
 void PushKey(KeyPair key) {
     KeyboardState& state = State();
+    if (key.character == 0 && key.scanCode == state.hotKeyScanCode && state.hotKeyAction != nullptr) {
+        state.hotKeyAction();
+        return;
+    }
     if (state.buffer.size() < kBufferCapacity) {
         state.buffer.push_back(key);
         CountChanged();
@@ -105,6 +111,11 @@ std::optional<KeyPair> PopKey() {
 
 uint8_t ShiftState() { return State().shiftState; }
 void SetShiftState(uint8_t shiftState) { State().shiftState = shiftState; }
+
+void SetHotKey(uint8_t scanCode, void (*action)()) {
+    State().hotKeyScanCode = scanCode;
+    State().hotKeyAction = action;
+}
 
 void ResetKeyboard() {
     State() = KeyboardState{};

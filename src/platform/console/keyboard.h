@@ -32,6 +32,10 @@ KeyPair CtrlLetter(char letter);
 KeyPair ExtendedKey(uint8_t scanCode, uint8_t shiftState = 0);
 
 void PushKey(KeyPair key);
+// An extended key that acts the moment it is pressed, wherever the program
+// is, instead of going into the buffer: a key no screen of the program
+// reads (the link of the state). nullptr removes it.
+void SetHotKey(uint8_t scanCode, void (*action)());
 size_t KeysWaiting();
 void FlushKeyboard();
 // Takes the oldest pair; the shift state becomes the one it was pressed with.

@@ -24,6 +24,7 @@ inline constexpr uint8_t kShiftF1 = 84, kShiftF11 = 135;
 inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79;
 inline constexpr uint8_t kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlPgDn = 118, kCtrlPgUp = 132;
+inline constexpr uint8_t kAltL = 38;  // Alt with a letter gives the letter's scan code
 }  // namespace scan
 
 // One key: a character, or for an extended key its scan code.

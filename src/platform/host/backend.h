@@ -3,10 +3,18 @@
 // for input, for delays and for the bell.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::host {
+
+struct ScreenKey {
+    std::string label;  // the screen's word for it: "Zoom", "MATRIX"
+    uint8_t code = 0;   // the character, or the scan code of an extended key
+    bool extended = false;
+};
 
 class Backend {
 public:
@@ -27,6 +35,13 @@ public:
     // A fatal error ends the program: shown to the user where the program
     // is seen (standard error has it anyway), before the end.
     virtual void ShowFatalError(const std::string& message) { (void)message; }
+    // The link of the program's state now (the part after '#'), for a host
+    // that can keep it (the page puts it into its address).
+    virtual void ShareLink(const std::string& link) { (void)link; }
+    // The keys the screen shown names (its legend, its prompt), for a host
+    // that offers them as buttons of its own (the page's key bar); empty
+    // on a screen that names none.
+    virtual void ShowScreenKeys(const std::vector<ScreenKey>& keys) { (void)keys; }
 };
 
 Backend& Current();

@@ -16,7 +16,9 @@
 // mouse. Then a phone: taps and a long press on the canvas, the on-screen
 // keys and the device's keyboard reach the menus, view 0 and a form as the
 // headless backend's clicks and keys do; a file saved to drive C is deleted
-// from the page's list; the canvas fits phone and tablet screens.
+// from the page's list; the canvas fits phone and tablet screens. Then
+// hands on (handsOn): a shared link, a dragged bob, a legend tap and the
+// key bar of the screen's keys.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -459,6 +461,129 @@ async function plantedEntries() {
   await context.close();
 }
 
+// Hands on, on a phone with touch only: a shared link opens its chaos view
+// with its parameters; the pendulum's outer bob is dragged below the inner
+// one; the page's link button then holds the new state; on the Poincaré map
+// a tap on "Zoom < z >" asks for the zoom rectangle, and the key bar, which
+// shows the keys the screen names, prints a hardcopy.
+const legendZoom = [540, 230];
+async function centreOfColour(page, rgb) {
+  return page.evaluate((rgb) => {
+    const screen = document.getElementById('screen');
+    const data = screen.getContext('2d').getImageData(0, 0, 450, 325).data;
+    let sx = 0, sy = 0, n = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2]) {
+        sx += (i / 4) % 450;
+        sy += Math.floor(i / 4 / 450);
+        n++;
+      }
+    }
+    return n ? [Math.round(sx / n), Math.round(sy / n)] : null;
+  }, rgb);
+}
+
+async function countColour(page, rgb, [x0, y0, x1, y1]) {
+  return page.evaluate(([rgb, x0, y0, x1, y1]) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
+    let n = 0;
+    for (let i = 0; i < data.length; i += 4) n += data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2];
+    return n;
+  }, [rgb, x0, y0, x1, y1]);
+}
+
+async function handsOn() {
+  const context = await browser.newContext({ viewport: { width: 382, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const violations = await watchPolicy(context);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error hands on: ${error.message}`));
+  const cdp = await context.newCDPSession(page);
+  const bar = (name) => page.locator('#keys').getByRole('button', { name, exact: true });
+  await page.goto(url + '#m1=2&phi=0&psi=45&view=chaos-motion');
+  await waitForInput(page);
+  await touchAt(page, cdp, [320, 175]);
+  const opened = await bar('Start again').waitFor({ timeout: 10000 }).then(() => true, () => false);
+  check(opened && !(await bar('Enter').isVisible()), 'a shared link opens its chaos view, and the key bar shows its keys');
+  await bar('Stop').tap();
+  await page.waitForTimeout(300);
+  const outer = await centreOfColour(page, [255, 85, 85]), inner = await centreOfColour(page, [85, 85, 255]);
+  if (outer && inner) {
+    const [from, to] = [await cssPoint(page, outer), await cssPoint(page, [inner[0], inner[1] + 60])];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+    await page.waitForTimeout(200);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [to] });
+    await page.waitForTimeout(200);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(200);
+  }
+  await page.getByRole('button', { name: 'Link to this state' }).tap();
+  await page.waitForFunction(() => location.hash.includes('dphi='), null, { timeout: 5000 }).catch(() => {});
+  const link = new URLSearchParams(await page.evaluate(() => location.hash.slice(1)));
+  check(outer && inner && link.get('m1') === '2' && Math.abs(Number(link.get('psi'))) < 3 && link.get('dpsi') === '0',
+        `a dragged bob gives the new start, which the link holds (${link.toString()})`);
+
+  // To the Poincaré map with the key bar, and a tap on its legend's Zoom.
+  await bar('Esc').tap();
+  await waitForInput(page);
+  for (const key of ['Down', 'Down', 'Down', 'Down', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Enter',
+                     'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Enter']) {
+    await page.getByRole('button', { name: barKeys[key], exact: true }).tap();
+    await waitForInput(page);
+  }
+  const prompt = [2, 337, 637, 347];
+  const before = await countColour(page, [170, 0, 0], prompt);
+  await touchAt(page, cdp, legendZoom);
+  await waitForInput(page);
+  await page.waitForTimeout(200);
+  check(before === 0 && (await countColour(page, [170, 0, 0], prompt)) > 100, 'a tap on "Zoom < z >" asks for the zoom rectangle');
+  await bar('Esc').tap();  // no zoom: the map runs on
+  await page.waitForTimeout(300);
+  await bar('Hardcopy').tap();
+  const printers = await bar('POSTSCRIPT').waitFor({ timeout: 5000 }).then(() => true, () => false);
+  if (printers) await bar('POSTSCRIPT').tap();
+  const printed = await page.waitForFunction(() => FS.analyzePath('/c/hardcopy').exists && FS.readdir('/c/hardcopy').some((f) => f.endsWith('.eps')),
+                                             null, { timeout: 10000 }).then(() => true, () => false);
+  check(printers && printed && (await bar('Hardcopy').isVisible()),
+        'the key bar offers the printers of the hardcopy menu, prints, and shows the map\'s keys again');
+
+  // A link with a value outside its field's limits is refused on the title,
+  // as the headless program refuses it with --state.
+  await page.goto(url + '?refused#m1=2&phi=400');  // a new query: the page loads anew
+  await waitForInput(page);
+  fs.mkdirSync(path.join(work, 'refused'), { recursive: true });
+  fs.writeFileSync(path.join(work, 'refused', 'title.script'), 'ticks 1\nsnap refused_title\n');
+  try {
+    execFileSync(nativeProgram, ['--headless', '--script', path.join(work, 'refused', 'title.script'), '--snap-dir', work,
+                                 '--state', 'm1=2&phi=400'], { cwd: path.join(work, 'refused'), stdio: 'pipe' });
+  } catch (error) {
+    if (error.status !== 124) throw error;
+  }
+  check(await shows(page, fs.readFileSync(path.join(work, 'refused_title.png'))),
+        'a shared link with phi = 400 is refused on the title screen, as --state refuses it');
+
+  // The language switch: German screens, as the headless program shows them
+  // with --lang de (the address without the link, which would open its view).
+  await page.evaluate(() => history.replaceState(null, '', location.pathname));
+  await page.selectOption('#language', 'de');
+  await page.waitForURL(/lang=de/);
+  await waitForInput(page);
+  await touchAt(page, cdp, [320, 175]);
+  await waitForInput(page);
+  const german = path.join(work, 'german');
+  fs.mkdirSync(german, { recursive: true });
+  fs.writeFileSync(path.join(german, 'menu.script'), 'ticks 1\nkey Space\nticks 1\nsnap german_menu\n');
+  try {
+    execFileSync(nativeProgram, ['--headless', '--script', path.join(german, 'menu.script'), '--snap-dir', work, '--lang', 'de'],
+                 { cwd: german, stdio: 'pipe' });
+  } catch (error) {
+    if (error.status !== 124) throw error;
+  }
+  check(await shows(page, fs.readFileSync(path.join(work, 'german_menu.png'))),
+        'the language switch shows the German main menu as the headless program with --lang de');
+  check(violations.length === 0, `no policy violation with links, the key bar and the languages (${violations.join('; ')})`);
+  await context.close();
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
@@ -661,6 +786,7 @@ try {
   await plantedEntries();
   await mouse();
   await phone();
+  await handsOn();
 
   // Sizes and speeds, for the report.
   const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))

@@ -28,6 +28,8 @@ void pendulum_web_set_rate(double pollsPerSecond);
 void pendulum_web_bell();
 void pendulum_web_screenshot(const uint8_t* rgba, int width, int height, const char* path);
 void pendulum_web_shutdown();
+void pendulum_web_share_link(const char* link);
+void pendulum_web_screen_keys(const char* keys);
 }
 
 namespace platform::backend {
@@ -228,5 +230,34 @@ void WebBackend::ToggleSpeed() {
 void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(pacer_.speed()).c_str()); }
 
 void WebBackend::Bell() { pendulum_web_bell(); }
+
+// The link and the screen's keys, for the page.
+void WebBackend::ShareLink(const std::string& link) { pendulum_web_share_link(link.c_str()); }
+
+void WebBackend::ShowScreenKeys(const std::vector<host::ScreenKey>& keys) {
+    // A line per key, "label TAB key TAB code TAB alt", with the key and
+    // code of a KeyboardEvent.
+    std::string lines;
+    for (const host::ScreenKey& k : keys) {
+        std::string key, code, alt = "0";
+        if (k.extended && k.code == console::scan::kAltL) {
+            key = "l", code = "KeyL", alt = "1";
+        } else if (k.extended) {
+            continue;
+        } else if (k.code == ' ') {
+            key = " ", code = "Space";
+        } else if (k.code == console::ctrl::kEscape) {
+            key = code = "Escape";
+        } else if (k.code == '+' || k.code == '-') {
+            key = std::string(1, char(k.code)), code = k.code == '+' ? "NumpadAdd" : "NumpadSubtract";
+        } else if (k.code >= 'a' && k.code <= 'z') {
+            key = std::string(1, char(k.code)), code = std::string("Key") + char(k.code - 'a' + 'A');
+        } else {
+            continue;
+        }
+        lines += k.label + "\t" + key + "\t" + code + "\t" + alt + "\n";
+    }
+    pendulum_web_screen_keys(lines.c_str());
+}
 
 }  // namespace platform::backend

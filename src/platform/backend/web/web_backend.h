@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend/presentation.h"
@@ -26,6 +27,10 @@ public:
     void Shutdown() override;
     // Handles the events the page has queued.
     void Pump() override;
+    // The page keeps the link in its address and offers the screen's keys
+    // in its key bar.
+    void ShareLink(const std::string& link) override;
+    void ShowScreenKeys(const std::vector<host::ScreenKey>& keys) override;
 
 private:
     WebBackend() = default;

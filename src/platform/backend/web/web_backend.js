@@ -103,8 +103,8 @@ var LibraryPendulumWeb = {
     },
 
     // A key of the on-screen bar gives the same events as the physical key.
-    pressKey: function(key, code) {
-      PendulumWeb.onKeyDown({key: key, code: code, repeat: false, preventDefault: function() {}});
+    pressKey: function(key, code, alt) {
+      PendulumWeb.onKeyDown({key: key, code: code, altKey: !!alt, repeat: false, preventDefault: function() {}});
       PendulumWeb.push([3, 0, 0, PendulumWeb.modifiers({})]);
     },
 
@@ -220,31 +220,56 @@ var LibraryPendulumWeb = {
       PendulumWeb.push([8, whole, 0, 0]);  // where the last move put the pointer
     },
 
+    // A key of the bar: pressed as the keyboard's, repeated while held
+    // when it has data-repeat.
+    openKeyButton: function(button) {
+      var repeat = null;
+      var stop = function() {
+        clearTimeout(repeat);
+        clearInterval(repeat);
+        repeat = null;
+      };
+      var press = function() {
+        PendulumWeb.pressKey(button.dataset.key, button.dataset.code, button.hasAttribute('data-alt'));
+      };
+      button.addEventListener('pointerdown', function(e) {
+        e.preventDefault();  // the focus stays where the typing goes
+        stop();
+        press();
+        if (button.hasAttribute('data-repeat')) {
+          repeat = setTimeout(function() { repeat = setInterval(press, 80); }, 500);
+        }
+      });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) { button.addEventListener(type, stop); });
+    },
+
+    // The screen's own keys in the bar, labelled with the screen's words,
+    // in place of the fixed keys (Esc and the Keyboard button stay).
+    showScreenKeys: function(bar, keys) {
+      bar.querySelectorAll('button[data-screen-key]').forEach(function(button) { button.remove(); });
+      bar.querySelectorAll('button[data-key]').forEach(function(button) {
+        button.hidden = keys.length > 0 && button.dataset.code !== 'Escape';
+      });
+      var keyboard = bar.querySelector('button[data-keyboard]');
+      keys.forEach(function(k) {
+        if (k.key === 'Escape') return;  // the bar's own Esc stays
+        var button = document.createElement('button');
+        button.dataset.screenKey = '';
+        button.dataset.key = k.key;
+        button.dataset.code = k.code;
+        if (k.alt) button.dataset.alt = '';
+        if (k.key === '+' || k.key === '-') button.dataset.repeat = '';
+        button.textContent = k.label;
+        PendulumWeb.openKeyButton(button);
+        bar.insertBefore(button, keyboard);
+      });
+    },
+
     // The bar of on-screen keys. A key acts when it goes down; arrows and
     // the like repeat while held, as a physical key does.
     openKeyBar: function(bar) {
       bar.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      bar.querySelectorAll('button[data-key]').forEach(function(button) {
-        var repeat = null;
-        var stop = function() {
-          clearTimeout(repeat);
-          clearInterval(repeat);
-          repeat = null;
-        };
-        button.addEventListener('pointerdown', function(e) {
-          e.preventDefault();  // the focus stays where the typing goes
-          stop();
-          PendulumWeb.pressKey(button.dataset.key, button.dataset.code);
-          if (button.hasAttribute('data-repeat')) {
-            repeat = setTimeout(function() {
-              repeat = setInterval(function() {
-                PendulumWeb.pressKey(button.dataset.key, button.dataset.code);
-              }, 80);
-            }, 500);
-          }
-        });
-        ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) { button.addEventListener(type, stop); });
-      });
+      bar.querySelectorAll('button[data-key]').forEach(PendulumWeb.openKeyButton);
       bar.querySelectorAll('button[data-keyboard]').forEach(function(button) {
         button.addEventListener('pointerdown', function(e) { e.preventDefault(); });
         // Browsers open their keyboard only for a focus in the click itself.
@@ -437,6 +462,22 @@ var LibraryPendulumWeb = {
         }
       });
     }, 'image/png');
+  },
+
+  // The link of the state now (Alt+L), for the page's address.
+  pendulum_web_share_link: function(link) {
+    if (Module.onStateLink) Module.onStateLink(UTF8ToString(link));
+  },
+
+  // The keys the screen names: the key bar shows them as buttons instead
+  // of its fixed set, which comes back on a screen that names none.
+  pendulum_web_screen_keys__deps: ['$PendulumWeb'],
+  pendulum_web_screen_keys: function(text) {
+    var keys = UTF8ToString(text).split('\n').filter(Boolean).map(function(line) {
+      var part = line.split('\t');
+      return {label: part[0], key: part[1], code: part[2], alt: part[3] === '1'};
+    });
+    if (Module.keyBar) PendulumWeb.showScreenKeys(Module.keyBar, keys);
   },
 
   pendulum_web_shutdown__deps: ['$PendulumWeb'],
