@@ -28,7 +28,7 @@ inline constexpr int16_t kStart = 9, kCancel = 10;
 
 // Fields of the chaos explorer menu.
 namespace chaos {
-inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4;
+inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4, kMap = 5;
 }  // namespace chaos
 
 // "Save Poincaré Map" in code page 437.
@@ -166,6 +166,10 @@ ViewMode ChaosMenu() {
         }
         if (step.activated && (step.fieldNo == chaos::kMotion || step.fieldNo == chaos::kButterfly)) {
             view = step.fieldNo == chaos::kMotion ? ViewMode::PendulumMotion : ViewMode::ButterflyEffect;
+            break;
+        }
+        if (step.activated && step.fieldNo == chaos::kMap) {
+            view = ViewMode::ChaosMap;
             break;
         }
     }

@@ -21,10 +21,10 @@ void ChooseMethod();
 // After the display menu: the view of the chosen entry, LeaveDisplayMenu
 // after Escape. The Poincaré entry first runs the settings mask; unless it
 // ends with Start the view becomes PoincareLoadSave, which runs nothing.
-// The chaos explorer entry runs its menu, which chooses one of its two
+// The chaos explorer entry runs its menu, which chooses one of its three
 // views or, with Back or Escape, PoincareLoadSave as well.
 void ChooseView();
-// The chaos explorer menu: PendulumMotion or ButterflyEffect, or
+// The chaos explorer menu: PendulumMotion, ButterflyEffect or ChaosMap, or
 // PoincareLoadSave for Back and Escape. Its form sets the number of
 // pendulums and their spread.
 model::ViewMode ChaosMenu();

@@ -17,6 +17,7 @@
 #include "platform/language/language.h"
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
+#include "views/chaos_map.h"
 #include "views/chaos_views.h"
 #include "views/run_loop.h"
 
@@ -124,8 +125,10 @@ void DisplayLoop() {
             views::RunSimulation();
         } else if (view == ViewMode::PoincareMap) {
             RunPoincareView();
+        } else if (view == ViewMode::ChaosMap) {
+            views::RunChaosMap();
         }
-        if (view <= ViewMode::PoincareMap || chaos) {
+        if (view <= ViewMode::PoincareMap || chaos || view == ViewMode::ChaosMap) {
             // A graphics run has replaced the text screen; a click made
             // there is not for the menu.
             input::DropMouseKeys();

@@ -13,6 +13,7 @@
 #include "model/integrators.h"
 #include "model/state.h"
 #include "poincare/map_runs.h"
+#include "views/chaos_map.h"
 #include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/layouts.h"
@@ -51,6 +52,7 @@ void ResetProgramState(Keep keep) {
     views::viewTexts = {};
     views::pendulumPicture = {};
     views::ResetColumns();
+    views::ResetChaosMap();
     views::referenceEnergy = 0.0;
     views::deviationScale = views::kStartDeviationScale;
     views::totalEnergyReadout.lastCells = 0;

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <numbers>
 #include <span>
 #include <type_traits>
@@ -100,7 +99,7 @@ struct Lanes {
     friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
     friend Lanes operator-(Lanes a) { return -a.v; }
 
-    // The compiler's bit cast: the web build's library has no std::bit_cast.
+    // The compilers' own bit cast: the page's C++ library has no std::bit_cast.
     Mask Bits() const { return __builtin_bit_cast(Mask, v); }
     static Lanes FromBits(Mask bits) { return __builtin_bit_cast(Raw, bits); }
     // Per lane: when[lane] set (all ones) picks yes, else no.

@@ -14,13 +14,13 @@
 #include "batch/atlas_picture.h"
 #include "batch/cluster.h"
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
-#include "batch/npy_file.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
+#include "platform/csv_file.h"
+#include "platform/npy_file.h"
 
 namespace batch {
 namespace {
@@ -199,7 +199,7 @@ private:
 
 void WriteCsv(platform::SaveFile& file, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
-    CsvFile csv(file, {"phi0_deg", "psi0_deg", "value"}, comments);
+    platform::CsvFile csv(file, {"phi0_deg", "psi0_deg", "value"}, comments);
     for (int row = 0; row < grid.height; ++row) {
         const double psi = grid.PsiDeg(row);
         for (int column = 0; column < grid.width; ++column) {
@@ -308,7 +308,7 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         commit(csvFile);
     }
     if (npyFile != nullptr) {
-        WriteNpy(*npyFile, values, grid.height, grid.width);
+        platform::WriteNpy(*npyFile, values, grid.height, grid.width);
         commit(npyFile);
     }
     if (pngFile != nullptr) {

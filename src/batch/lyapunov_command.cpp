@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
+#include "platform/csv_file.h"
 
 namespace batch {
 namespace {
@@ -74,7 +74,7 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
     }
 }
 
-void WriteRow(CsvFile& csv, long step, const model::LyapunovRun& run) {
+void WriteRow(platform::CsvFile& csv, long step, const model::LyapunovRun& run) {
     csv.Integer(step);
     csv.Number(run.pendulums[0].t);
     csv.Number(run.separation);
@@ -109,7 +109,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
     o.model.Record(record);
-    CsvFile csv(*csvFile, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record));
+    platform::CsvFile csv(*csvFile, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record));
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {

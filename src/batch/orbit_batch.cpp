@@ -3,11 +3,11 @@
 
 #include <numbers>
 
-#include "batch/csv_file.h"
 #include "batch/progress.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/csv_file.h"
 #include "poincare/section.h"
 
 namespace batch {
@@ -49,7 +49,7 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
 
 void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    CsvFile csv(file, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments);
+    platform::CsvFile csv(file, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments);
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "batch/command_line.h"
-#include "batch/csv_file.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/csv_file.h"
 
 namespace batch {
 namespace {
@@ -96,7 +96,7 @@ struct Turns {
     }
 };
 
-void WriteRow(CsvFile& csv, long step, const Turns& turns) {
+void WriteRow(platform::CsvFile& csv, long step, const Turns& turns) {
     const model::PendulumState& s = model::slotState[1];
     const double ekin1 = model::KineticEnergyInner();
     const double ekin2 = model::KineticEnergyOuter();
@@ -134,7 +134,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     StartMotion(o.model, *o.method, o.start);
 
     const RunRecord record = MakeRecord(words, o);
-    CsvFile csv(*csvFile,
+    platform::CsvFile csv(*csvFile,
                 {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
                 o.record.Comments(record));
     Turns turns;

@@ -136,10 +136,11 @@ enum class ViewMode : std::int16_t {
     PoincareMap = 7,
     PoincareLoadSave = 8,  // no view: the display menu is shown again
     LeaveDisplayMenu = 9,
-    // The two views of the display menu's chaos entry; 8 and 9 above are
-    // taken by the display menu's own results.
+    // The views of the display menu's chaos entry; 8 and 9 above are taken
+    // by the display menu's own results.
     PendulumMotion = 10,
     ButterflyEffect = 11,
+    ChaosMap = 12,
 };
 
 struct RunFlags {

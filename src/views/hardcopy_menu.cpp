@@ -111,7 +111,7 @@ void InvertForPrint() {
     draw::SelectColor(kBackground);
     // The views drawn on black keep it: it prints as white paper.
     const model::ViewMode view = model::runFlags.view;
-    if (view == model::ViewMode::PoincareMap || IsChaosView(view)) {
+    if (view == model::ViewMode::PoincareMap || view == model::ViewMode::ChaosMap || IsChaosView(view)) {
         InvertRows(0, kFrameTop, 0, 639);
         InvertRows(kFrameTop + 1, kFrameBottom - 1, 0, kFrameLeft);
         InvertRows(kFrameTop + 1, kFrameBottom - 1, kFrameRight, 639);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 
 #include "draw/world_draw.h"
 #include "masks/mask_format.h"
@@ -46,7 +47,10 @@ const ViewKeySet& KeySetOf(ViewMode view) {
     static const ViewKeySet mapBatch = KeySet("ciqz"sv);
     static const ViewKeySet mapInteractive = KeySet("bchilpqsz"sv);
     static const ViewKeySet chaos = KeySet("\0 cehnq"sv);
+    static const ViewKeySet chaosMap = KeySet("\rbhmsuz+-"sv);
     switch (view) {
+    case ViewMode::ChaosMap:
+        return chaosMap;
     case ViewMode::PendulumMotion:
     case ViewMode::ButterflyEffect:
         return chaos;
@@ -76,6 +80,13 @@ constexpr LegendEntry kLegend[] = {
     {'+', TextId::LegendMagnify, 284},    {'-', TextId::LegendReduce, 294},   {'s', TextId::LegendSave, 304},
     {'l', TextId::LegendLoad, 314},       {'h', TextId::LegendHardcopy, 324}, {'i', TextId::LegendNewStart, 224},
     {'z', TextId::LegendZoom, 234},       {'b', TextId::LegendBoundary, 284},
+};
+
+// The chaos map's own keys; the link's line takes the row at 274.
+constexpr LegendEntry kMapLegend[] = {
+    {'z', TextId::LegendMapZoom, 224},      {'u', TextId::LegendMapBack, 234},     {'m', TextId::LegendMapMeasure, 244},
+    {'+', TextId::LegendMapDuration, 254},  {'\r', TextId::LegendMapMotion, 264},  {'b', TextId::LegendMapButterfly, 284},
+    {'s', TextId::LegendSave, 304},         {'h', TextId::LegendHardcopy, 324},
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
@@ -193,9 +204,11 @@ void SetViewTexts() {
     static constexpr Texts kChaosTexts[] = {
         {TextId::TitleMotion, "", ""},
         {TextId::TitleButterfly, "", ""},
+        {TextId::TitleMap, kDegrees, kDegrees},
     };
     const ViewMode view = CurrentView();
-    const Texts& texts = IsChaosView(view) ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
+    const Texts& texts = view >= ViewMode::PendulumMotion ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)]
+                                                          : kTexts[int(view)];
     auto unit = [](const char* text) { return text == kDegrees ? Text(TextId::UnitDegrees) : std::string_view(text); };
     viewTexts.title = Text(texts.title);
     viewTexts.xUnit = unit(texts.xUnit);
@@ -331,7 +344,9 @@ void DrawKeyLegend() {
     const double linkY = viewTexts.keySet['s'] ? 274 : 304;
     draw::DrawText(455, linkY, Text(TextId::LegendLink), 0);
     AddTextButton(455, linkY, Text(TextId::LegendLink), {platform::console::scan::kAltL, true});
-    for (const LegendEntry& entry : kLegend) {
+    const std::span<const LegendEntry> legend =
+        CurrentView() == ViewMode::ChaosMap ? std::span<const LegendEntry>(kMapLegend) : kLegend;
+    for (const LegendEntry& entry : legend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
             draw::DrawText(455, entry.y, Text(entry.text), 0);
             // The delay line names ten keys, not one.

@@ -330,6 +330,7 @@ TEST_F(ProgramInfoTextTest, NamesEveryMenuEntryAndEveryKey) {
         "Cancel",
         "Pendulums",
         "Spread of phi",
+        "Chaos Map",
         // The printer menu and the window.
         "<M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>XIT",
         "F11",

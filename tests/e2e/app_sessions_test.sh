@@ -30,6 +30,8 @@ dos_file_exists() {
     [ -n "$path" ] && [ -n "$(find . -ipath "./${path//\\//}" -type f)" ]
 }
 export snapshot_tool
+# The checks can run the program itself (the atlas subcommand).
+export pendulum=$program
 export -f snap_text snap_count dos_file_exists
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

@@ -2,6 +2,7 @@
 // with the fields, types, limits and key order it relies on.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "input/key_input.h"
 #include "masks/mask_binding.h"
@@ -83,7 +84,7 @@ TEST_F(ProgramMasksTest, EveryMaskHasTheFieldsTheProgramBinds) {
           {8, Text},
           {9, Button},
           {10, Button}}},
-        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}}},
+        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}, {5, Button}}},
     };
     EXPECT_EQ(masks::maskModule.catalog.maskCount, 8);
     for (const Case& c : cases) {
@@ -146,11 +147,16 @@ TEST_F(ProgramMasksTest, MenusAndFormsCanBeCountedThrough) {
             EXPECT_EQ(f.left->number, previous) << menu.mask << " " << i;
         }
     }
-    for (const auto& [name, fields] :
-         {std::pair{"zeparameter", 9}, {"zeverfwahl", 6}, {"zepoincare", 11}, {"zechaoswahl", 5}}) {
+    // Enter goes down the screen: in the chaos explorer the map's button,
+    // added last, lies below the butterfly's.
+    const std::pair<const char*, std::vector<int>> orders[] = {{"zeparameter", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                                                               {"zeverfwahl", {0, 1, 2, 3, 4, 5}},
+                                                               {"zepoincare", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                                               {"zechaoswahl", {0, 1, 5, 2, 3, 4}}};
+    for (const auto& [name, order] : orders) {
         const masks::Mask& mask = *Find(name);
-        for (int i = 0; i < fields; ++i) {
-            EXPECT_EQ(Field(mask, i)->enterNext->number, (i + 1) % fields) << name << " " << i;
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(Field(mask, order[i])->enterNext->number, order[(i + 1) % order.size()]) << name << " " << i;
         }
     }
     // The main menu's entry 1 is the one the geometry screen names.

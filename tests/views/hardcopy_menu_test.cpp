@@ -267,6 +267,9 @@ TEST_F(HardcopyMenuTest, InversionLeavesThePoincareMapBlackAndIsUndoneBySecondCa
         {ViewMode::PendulumMotion, 11, 100, 0},
         {ViewMode::ButterflyEffect, 449, 324, 0},
         {ViewMode::ButterflyEffect, 500, 100, 0},
+        // The chaos map is a picture of its own colours.
+        {ViewMode::ChaosMap, 200, 100, 12},
+        {ViewMode::ChaosMap, 500, 100, 0},
     };
     for (const Case& c : cases) {
         model::runFlags.view = c.view;

@@ -67,7 +67,7 @@ function headlessSnapshot(name, steps, folder) {
   fs.mkdirSync(folder, { recursive: true });
   const lines = ['ticks 1'];
   for (const step of steps) {
-    const line = step.type ? `type ${step.type}` : step.click ? `click ${step.click} ${step.at.join(' ')}` : `key ${step.keys.join(' ')}`;
+    const line = step.script ? step.script.join('\n') : step.type ? `type ${step.type}` : step.click ? `click ${step.click} ${step.at.join(' ')}` : `key ${step.keys.join(' ')}`;
     lines.push(line, 'ticks 1');
   }
   lines.push(`snap ${name}`);
@@ -461,6 +461,53 @@ async function plantedEntries() {
   await context.close();
 }
 
+// The chaos map on a phone: taps open it from the Chaos
+// Explorer, a finger dragged over the map zooms into the rectangle (the
+// axis labels as the headless program's after the same drag), and a tap on
+// a pixel opens the pendulum in motion from that start, which the
+// parameter form then shows. The map computes while this goes on, so the
+// canvas is compared in parts, again and again until it matches.
+async function chaosMapOnPhone() {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error on the map: ${error.message}`));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  await waitForInput(page);
+  const steps = [];
+  async function matches(name, more, only) {
+    steps.push(...more);
+    const snapshot = headlessSnapshot(name, steps, path.join(work, 'map'));
+    for (let tries = 40; tries > 0; tries--) {
+      if ((await differingPixels(page, snapshot, only)) === 0) return true;
+      await page.waitForTimeout(250);
+    }
+    return false;
+  }
+  const open = [{ click: 'left', at: [320, 175] }, { keys: ['Down', 'Down', 'Down', 'Down'] }, { click: 'left', at: [252, 175] },
+                { click: 'left', at: [220, 203] }, { click: 'left', at: [220, 147], runs: true }];
+  await playTouch(page, cdp, open);
+  steps.push(...open);
+  const labels = [[0, 328, 449, 349], [0, 10, 9, 327]];
+  await page.waitForTimeout(500);
+  const [from, via, to] = [await cssPoint(page, [100, 80]), await cssPoint(page, [160, 140]), await cssPoint(page, [220, 200])];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [via] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [to] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  check(await matches('map_zoomed', [{ script: ['press left 100 80', 'point 160 140', 'release left 220 200'] }], labels),
+        'a finger dragged over the map zooms into its rectangle');
+  await touchAt(page, cdp, [300, 100]);
+  check(await matches('map_motion', [{ click: 'left', at: [300, 100] }], [[0, 0, 229, 9]]),
+        'a tap on a pixel of the map opens the pendulum in motion');
+  await playTouch(page, cdp, [{ keys: ['Esc'], runs: true }], true);
+  await playTouch(page, cdp, [{ keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Up', 'Up', 'Up', 'Enter'] }], true);
+  check(await matches('map_start', [{ keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Up', 'Up', 'Up', 'Enter'] }],
+                      wholeScreen),
+        "the parameter form shows the tapped pixel's start");
+  await context.close();
+}
+
 // Hands on, on a phone with touch only: a shared link opens its chaos view
 // with its parameters; the pendulum's outer bob is dragged below the inner
 // one; the page's link button then holds the new state; on the Poincaré map
@@ -786,6 +833,7 @@ try {
   await plantedEntries();
   await mouse();
   await phone();
+  await chaosMapOnPhone();
   await handsOn();
 
   // Sizes and speeds, for the report.

@@ -1,4 +1,4 @@
-// A CSV file of numbers, written into an opened platform::SaveFile (whose
+// A CSV file of numbers, written into an opened SaveFile (whose
 // commit puts it in place whole or not at all). Numbers are written in the
 // shortest form that reads back as the same double, so the data is exact
 // and the same on every machine.
@@ -11,12 +11,12 @@
 
 #include "platform/save_file.h"
 
-namespace batch {
+namespace platform {
 
 class CsvFile {
 public:
     // Writes the comment lines, each after "# ", then the header line.
-    CsvFile(platform::SaveFile& file, std::initializer_list<std::string_view> columns,
+    CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns,
             std::span<const std::string> comments = {});
 
     void Integer(long value);
@@ -26,8 +26,8 @@ public:
 private:
     void Separator();
 
-    platform::SaveFile& file_;
+    SaveFile& file_;
     bool rowStarted_ = false;
 };
 
-}  // namespace batch
+}  // namespace platform

@@ -1,15 +1,14 @@
 // The .npy writer.
-#include "batch/npy_file.h"
+#include "platform/npy_file.h"
 
 #include <bit>
 #include <cstdint>
 
-
-namespace batch {
+namespace platform {
 
 static_assert(std::endian::native == std::endian::little, "the data is written as the machine holds it");
 
-void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows, int columns) {
+void WriteNpy(SaveFile& file, std::span<const double> values, int rows, int columns) {
     // The header is a Python dictionary literal, padded with spaces and
     // ended by a newline so that the data starts at a multiple of 64 bytes.
     std::string header = "{'descr': '<f8', 'fortran_order': False, 'shape': (" + std::to_string(rows) + ", " +
@@ -26,4 +25,4 @@ void WriteNpy(platform::SaveFile& file, std::span<const double> values, int rows
     file.Write(values.data(), values.size() * sizeof(double));
 }
 
-}  // namespace batch
+}  // namespace platform

@@ -1,11 +1,14 @@
 // CSV output of the subcommands.
-#include "batch/csv_file.h"
+#include "platform/csv_file.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-namespace batch {
+namespace platform {
 
-CsvFile::CsvFile(platform::SaveFile& file, std::initializer_list<std::string_view> columns,
+CsvFile::CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns,
                  std::span<const std::string> comments)
     : file_(file) {
     for (const std::string& comment : comments) {
@@ -41,8 +44,22 @@ void CsvFile::Integer(long value) {
 void CsvFile::Number(double value) {
     Separator();
     char text[32];
+#ifdef __EMSCRIPTEN__
+    // The page's C++ library has no to_chars for doubles: the fewest
+    // significant digits that read back as the same double, which are the
+    // same digits, in printf's form.
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (!std::isfinite(value) || std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    file_.Write(text, size_t(length));
+#else
     const auto result = std::to_chars(text, text + sizeof text, value);
     file_.Write(text, size_t(result.ptr - text));
+#endif
 }
 
 void CsvFile::EndRow() {
@@ -50,4 +67,4 @@ void CsvFile::EndRow() {
     rowStarted_ = false;
 }
 
-}  // namespace batch
+}  // namespace platform
