@@ -3,7 +3,8 @@
 // AtlasLanesOneCore: the same cells of the default grid on one thread, on
 // the scalar path and on 2 and 4 lanes, in the same run; ratio_sse2 and
 // ratio_avx2 are the scalar time divided by the lanes' time (4 lanes only
-// where the processor has AVX2).
+// where the processor has AVX2). Argument 0 measures the flips, 1 the
+// Lyapunov exponents (a tangent beside every cell).
 //
 // AtlasAllCores: rows of the default grid on one thread and on up to 14
 // (every core of a smaller machine), on the widest lanes, in the same run;
@@ -60,7 +61,7 @@ struct Workload {
 };
 
 void AtlasLanesOneCore(benchmark::State& state) {
-    const Workload work(Measure::Flip, 10.0, 32);
+    const Workload work(state.range(0) == 0 ? Measure::Flip : Measure::Lyapunov, 10.0, 32);
     const bool avx2 = atlas::WidestLanes() == 4;
     double scalar = std::numeric_limits<double>::infinity();
     double two = scalar;
@@ -111,5 +112,5 @@ void AtlasAllCores(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AtlasLanesOneCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasLanesOneCore)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AtlasAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // Prints the numbers that must come out the same on every machine and in
 // every build: a hash of the state after 100 000 steps of each integrator
 // from the defaults, stepped and committed as the views do, a hash of the
-// logarithm and arctangent of a sweep of arguments, the two Lyapunov
-// estimates of 20 000 steps from a chaotic start, and the
+// logarithm and arctangent of a sweep of arguments, the Lyapunov
+// estimates and spectrum of 20 000 steps from a chaotic start, and the
 // columns of every crossing of a Poincaré map, exactly (as hexadecimal
 // floating point), that `pendulum poincare --csv` writes for
 //   --energy 10 --points 300 --orbit 0,0 --orbit 40,1.5 --orbit -30,-1
@@ -17,6 +17,7 @@
 // With CSV_FILE, a CSV that `pendulum poincare` wrote for that map, it also
 // reads the file back and exits with 1 unless every number in it is
 // exactly the number computed here.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -89,9 +90,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: same_numbers [CSV_FILE]\n");
         return 2;
     }
-    const model::IntegrationMethod methods[] = {model::IntegrationMethod::Euler, model::IntegrationMethod::Leapfrog,
-                                                model::IntegrationMethod::RungeKuttaSimple,
-                                                model::IntegrationMethod::RungeKuttaAdapted};
+    const model::IntegrationMethod methods[] = {
+        model::IntegrationMethod::Euler, model::IntegrationMethod::Leapfrog, model::IntegrationMethod::RungeKuttaSimple,
+        model::IntegrationMethod::RungeKuttaAdapted, model::IntegrationMethod::GaussLegendre};
     for (const model::IntegrationMethod method : methods) {
         model::SetDefaults();
         model::integrationSettings.method = method;
@@ -126,11 +127,14 @@ int main(int argc, char** argv) {
     chaotic.phi = 2.0;
     chaotic.psi = 2.5;
     model::LyapunovRun lyapunov;
-    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6);
+    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6, model::IntegrationMethod::RungeKuttaSimple, true);
     for (int i = 0; i < 20000; ++i) {
         model::StepLyapunovRun(lyapunov);
     }
-    std::printf("lyapunov: %a %a\n", model::SlopeEstimate(lyapunov), model::BenettinEstimate(lyapunov));
+    const std::array<double, 4> spectrum = model::SpectrumEstimates(lyapunov);
+    std::printf("lyapunov: %a %a %a; spectrum %a %a %a %a\n", model::SlopeEstimate(lyapunov),
+                model::BenettinEstimate(lyapunov), model::BenettinUncertainty(lyapunov), spectrum[0], spectrum[1],
+                spectrum[2], spectrum[3]);
 
     model::SetDefaults();
     model::poincareSettings.energy = 10.0;

@@ -28,7 +28,7 @@ inline constexpr int16_t kStart = 9, kCancel = 10;
 
 // Fields of the chaos explorer menu.
 namespace chaos {
-inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4, kMap = 5;
+inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4, kMap = 5, kSymplectic = 6;
 }  // namespace chaos
 
 // "Save Poincaré Map" in code page 437.
@@ -99,6 +99,7 @@ void BindMaskFields() {
     masks::SelectMask("zechaoswahl");
     masks::BindInteger(chaos::kCount, model::butterflySettings.count);
     masks::BindReal(chaos::kSpread, model::butterflySettings.spread);
+    masks::BindBoolean(chaos::kSymplectic, model::butterflySettings.symplectic);
 }
 
 void EditParameters() { masks::RunMask("zeparameter"); }
@@ -171,6 +172,9 @@ ViewMode ChaosMenu() {
         if (step.activated && step.fieldNo == chaos::kMap) {
             view = ViewMode::ChaosMap;
             break;
+        }
+        if (step.activated && step.fieldNo == chaos::kSymplectic) {
+            masks::StartMaskRun();  // shows the check field's new mark
         }
     }
     masks::PopScreen();

@@ -8,7 +8,8 @@
 #include "atlas/lanes.h"
 #include "model/equations.h"
 #include "model/integrators.h"
-#include "model/log_atan.h"
+#include "model/lyapunov.h"
+#include "model/tangent.h"
 
 namespace atlas {
 
@@ -20,7 +21,7 @@ CellMeasure CellMeasure::For(Measure measure, const model::PendulumParams& param
     m.coefficients = model::MotionCoefficientsOf(params);
     m.stepSize = stepSize;
     m.steps = model::FixedStepCount(duration, stepSize);
-    m.renormalisationSteps = std::max(1L, std::lround(kRenormalisationInterval / stepSize));
+    m.renormalisationSteps = model::RenormalisationSteps(stepSize);
     // Upright inner rod: its potential energy 2 (m1 + m2) g l1 with the outer
     // rod hanging; upright outer rod: 2 m2 g l2 with the inner one hanging.
     const model::PendulumParams& p = params;
@@ -64,38 +65,22 @@ double FlipTime(const CellMeasure& measure, model::PendulumState start) {
     return kNoFlip;
 }
 
-void Renormalise(const model::PendulumState& x, model::PendulumState& y, double& sum) {
-    const double dPhi = y.phi - x.phi;
-    const double dPsi = y.psi - x.psi;
-    const double dPhiDot = y.phiDot - x.phiDot;
-    const double dPsiDot = y.psiDot - x.psiDot;
-    const double distance = std::sqrt(dPhi * dPhi + dPsi * dPsi + dPhiDot * dPhiDot + dPsiDot * dPsiDot);
-    sum += model::Log(distance / kSeparation);
-    const double factor = kSeparation / distance;
-    y.phi = x.phi + dPhi * factor;
-    y.psi = x.psi + dPsi * factor;
-    y.phiDot = x.phiDot + dPhiDot * factor;
-    y.psiDot = x.psiDot + dPsiDot * factor;
-}
-
-// Benettin's method: the exponent is the mean logarithmic growth rate of the
-// separation of a neighbour motion, kept small by renormalising it.
 double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) {
-    model::PendulumState x = start;
-    model::PendulumState y = start;
-    y.phi = x.phi + kSeparation;
-    model::PendulumState next;
-    double sum = 0.0;
+    model::PendulumState x;
+    model::CommitState(x, start);
+    double t = x.t;
+    model::PhaseVector<double> y{x.phi, x.psi, x.phiDot, x.psiDot};
+    model::BenettinRecord record;
     for (long n = 1; n <= measure.steps; ++n) {
-        model::RungeKuttaStep(measure.coefficients, x, next, measure.stepSize);
-        x = next;
-        model::RungeKuttaStep(measure.coefficients, y, next, measure.stepSize);
-        y = next;
-        if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
-            Renormalise(x, y, sum);
+        // The motion's step is the model's Runge-Kutta step, to the last bit.
+        model::RungeKuttaVariation(measure.coefficients, t, y, record.tangent, measure.stepSize, model::ModelSinCos{});
+        y.phi = model::WrapAngle(y.phi);
+        y.psi = model::WrapAngle(y.psi);
+        if (n % measure.renormalisationSteps == 0) {
+            model::Renormalise(record);
         }
     }
-    return sum / x.t;
+    return model::BenettinExponent(record, t - start.t);
 }
 
 bool RowCells::Next(model::PendulumState& start, double*& value) {

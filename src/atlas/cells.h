@@ -24,12 +24,6 @@ inline constexpr double kCannotFlip = std::numeric_limits<double>::quiet_NaN();
 // A cell that did not flip within the duration.
 inline constexpr double kNoFlip = std::numeric_limits<double>::infinity();
 
-// The separation of the neighbour motion in the Lyapunov measure, in the
-// phase space (phi, psi, phiDot, psiDot) with radians and 1/s, and the time
-// between its renormalisations.
-inline constexpr double kSeparation = 1e-8;
-inline constexpr double kRenormalisationInterval = 0.5;  // s
-
 // The integration method of the cells: the classical Runge-Kutta step of
 // the model at a fixed step size.
 enum class Method { RungeKutta };
@@ -40,10 +34,10 @@ struct CellMeasure {
     Method method = Method::RungeKutta;
     model::PendulumParams params;
     model::MotionCoefficients coefficients;
-    double stepSize = 0.003;  // s
-    long steps = 0;           // steps over the duration
-    long renormalisationSteps = 1;
-    double flipEnergy = 0.0;  // J, the least energy with a rod upright
+    double stepSize = 0.003;        // s
+    long steps = 0;                 // steps over the duration
+    long renormalisationSteps = 1;  // of the Lyapunov measure's tangent
+    double flipEnergy = 0.0;        // J, the least energy with a rod upright
 
     // From the pendulum, the duration and the step size.
     static CellMeasure For(Measure measure, const model::PendulumParams& params, double duration, double stepSize);
@@ -56,6 +50,10 @@ model::PendulumState CellStart(double phiDeg, double psiDeg);
 // flipped when its angle, never wrapped, has left [c - pi, c + pi], c the multiple of 2 pi nearest to its
 // start (0 for every start in (-180, 180) degrees).
 double FlipTime(const CellMeasure& measure, model::PendulumState start);
+// The largest Lyapunov exponent by the model's Benettin record on the
+// tangent map (model/lyapunov.h), with the angles wrapped after every step:
+// the lyapunov subcommand's value for the same start, step and duration,
+// bit for bit.
 double LyapunovExponent(const CellMeasure& measure, model::PendulumState start);
 
 // The multiple of 2 pi nearest to the angle.
@@ -63,12 +61,6 @@ double TurnCentre(double angle);
 
 // Whether the start has the energy to bring a rod upright.
 bool CanFlip(const CellMeasure& measure, const model::PendulumState& start);
-
-// The renormalisation of the Lyapunov measure: the separation of the
-// neighbour y from x is measured, its logarithmic growth since the last
-// renormalisation added to sum, and y moved back to kSeparation from x
-// along the same direction.
-void Renormalise(const model::PendulumState& x, model::PendulumState& y, double& sum);
 
 // The cells a thread takes one after the other from the work it shares
 // with the other threads.

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <numbers>
 #include <span>
 #include <type_traits>
 
 #include "atlas/cells.h"
 #include "model/equations.h"
+#include "model/lyapunov.h"
+#include "model/tangent.h"
 #include "model/trig.h"
 
 namespace atlas {
@@ -58,6 +61,8 @@ struct Pair {
     // Comparisons give a pair of masks.
     friend auto operator<(Pair a, Pair b) { return Of(a.first < b.first, a.second < b.second); }
     friend auto operator>(Pair a, Pair b) { return Of(a.first > b.first, a.second > b.second); }
+    friend auto operator<=(Pair a, Pair b) { return Of(a.first <= b.first, a.second <= b.second); }
+    friend auto operator>=(Pair a, Pair b) { return Of(a.first >= b.first, a.second >= b.second); }
     friend auto operator!=(Pair a, Pair b) { return Of(a.first != b.first, a.second != b.second); }
     friend Pair operator-(Pair a) { return {-a.first, -a.second}; }
     friend Pair operator~(Pair a) { return {~a.first, ~a.second}; }
@@ -113,7 +118,7 @@ struct Lanes {
 template <typename V>
 [[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
     using Mask = typename V::Mask;
-    const Mask signBit = Mask{} + static_cast<long>(0x8000000000000000UL);
+    const Mask signBit = Mask{} + static_cast<std::int64_t>(0x8000000000000000ULL);
     const V a = V::FromBits(x.Bits() & ~signBit);
     const model::trig::Reduced<V> r = model::trig::ReduceFast(a);
     const V s = model::trig::SinKernel(r.hi, r.lo);
@@ -126,7 +131,7 @@ template <typename V>
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
     const Mask slow = ~(a.v < model::trig::kFastLimit);
-    long any = 0;
+    std::int64_t any = 0;
     for (int lane = 0; lane < V::count; ++lane) {
         any |= slow[lane];
     }
@@ -165,6 +170,19 @@ struct LaneState {
     }
     model::PendulumState Get(int lane) const { return {t[lane], phi[lane], psi[lane], phiDot[lane], psiDot[lane]}; }
 };
+
+template <typename V>
+void SetTangent(model::PhaseVector<V>& v, int lane, const model::PhaseVector<double>& t) {
+    v.phi.Set(lane, t.phi);
+    v.psi.Set(lane, t.psi);
+    v.phiDot.Set(lane, t.phiDot);
+    v.psiDot.Set(lane, t.psiDot);
+}
+
+template <typename V>
+model::PhaseVector<double> TangentOf(const model::PhaseVector<V>& v, int lane) {
+    return {v.phi[lane], v.psi[lane], v.phiDot[lane], v.psiDot[lane]};
+}
 
 // The rate of (phi, psi, phiDot, psiDot) at one stage, as the model's stage.
 template <typename V>
@@ -276,12 +294,23 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
     }
 }
 
-// The Lyapunov measure, a cell a lane and its neighbour motion beside it;
-// the renormalisations are the scalar path's own, lane by lane.
+// The scalar WrapAngle, lane by lane.
+template <typename V>
+[[gnu::always_inline]] inline V WrapAngle(V angle) {
+    constexpr double pi = std::numbers::pi;
+    angle = V::Select(angle.v >= pi, angle - 2.0 * pi, angle);
+    return V::Select(angle.v <= -pi, angle + 2.0 * pi, angle);
+}
+
+// The Lyapunov measure, a cell a lane with its tangent beside it, the
+// scalar path's operations lane by lane: the model's tangent step on the
+// lanes' sine and cosine, the angles wrapped, and the renormalisations by
+// the model's record, lane by lane.
 template <typename V>
 void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     const model::MotionCoefficients c = measure.coefficients;
+    auto sinCos = [](V x, V& s, V& k) { SinCos(x, s, k); };
     for (;;) {
         model::PendulumState starts[lanes];
         double* value[lanes] = {};
@@ -293,28 +322,32 @@ void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
             return;
         }
         LaneState<V> x;
-        LaneState<V> y;
-        double sum[lanes] = {};
+        model::BenettinRecord records[lanes];
+        model::PhaseVector<V> tangent;
         for (int lane = 0; lane < lanes; ++lane) {
             // A last group short of cells repeats its last one.
-            model::PendulumState start = starts[std::min(lane, taken - 1)];
-            x.Set(lane, start);
-            start.phi = start.phi + kSeparation;
-            y.Set(lane, start);
+            x.Set(lane, starts[std::min(lane, taken - 1)]);
+            SetTangent(tangent, lane, records[lane].tangent);
         }
+        // The scalar path's commit of the start.
+        x.phi = WrapAngle(x.phi);
+        x.psi = WrapAngle(x.psi);
+        model::PhaseVector<V> y{x.phi, x.psi, x.phiDot, x.psiDot};
         for (long n = 1; n <= measure.steps; ++n) {
-            x = RungeKuttaStep(x, measure.stepSize, c);
-            y = RungeKuttaStep(y, measure.stepSize, c);
-            if (n % measure.renormalisationSteps == 0 || n == measure.steps) {
+            model::RungeKuttaVariation(c, x.t, y, tangent, measure.stepSize, sinCos);
+            y.phi = WrapAngle(y.phi);
+            y.psi = WrapAngle(y.psi);
+            if (n % measure.renormalisationSteps == 0) {
                 for (int lane = 0; lane < lanes; ++lane) {
-                    model::PendulumState neighbour = y.Get(lane);
-                    Renormalise(x.Get(lane), neighbour, sum[lane]);
-                    y.Set(lane, neighbour);
+                    records[lane].tangent = TangentOf(tangent, lane);
+                    model::Renormalise(records[lane]);
+                    SetTangent(tangent, lane, records[lane].tangent);
                 }
             }
         }
         for (int lane = 0; lane < taken; ++lane) {
-            *value[lane] = sum[lane] / x.t[lane];
+            records[lane].tangent = TangentOf(tangent, lane);
+            *value[lane] = model::BenettinExponent(records[lane], x.t[lane] - starts[lane].t);
         }
     }
 }

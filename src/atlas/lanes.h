@@ -1,6 +1,7 @@
 // The cells of the atlas computed several at once in the lanes of the
 // processor's vector registers: 2 with SSE2, 4 with AVX2, two such vectors
-// in flight. Each lane performs the operations of the scalar Runge-Kutta
+// in flight (one 4-lane vector for the Lyapunov measure, whose tangents
+// take the registers of the second). Each lane performs the operations of the scalar Runge-Kutta
 // step in the same order, so every cell's number is the bit-identical one of
 // the scalar path.
 #pragma once

@@ -12,7 +12,14 @@ using Double4 = double __attribute__((vector_size(32)));
 using Mask4 = decltype(Double4{} < Double4{});
 
 void ComputeCellsOn4Lanes(const CellMeasure& measure, CellStream& cells) {
-    ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, cells);
+    // The Lyapunov measure carries a tangent beside every cell: two vectors
+    // side by side no longer fit the processor's registers in its stages,
+    // and one alone runs it about twice as fast as the 2-lane path.
+    if (measure.measure == Measure::Lyapunov) {
+        LyapunovCells<Lanes<Double4, Mask4>>(measure, cells);
+    } else {
+        ComputeCells<Lanes<Pair<Double4>, Pair<Mask4>>>(measure, cells);
+    }
 }
 
 }  // namespace atlas

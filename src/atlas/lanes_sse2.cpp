@@ -1,4 +1,4 @@
-// The atlas on 2 lanes (SSE2, which every x86-64 processor has), and the
+// The atlas on 2 lanes (SSE2 on x86, NEON on ARM), and the
 // choice of lanes by the processor.
 #include "atlas/lanes.h"
 
@@ -11,11 +11,13 @@ using Double2 = double __attribute__((vector_size(16)));
 // between compilers).
 using Mask2 = decltype(Double2{} < Double2{});
 
+// The 4-lane path is chosen only on x86 with AVX2; other processors take
+// the 2-lane one (NEON, or generic vector code).
 int WidestLanes() {
 #if defined(__x86_64__) || defined(__i386__)
     return __builtin_cpu_supports("avx2") ? 4 : 2;
 #else
-    // Elsewhere (the page's WebAssembly) the 2-lane vectors are the widest.
+    // Elsewhere (ARM, the page's WebAssembly) the 2-lane vectors are the widest.
     return 2;
 #endif
 }

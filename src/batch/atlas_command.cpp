@@ -19,6 +19,7 @@
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
+#include "model/lyapunov.h"
 #include "platform/csv_file.h"
 #include "platform/npy_file.h"
 
@@ -36,7 +37,8 @@ constexpr const char* kHelp =
     "  --measure flip             the time until either rod first passes its upright position\n"
     "                             (inf: not within the duration, nan: its energy cannot)\n"
     "  --measure lyapunov         the largest Lyapunov exponent in 1/s, from the growth of a\n"
-    "                             neighbour motion 1e-8 away, renormalised every 0.5 s\n"
+    "                             tangent vector renormalised every 0.5 s: the benettin value\n"
+    "                             of pendulum lyapunov for the cell's start\n"
     "  --size WxH                 cells of the grid (default 512x512)\n"
     "  --phi0-range MIN,MAX       start angles of the inner rod in degrees (default -180,180)\n"
     "  --psi0-range MIN,MAX       start angles of the outer rod in degrees (default -180,180);\n"
@@ -172,8 +174,7 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& 
     record.Add("steps", FixedStepCount(o.duration, o.model.stepSize));
     record.Add("max_steps", o.limit.maxSteps);
     if (o.measure == Measure::Lyapunov) {
-        record.Add("separation", atlas::kSeparation);
-        record.Add("renormalisation_interval", atlas::kRenormalisationInterval);
+        record.Add("renormalisation_interval", model::kRenormalisationInterval);
     }
     o.model.Record(record);
     return record;

@@ -128,7 +128,7 @@ void StartOptions::Record(RunRecord& record) const {
 namespace {
 
 // The methods' names on the command line, in the order of their numbers.
-constexpr std::array<std::string_view, 4> kMethodWords = {"euler", "leapfrog", "rk4", "adaptive"};
+constexpr std::array<std::string_view, 5> kMethodWords = {"euler", "leapfrog", "rk4", "adaptive", "gauss"};
 
 }  // namespace
 
@@ -151,7 +151,7 @@ bool ReadMethod(CommandLine& line, std::optional<model::IntegrationMethod>& meth
     if (line.Text(text)) {
         method = MethodNamed(text);
         if (!method) {
-            line.Fail("--method needs euler, leapfrog, rk4 or adaptive, not '" + text + "'");
+            line.Fail("--method needs euler, leapfrog, rk4, adaptive or gauss, not '" + text + "'");
         }
     }
     return true;

@@ -1,6 +1,8 @@
 // The options the subcommands share, read by platform::CommandLine.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +59,8 @@ struct ModelOptions {
 // starts; any run stops when it reaches the limit.
 struct StepLimit {
     static constexpr long kDefault = 100'000'000;
-    static constexpr long kLargest = 1'000'000'000'000;
+    // 10^12, or what a 32-bit long holds.
+    static constexpr long kLargest = long(std::min<long long>(1'000'000'000'000LL, std::numeric_limits<long>::max()));
     long maxSteps = kDefault;
 
     // Reads the current option when it is --max-steps; false when it is not.
@@ -92,7 +95,7 @@ inline constexpr const char* kStartOptionsHelp =
     "                             into (-180, 180] (370 is 10)\n"
     "  --phidot0 1/S, --psidot0 1/S  start angular velocities (default 0)\n";
 
-// euler, leapfrog, rk4 or adaptive; nullopt for any other name.
+// euler, leapfrog, rk4, adaptive or gauss; nullopt for any other name.
 std::optional<model::IntegrationMethod> MethodNamed(std::string_view name);
 // The name of a method on the command line.
 std::string_view MethodWord(model::IntegrationMethod method);

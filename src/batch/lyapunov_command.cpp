@@ -1,9 +1,11 @@
 // The lyapunov subcommand.
 #include "batch/lyapunov_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "batch/command_line.h"
 #include "batch/motion_run.h"
@@ -22,19 +24,27 @@ constexpr const char* kHelpHead =
     "Steps a few pendulums started almost alike, as the butterfly view of the program does,\n"
     "and writes their largest separation in phase space and the estimates of the largest\n"
     "Lyapunov exponent every K steps; the last estimates go to standard output (to standard\n"
-    "error when the rows do).\n"
+    "error when the rows do). Benettin's estimate follows a tangent vector of each pendulum\n"
+    "(the variational equations, stepped with the method), renormalised every 0.5 s; that\n"
+    "of the first pendulum is the estimate, the standard deviation over all of them its\n"
+    "uncertainty. The slope of ln(separation) is fitted from when the separation has grown\n"
+    "tenfold until it reaches 0.1: a short-time rate, below the exponent.\n"
     "example: pendulum lyapunov --duration 200 --every 100 --csv lyapunov.csv\n"
-    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default) or adaptive\n"
+    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta, default), adaptive\n"
     "                             (Runge-Kutta with the step controlled by the energy change)\n"
+    "                             or gauss (4th-order Gauss-Legendre, implicit, symplectic)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
 constexpr const char* kHelpTail =
     "  --count N                  pendulums, 2 to 10 (default 6)\n"
     "  --spread RAD               inner start angle of the last pendulum less that of the\n"
     "                             first, greater than 0 and at most 1 (default 1e-06)\n"
+    "  --spectrum                 all four exponents of the first pendulum, largest first,\n"
+    "                             from four tangent vectors orthonormalised every 0.5 s\n"
     "  --every K                  a row every K steps, the start being step 0 (default 1)\n"
-    "  --csv FILE                 step,t,separation,slope,benettin: the time, the largest\n"
-    "                             separation, and the slope and Benettin estimates in 1/s\n"
-    "                             (required)\n"
+    "  --csv FILE                 step,t,separation,slope,benettin,uncertainty: the time, the\n"
+    "                             largest separation, the slope and Benettin estimates and the\n"
+    "                             Benettin estimates' spread over the pendulums, in 1/s; with\n"
+    "                             --spectrum also lambda1,lambda2,lambda3,lambda4 (required)\n"
     "  --quiet                    no progress bar\n"
     "  --help                     show this text\n";
 
@@ -45,6 +55,7 @@ struct LyapunovOptions {
     StartOptions start;
     model::ButterflySettings butterfly;
     MotionRunOptions run;
+    bool spectrum = false;
 };
 
 void ReadOptions(CommandLine& line, LyapunovOptions& o) {
@@ -54,6 +65,8 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         long count = 0;
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
             o.run.Read(line)) {
+        } else if (option == "--spectrum") {
+            o.spectrum = true;
         } else if (option == "--count") {
             if (line.Count(count, 2, model::kMaxPendulums)) {
                 o.butterfly.count = int16_t(count);
@@ -80,7 +93,40 @@ void WriteRow(platform::CsvFile& csv, long step, const model::LyapunovRun& run) 
     csv.Number(run.separation);
     csv.Number(model::SlopeEstimate(run));
     csv.Number(model::BenettinEstimate(run));
+    csv.Number(model::BenettinUncertainty(run));
+    if (run.spectrum) {
+        for (const double exponent : model::SpectrumEstimates(run)) {
+            csv.Number(exponent);
+        }
+    }
     csv.EndRow();
+}
+
+// A number with the decimals given, or the significant digits given
+// ("%.*g"); "nan" for none, whatever its sign.
+std::string Text(double value, int digits, const char* format = "%.*f") {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, digits, value);
+    return text;
+}
+
+// The last estimates, their digits following the uncertainty.
+void PrintEstimates(std::FILE* out, const model::LyapunovRun& run) {
+    const double uncertainty = model::BenettinUncertainty(run);
+    const int decimals = model::EstimateDecimals(uncertainty);
+    std::fprintf(out, "t = %s s: slope %s 1/s, Benettin %s \u00b1 %s 1/s, separation %s\n",
+                 Text(run.pendulums[0].t, 3).c_str(), Text(model::SlopeEstimate(run), decimals).c_str(),
+                 Text(model::BenettinEstimate(run), decimals).c_str(), Text(uncertainty, decimals).c_str(),
+                 Text(run.separation, 3, "%.*g").c_str());
+    if (run.spectrum) {
+        const std::array<double, 4> l = model::SpectrumEstimates(run);
+        std::fprintf(out, "spectrum %s %s %s %s 1/s; pair sums %s, %s 1/s\n", Text(l[0], decimals).c_str(),
+                     Text(l[1], decimals).c_str(), Text(l[2], decimals).c_str(), Text(l[3], decimals).c_str(),
+                     Text(l[0] + l[3], 1, "%.*e").c_str(), Text(l[1] + l[2], 1, "%.*e").c_str());
+    }
 }
 
 }  // namespace
@@ -100,7 +146,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     StartMotion(o.model, *o.method, o.start);
     model::butterflySettings = o.butterfly;
     model::LyapunovRun run;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread);
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
 
     RunRecord record("lyapunov", words);
     record.Add("method", MethodWord(*o.method));
@@ -108,8 +154,15 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     o.start.Record(record);
     record.Add("count", long(o.butterfly.count));
     record.Add("spread", o.butterfly.spread);
+    record.Add("spectrum", o.spectrum ? "yes" : "no");
     o.model.Record(record);
-    platform::CsvFile csv(*csvFile, {"step", "t", "separation", "slope", "benettin"}, o.record.Comments(record));
+    platform::CsvFile csv =
+        o.spectrum ? platform::CsvFile(*csvFile,
+                                       {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1",
+                                        "lambda2", "lambda3", "lambda4"},
+                                       o.record.Comments(record))
+                   : platform::CsvFile(*csvFile, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
+                                       o.record.Comments(record));
     int exitCode = StepToDuration(
         "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -126,8 +179,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
         return 1;
     }
     // With the rows on standard output, the summary goes beside them.
-    std::fprintf(outputs.Notices(), "t = %.6g s: slope %.6g 1/s, Benettin %.6g 1/s, separation %.6g\n",
-                 run.pendulums[0].t, model::SlopeEstimate(run), model::BenettinEstimate(run), run.separation);
+    PrintEstimates(outputs.Notices(), run);
     return exitCode;
 }
 

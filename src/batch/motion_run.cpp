@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "batch/progress.h"
 #include "model/equations.h"
@@ -63,10 +64,12 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, stepSize);
     // Steps of the fixed-step methods; milliseconds of the motion for the
     // adaptive one, whose number of steps is not known ahead. A count past
-    // what a long holds (a duration of 1e300 s) is held at its largest.
+    // what a long holds (a duration of 1e300 s) is held at its largest:
+    // 10^18, or what a 32-bit long holds.
     auto milliseconds = [](double seconds) {
+        constexpr long kMost = long(std::min<long long>(1'000'000'000'000'000'000LL, std::numeric_limits<long>::max()));
         const double ms = std::ceil(seconds * 1000.0);
-        return ms < 1e18 ? long(ms) : 1'000'000'000'000'000'000L;
+        return ms < double(kMost) ? long(ms) : kMost;
     };
     auto done = [&](long steps) { return adaptive ? milliseconds(std::min(time(), duration)) : steps; };
     ProgressBar progress(adaptive ? "ms of motion" : "steps", adaptive ? milliseconds(duration) : fixedSteps,

@@ -18,13 +18,15 @@ namespace batch {
 namespace {
 
 constexpr const char* kHelpHead =
-    "usage: pendulum trajectory --method euler|leapfrog|rk4|adaptive --duration S --csv FILE\n"
-    "                           [OPTIONS]\n"
+    "usage: pendulum trajectory --method euler|leapfrog|rk4|adaptive|gauss --duration S\n"
+    "                           --csv FILE [OPTIONS]\n"
     "Integrates one motion from t = 0 as the simulation views do and writes its state and\n"
     "energies every K steps.\n"
     "example: pendulum trajectory --method rk4 --duration 20 --every 10 --csv motion.csv\n"
-    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta) or adaptive (Runge-Kutta\n"
-    "                             with the step controlled by the energy change) (required)\n"
+    "  --method NAME              euler, leapfrog, rk4 (Runge-Kutta), adaptive (Runge-Kutta\n"
+    "                             with the step controlled by the energy change) or gauss\n"
+    "                             (4th-order Gauss-Legendre, implicit and symplectic: the\n"
+    "                             energy error stays bounded over long runs) (required)\n"
     "  --duration S               time to integrate, greater than 0 (required)\n";
 constexpr const char* kHelpTail =
     "  --every K                  a row every K steps, the start being step 0, and the final\n"

@@ -230,22 +230,69 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepContro
 
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) { RungeKuttaAdaptedStep(s, n, adaptiveStepControl); }
 
-void StepSlot() {
-    switch (integrationSettings.method) {
+// Gauss-Legendre of order 4, the two-stage implicit Runge-Kutta method on
+// the nodes of Gauss's quadrature, c = 1/2 -+ sqrt(3)/6:
+//   K1 = f(y + h (a11 K1 + a12 K2)),   K2 = f(y + h (a21 K1 + a22 K2)),
+//   y' = y + h/2 (K1 + K2),
+// with a11 = a22 = 1/4, a12 = 1/4 - sqrt(3)/6, a21 = 1/4 + sqrt(3)/6. Its
+// coefficients satisfy b_i a_ij + b_j a_ji = b_i b_j, which makes it
+// symplectic for every Hamiltonian system, the double pendulum's
+// non-separable one included: its energy error oscillates but does not
+// grow. The stages are found by fixed-point iteration from K1 = K2 = f(y),
+// each new K1 used at once for K2 (Gauss-Seidel), kGaussLegendreIterations
+// times; the error shrinks by about h |a| L an iteration, L the largest
+// rate of the Jacobian (tangent.h).
+void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, double h, PhaseVector<double>& k1,
+                         PhaseVector<double>& k2) {
+    const PhaseVector<double> y{s.phi, s.psi, s.phiDot, s.psiDot};
+    auto rate = [&c](const PhaseVector<double>& p) {
+        const AngularAccelerations a = Accelerations(c, p.phi, p.psi, p.phiDot, p.psiDot);
+        return PhaseVector<double>{p.phiDot, p.psiDot, a.phiDDot, a.psiDDot};
+    };
+    k1 = rate(y);
+    k2 = k1;
+    for (int i = 0; i < kGaussLegendreIterations; ++i) {
+        k1 = rate(GaussLegendrePoint(y, h, kGaussLegendreA11, k1, kGaussLegendreA12, k2));
+        k2 = rate(GaussLegendrePoint(y, h, kGaussLegendreA21, k1, kGaussLegendreA22, k2));
+    }
+}
+
+void GaussLegendreStep(const PendulumState& s, PendulumState& n) {
+    const double h = integrationSettings.stepSize;
+    PhaseVector<double> k1;
+    PhaseVector<double> k2;
+    GaussLegendreStages(motionCoefficients, s, h, k1, k2);
+    const double half = h / 2.0;
+    PendulumState next;
+    next.t = s.t + h;
+    next.phi = (k1.phi + k2.phi) * half + s.phi;
+    next.psi = (k1.psi + k2.psi) * half + s.psi;
+    next.phiDot = (k1.phiDot + k2.phiDot) * half + s.phiDot;
+    next.psiDot = (k1.psiDot + k2.psiDot) * half + s.psiDot;
+    n = next;
+}
+
+void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control) {
+    switch (method) {
     case IntegrationMethod::Euler:
-        EulerStep(slotState[1], slotNext[1]);
+        EulerStep(s, n);
         break;
     case IntegrationMethod::Leapfrog:
-        LeapfrogStep(slotState[1], slotNext[1]);
+        LeapfrogStep(s, n);
         break;
     case IntegrationMethod::RungeKuttaSimple:
-        RungeKuttaStep(slotState[1], slotNext[1], integrationSettings.stepSize);
+        RungeKuttaStep(s, n, integrationSettings.stepSize);
         break;
     case IntegrationMethod::RungeKuttaAdapted:
-        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        RungeKuttaAdaptedStep(s, n, control);
+        break;
+    case IntegrationMethod::GaussLegendre:
+        GaussLegendreStep(s, n);
         break;
     }
 }
+
+void StepSlot() { StepWithMethod(integrationSettings.method, slotState[1], slotNext[1], adaptiveStepControl); }
 
 void InitSlots() {
     const InitialConditions& ic = initialConditions;

@@ -1,4 +1,4 @@
-// The four integrators that advance a PendulumState in time, the dispatch of
+// The integrators that advance a PendulumState in time, the dispatch of
 // slot 1 to the selected one, the start of the slots and the commit of a
 // computed state. Every step reads a state s and writes a complete new state
 // n; s is never changed.
@@ -9,6 +9,7 @@
 
 #include "model/equations.h"
 #include "model/state.h"
+#include "model/tangent.h"
 
 namespace model {
 
@@ -55,6 +56,31 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepContro
 // The same with the program-wide control.
 void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
 
+// One fourth-order Gauss-Legendre step of length stepSize: implicit and
+// symplectic, so that the energy error stays bounded over long runs.
+void GaussLegendreStep(const PendulumState& s, PendulumState& n);
+// The fixed-point iterations of its stages: a fixed count, so that every
+// machine computes the same numbers. At the default step the stages stop
+// changing in their last bit after 6 to 9 iterations for velocities up to
+// 12 1/s (the tolerance is the rounding itself); 14 leave a margin.
+inline constexpr int kGaussLegendreIterations = 14;
+// Its coefficients, 1/4 and 1/4 -+ sqrt(3)/6.
+inline constexpr double kGaussLegendreA11 = 0.25;
+inline constexpr double kGaussLegendreA12 = -0x1.3cd3a2c8198e2p-5;
+inline constexpr double kGaussLegendreA21 = 0x1.13cd3a2c8198ep-1;
+inline constexpr double kGaussLegendreA22 = 0.25;
+// y + h (a k1 + b k2), where a stage is evaluated.
+inline PhaseVector<double> GaussLegendrePoint(const PhaseVector<double>& y, double h, double a,
+                                              const PhaseVector<double>& k1, double b, const PhaseVector<double>& k2) {
+    return {(a * k1.phi + b * k2.phi) * h + y.phi, (a * k1.psi + b * k2.psi) * h + y.psi,
+            (a * k1.phiDot + b * k2.phiDot) * h + y.phiDot, (a * k1.psiDot + b * k2.psiDot) * h + y.psiDot};
+}
+// The two stages of the step from s of length h, after the iterations.
+void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, double h, PhaseVector<double>& k1,
+                         PhaseVector<double>& k2);
+
+// One step of s into n with the method, the adapted one with the control.
+void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control);
 // Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
 void StepSlot();
 // Into (-pi, pi]: the two tests run one after the other, so pi itself goes

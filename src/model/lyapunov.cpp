@@ -1,43 +1,43 @@
 // Pendulums started almost alike, their separation and the Lyapunov
-// estimates.
+// estimates on the tangent map.
 #include "model/lyapunov.h"
-#include "model/log_atan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
+
+#include "model/log_atan.h"
 
 namespace model {
 namespace {
 
-// n = one step of s with the selected method; the adapted method steps with
-// the run's control, or, when step is given, a Runge-Kutta step of that length.
-void StepWithMethod(const PendulumState& s, PendulumState& n, LyapunovRun& run, std::optional<double> step) {
-    switch (integrationSettings.method) {
-    case IntegrationMethod::Euler:
-        EulerStep(s, n);
-        break;
-    case IntegrationMethod::Leapfrog:
-        LeapfrogStep(s, n);
-        break;
-    case IntegrationMethod::RungeKuttaSimple:
-        RungeKuttaStep(s, n, integrationSettings.stepSize);
-        break;
-    case IntegrationMethod::RungeKuttaAdapted:
-        if (step) {
-            RungeKuttaStep(s, n, *step);
-        } else {
-            RungeKuttaAdaptedStep(s, n, run.control);
-        }
-        break;
-    }
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double Dot(const PhaseVector<double>& a, const PhaseVector<double>& b) {
+    return a.phi * b.phi + a.psi * b.psi + a.phiDot * b.phiDot + a.psiDot * b.psiDot;
 }
 
-void Advance(PendulumState& s, LyapunovRun& run, std::optional<double> step) {
-    PendulumState next;
-    StepWithMethod(s, next, run, step);
-    CommitState(s, next);
+double Length(const PhaseVector<double>& v) { return std::sqrt(Dot(v, v)); }
+
+PhaseVector<double> Scaled(const PhaseVector<double>& v, double f) {
+    return {v.phi * f, v.psi * f, v.phiDot * f, v.psiDot * f};
+}
+
+// a - f b.
+PhaseVector<double> LessScaled(const PhaseVector<double>& a, double f, const PhaseVector<double>& b) {
+    return {a.phi - f * b.phi, a.psi - f * b.psi, a.phiDot - f * b.phiDot, a.psiDot - f * b.psiDot};
+}
+
+// Modified Gram-Schmidt: the frame becomes orthonormal, its vectors in
+// order, and lengths receives the diagonal of R in frame = Q R.
+void Orthonormalise(std::array<PhaseVector<double>, 4>& frame, std::array<double, 4>& lengths) {
+    for (size_t i = 0; i < frame.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            frame[i] = LessScaled(frame[i], Dot(frame[i], frame[j]), frame[j]);
+        }
+        lengths[i] = Length(frame[i]);
+        frame[i] = Scaled(frame[i], 1.0 / lengths[i]);
+    }
 }
 
 double LargestSeparation(const LyapunovRun& run) {
@@ -52,26 +52,6 @@ double LargestSeparation(const LyapunovRun& run) {
     return largest;
 }
 
-// Pulls the neighbour back to kNeighbourDistance from the first pendulum
-// along the direction it has moved to, and sums the growth.
-void Renormalise(LyapunovRun& run) {
-    const PendulumState& reference = run.pendulums[0];
-    PendulumState& n = run.neighbour;
-    const double d = PhaseDistance(reference, n);
-    run.logGrowth += Log(d / kNeighbourDistance);
-    if (!(d > 0.0 && std::isfinite(d))) {
-        return;
-    }
-    const double f = kNeighbourDistance / d;
-    PendulumState pulled;
-    pulled.t = reference.t;
-    pulled.phi = reference.phi + WrapAngle(n.phi - reference.phi) * f;
-    pulled.psi = reference.psi + WrapAngle(n.psi - reference.psi) * f;
-    pulled.phiDot = reference.phiDot + (n.phiDot - reference.phiDot) * f;
-    pulled.psiDot = reference.psiDot + (n.psiDot - reference.psiDot) * f;
-    CommitState(n, pulled);
-}
-
 void AddFitPoint(LyapunovRun& run) {
     if (run.saturated) {
         return;
@@ -80,7 +60,10 @@ void AddFitPoint(LyapunovRun& run) {
         run.saturated = true;
         return;
     }
-    if (run.separation > 0.0) {
+    if (!run.aligned && run.separation >= kAlignmentGrowth * run.startSeparation) {
+        run.aligned = true;
+    }
+    if (run.aligned) {
         run.fit.Add(run.pendulums[0].t, Log(run.separation));
     }
 }
@@ -95,6 +78,25 @@ double PhaseDistance(const PendulumState& a, const PendulumState& b) {
     return std::sqrt(dPhi * dPhi + dPsi * dPsi + dPhiDot * dPhiDot + dPsiDot * dPsiDot);
 }
 
+long RenormalisationSteps(double stepSize) { return std::max(1L, std::lround(kRenormalisationInterval / stepSize)); }
+
+void StepBenettin(BenettinRecord& record, IntegrationMethod method, const PendulumState& s, const PendulumState& n) {
+    record.tangent = StepTangent(method, s, n, record.tangent);
+}
+
+void Renormalise(BenettinRecord& record) {
+    const double length = Length(record.tangent);
+    record.logGrowth += Log(length);
+    record.tangent = Scaled(record.tangent, 1.0 / length);
+}
+
+double BenettinExponent(const BenettinRecord& record, double elapsed) {
+    if (!(elapsed > 0.0)) {
+        return kNaN;
+    }
+    return (record.logGrowth + Log(Length(record.tangent))) / elapsed;
+}
+
 void LineFit::Add(double t, double y) {
     ++count;
     const double dt = t - meanT;
@@ -106,51 +108,127 @@ void LineFit::Add(double t, double y) {
 
 double LineFit::Slope() const {
     if (count < 2 || !(sumTT > 0.0)) {
-        return std::numeric_limits<double>::quiet_NaN();
+        return kNaN;
     }
     return sumTY / sumTT;
 }
 
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread) {
+void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, IntegrationMethod method,
+                      bool spectrum) {
     run = LyapunovRun{};
     run.count = std::clamp(count, 2, kMaxPendulums);
+    run.method = method;
     for (int k = 0; k < run.count; ++k) {
         PendulumState s = start;
         s.phi = start.phi + spread * double(k) / double(run.count - 1);
         CommitState(run.pendulums[size_t(k)], s);
     }
-    PendulumState neighbour = start;
-    neighbour.phi = start.phi + kNeighbourDistance;
-    CommitState(run.neighbour, neighbour);
     ResetAdaptiveStepControl(run.control);
     run.startTime = start.t;
+    run.renormalisationSteps = RenormalisationSteps(integrationSettings.stepSize);
+    run.spectrum = spectrum;
+    run.frame = {
+        PhaseVector<double>{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
     run.separation = LargestSeparation(run);
+    run.startSeparation = run.separation;
     AddFitPoint(run);
 }
 
 void StepLyapunovRun(LyapunovRun& run) {
     PendulumState& first = run.pendulums[0];
-    const double before = first.t;
-    Advance(first, run, std::nullopt);
-    // The adapted method: the others take the step the first one took.
-    const std::optional<double> step = first.t - before;
-    for (int k = 1; k < run.count; ++k) {
-        Advance(run.pendulums[size_t(k)], run, step);
+    const PendulumState before = first;
+    PendulumState next;
+    StepWithMethod(run.method, first, next, run.control);
+    StepBenettin(run.benettin[0], run.method, before, next);
+    if (run.spectrum) {
+        for (PhaseVector<double>& v : run.frame) {
+            v = StepTangent(run.method, before, next, v);
+        }
     }
-    Advance(run.neighbour, run, step);
+    CommitState(first, next);
+    // The adapted method: the others take the step the first one took.
+    const double step = next.t - before.t;
+    for (int k = 1; k < run.count; ++k) {
+        PendulumState& s = run.pendulums[size_t(k)];
+        if (run.method == IntegrationMethod::RungeKuttaAdapted) {
+            RungeKuttaStep(s, next, step);
+        } else {
+            StepWithMethod(run.method, s, next, run.control);
+        }
+        StepBenettin(run.benettin[size_t(k)], run.method, s, next);
+        CommitState(s, next);
+    }
+    ++run.steps;
+    if (run.steps % run.renormalisationSteps == 0) {
+        for (int k = 0; k < run.count; ++k) {
+            Renormalise(run.benettin[size_t(k)]);
+        }
+        if (run.spectrum) {
+            std::array<double, 4> lengths{};
+            Orthonormalise(run.frame, lengths);
+            for (size_t i = 0; i < lengths.size(); ++i) {
+                run.frameLogGrowth[i] += Log(lengths[i]);
+            }
+        }
+    }
     run.separation = LargestSeparation(run);
     AddFitPoint(run);
-    Renormalise(run);
 }
 
 double SlopeEstimate(const LyapunovRun& run) { return run.fit.Slope(); }
 
 double BenettinEstimate(const LyapunovRun& run) {
+    return BenettinExponent(run.benettin[0], run.pendulums[0].t - run.startTime);
+}
+
+double BenettinUncertainty(const LyapunovRun& run) {
     const double elapsed = run.pendulums[0].t - run.startTime;
-    if (!(elapsed > 0.0)) {
-        return std::numeric_limits<double>::quiet_NaN();
+    double mean = 0.0;
+    for (int k = 0; k < run.count; ++k) {
+        mean += BenettinExponent(run.benettin[size_t(k)], elapsed);
     }
-    return run.logGrowth / elapsed;
+    mean /= double(run.count);
+    double squares = 0.0;
+    for (int k = 0; k < run.count; ++k) {
+        const double d = BenettinExponent(run.benettin[size_t(k)], elapsed) - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / double(run.count - 1));
+}
+
+std::array<double, 4> SpectrumEstimates(const LyapunovRun& run) {
+    const double elapsed = run.pendulums[0].t - run.startTime;
+    if (!run.spectrum || !(elapsed > 0.0)) {
+        return {kNaN, kNaN, kNaN, kNaN};
+    }
+    // The growth since the last renormalisation, from a copy.
+    std::array<PhaseVector<double>, 4> frame = run.frame;
+    std::array<double, 4> lengths{};
+    Orthonormalise(frame, lengths);
+    std::array<double, 4> exponents{};
+    for (size_t i = 0; i < exponents.size(); ++i) {
+        exponents[i] = (run.frameLogGrowth[i] + Log(lengths[i])) / elapsed;
+    }
+    return exponents;
+}
+
+int EstimateDecimals(double uncertainty) {
+    constexpr int kMost = 6;
+    if (!(uncertainty > 0.0) || !std::isfinite(uncertainty)) {
+        return 4;
+    }
+    int decimals = 0;
+    double scaled = uncertainty;
+    // The first decimal at which the uncertainty rounds to at least 1.
+    while (decimals < kMost && scaled < 0.95) {
+        scaled *= 10.0;
+        ++decimals;
+    }
+    // A leading 1 keeps the next digit too.
+    if (decimals < kMost && scaled < 1.95) {
+        ++decimals;
+    }
+    return decimals;
 }
 
 }  // namespace model

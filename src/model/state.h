@@ -78,6 +78,9 @@ enum class IntegrationMethod : std::int16_t {
     Leapfrog = 1,
     RungeKuttaSimple = 2,
     RungeKuttaAdapted = 3,
+    // Not in the design's method menu: the subcommands and the Chaos
+    // Explorer offer it for long runs.
+    GaussLegendre = 4,
 };
 
 // The display name of a method, as the main menu and the comparison view
@@ -93,6 +96,8 @@ inline std::string_view MethodName(IntegrationMethod method) {
         return Text(TextId::MethodRungeKutta);
     case IntegrationMethod::RungeKuttaAdapted:
         return Text(TextId::MethodAdapted);
+    case IntegrationMethod::GaussLegendre:
+        return Text(TextId::MethodGauss);
     }
     return {};
 }
@@ -119,6 +124,9 @@ struct PoincareSettings {
 struct ButterflySettings {
     std::int16_t count = 6;  // 2 to 10
     double spread = 1e-6;    // rad, between the first and the last pendulum
+    // The Chaos Explorer's views step with the symplectic Gauss-Legendre
+    // method instead of the selected one, for long runs.
+    bool symplectic = false;
 };
 
 using FileName = platform::String79;
@@ -171,6 +179,10 @@ inline InitialConditions initialConditions;
 inline IntegrationSettings integrationSettings;
 inline PoincareSettings poincareSettings;
 inline ButterflySettings butterflySettings;
+// The method the Chaos Explorer's views step with.
+inline IntegrationMethod ExplorerMethod() {
+    return butterflySettings.symplectic ? IntegrationMethod::GaussLegendre : integrationSettings.method;
+}
 inline FileName fileName = defaultFileName;
 // Slot 1 is the state of the single-method views and the Poincaré runs; in
 // the comparison view slot i is stepped by method i - 1. An integrator reads

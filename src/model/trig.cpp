@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/wide_integer.h"
+
 namespace model::trig {
 
 namespace {
@@ -24,8 +26,6 @@ constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
 // Splits a double into halves of 26 bits each for exact products.
 constexpr double kSplitter = 0x1p27 + 1.0;
-
-__extension__ typedef unsigned __int128 Uint128;
 
 // The 64 digits of 2/pi that start at the given bit, counted from the top of
 // word 0.
@@ -72,12 +72,12 @@ Reduction ReduceLarge(double a) {
     const std::uint64_t d0 = DigitsAt(first + 128);
 
     // m (d2 d1 d0) mod 2^192: the point lies below the top two bits.
-    const Uint128 p0 = static_cast<Uint128>(m) * d0;
-    const Uint128 p1 = static_cast<Uint128>(m) * d1;
-    const Uint128 middle = (p0 >> 64) + static_cast<std::uint64_t>(p1);
-    std::uint64_t r0 = static_cast<std::uint64_t>(p0);
-    std::uint64_t r1 = static_cast<std::uint64_t>(middle);
-    std::uint64_t r2 = m * d2 + static_cast<std::uint64_t>(p1 >> 64) + static_cast<std::uint64_t>(middle >> 64);
+    const platform::Uint128 p0 = platform::Multiply(m, d0);
+    const platform::Uint128 p1 = platform::Multiply(m, d1);
+    const platform::Uint128 middle = platform::Add({0, p0.high}, p1.low);
+    std::uint64_t r0 = p0.low;
+    std::uint64_t r1 = middle.low;
+    std::uint64_t r2 = m * d2 + p1.high + middle.high;
 
     Reduction result;
     result.quadrant = static_cast<unsigned>(r2 >> 62);
@@ -94,23 +94,21 @@ Reduction ReduceLarge(double a) {
         r2 = ~r2 + (r0 == 0 && r1 == 0 ? 1 : 0);
     }
     // |f| as a sum of two doubles from its leading 128 bits.
-    Uint128 top = (static_cast<Uint128>(r2) << 64) | r1;
+    platform::Uint128 top{r2, r1};
     int scale = -128;
     if (r2 == 0) {
-        top = (static_cast<Uint128>(r1) << 64) | r0;
+        top = {r1, r0};
         r0 = 0;
         scale -= 64;
     }
-    if (top != 0) {
-        const int lead = static_cast<std::uint64_t>(top >> 64) != 0
-                             ? std::countl_zero(static_cast<std::uint64_t>(top >> 64))
-                             : 64 + std::countl_zero(static_cast<std::uint64_t>(top));
-        if (lead > 0) top <<= lead;
-        if (lead > 0 && lead < 64) top |= r0 >> (64 - lead);
+    if (top.high != 0 || top.low != 0) {
+        const int lead = top.high != 0 ? std::countl_zero(top.high) : 64 + std::countl_zero(top.low);
+        if (lead > 0) top = platform::ShiftLeft(top, static_cast<unsigned>(lead));
+        if (lead > 0 && lead < 64) top.low |= r0 >> (64 - lead);
         scale -= lead;
     }
-    const auto topHigh = static_cast<std::uint64_t>(top >> 64);
-    const auto topLow = static_cast<std::uint64_t>(top);
+    const std::uint64_t topHigh = top.high;
+    const std::uint64_t topLow = top.low;
     const double fHigh = std::ldexp(static_cast<double>(topHigh >> 11), scale + 75);
     const double fLow = std::ldexp(static_cast<double>(((topHigh & 0x7ff) << 53) | (topLow >> 11)), scale + 11);
     // r = f pi/2.

@@ -32,7 +32,15 @@
 // the integrators are bound by its latency, and a call would add to it.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
+
+// The rounding trick of the reduction, and every number of the program,
+// need each operation on doubles rounded to a double. The x87 unit of
+// 32-bit x86 keeps wider intermediates; build there with -msse2 -mfpmath=sse.
+static_assert(FLT_EVAL_METHOD == 0,
+              "double arithmetic must be evaluated in double precision (FLT_EVAL_METHOD 0); "
+              "on 32-bit x86 build with -msse2 -mfpmath=sse");
 
 namespace model {
 

@@ -43,6 +43,11 @@ void CsvFile::Integer(long value) {
 
 void CsvFile::Number(double value) {
     Separator();
+    // Without its sign, which differs between processors (x86 makes -nan).
+    if (std::isnan(value)) {
+        file_.Write("nan", 3);
+        return;
+    }
     char text[32];
 #ifdef __EMSCRIPTEN__
     // The page's C++ library has no to_chars for doubles: the fewest

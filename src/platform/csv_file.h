@@ -20,6 +20,7 @@ public:
             std::span<const std::string> comments = {});
 
     void Integer(long value);
+    // NaN as "nan", whatever its sign bit.
     void Number(double value);
     void EndRow();
 

@@ -17,7 +17,9 @@
 #include "platform/backend/web/web_backend.h"
 #else
 #include "platform/backend/headless/headless_backend.h"
+#if PENDULUM_WINDOW
 #include "platform/backend/sdl/sdl_backend.h"
+#endif
 #endif
 #include "platform/console/bios.h"
 #include "platform/console/console.h"
@@ -226,6 +228,7 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
         }
         host::Install(std::move(headless.backend));
     } else {
+#if PENDULUM_WINDOW
         clock::Configure(options.clock, clock::Pace::RealTime);
         std::string error;
         auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
@@ -234,6 +237,10 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
             return 1;
         }
         host::Install(std::move(window));
+#else
+        std::fprintf(stderr, "pendulum: this build has no window; run it with --headless SCRIPT\n");
+        return 1;
+#endif
     }
 #endif
     clock::SetRealTimePace(options.speed == backend::kRealTimeSpeed);

@@ -1,8 +1,11 @@
 // The .npy writer.
 #include "platform/npy_file.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -22,7 +25,18 @@ void WriteNpy(SaveFile& file, std::span<const double> values, int rows, int colu
     const char preamble[kPreamble] = {'\x93', 'N', 'U', 'M', 'P', 'Y', 1, 0, char(length & 0xFF), char(length >> 8)};
     file.Write(preamble, kPreamble);
     file.Write(header.data(), header.size());
-    file.Write(values.data(), values.size() * sizeof(double));
+    // Every NaN as the one quiet NaN: processors differ in the sign bit of
+    // the NaN an operation makes, and the files must not.
+    constexpr size_t kChunk = 1024;
+    double chunk[kChunk];
+    for (size_t start = 0; start < values.size(); start += kChunk) {
+        const size_t count = std::min(kChunk, values.size() - start);
+        for (size_t i = 0; i < count; ++i) {
+            const double value = values[start + i];
+            chunk[i] = std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : value;
+        }
+        file.Write(chunk, count * sizeof(double));
+    }
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // "Butterfly Effect": pendulums started almost alike in the large picture,
 // each in its automatic orbit colour; a strip chart of the log10 of their
 // largest separation in phase space against time in the picture box; and
-// the two Lyapunov estimates above the key legend.
+// the two Lyapunov estimates above the key legend, Benettin's with its
+// spread over the pendulums.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,28 +88,50 @@ void PlotSeparation(const model::LyapunovRun& run) {
     b.hasPoint = true;
 }
 
-// An estimate after its label, "---" while there is none; written into a
-// buffer, so the step allocates nothing.
-void ShowEstimate(int y, const char* label, double value) {
-    char text[64];
-    if (std::isfinite(value)) {
-        std::snprintf(text, sizeof text, "%s%9.4f", label, value);
-    } else {
-        std::snprintf(text, sizeof text, "%s      ---", label);
-    }
-    butterfly.readouts.Show(453, y, text);
-}
+// The estimates after their labels, "---" while there are none, with the
+// decimals the uncertainty of Benettin's estimate gives: "0.95 \xF1 0.04"
+// (the code page's plus-minus sign), in 1/s as the heading says. At most
+// kMostDecimals, and fewer where the line would leave the panel. Written
+// into buffers, so the step allocates nothing.
+constexpr int kMostDecimals = 3;
+constexpr int kPanelColumns = 23;
 
 void ShowLyapunovReadouts(const model::LyapunovRun& run) {
-    ShowEstimate(192, std::string(platform::language::Text(platform::language::TextId::EstimateSlope)).c_str(), model::SlopeEstimate(run));
-    ShowEstimate(202, " Benettin :", model::BenettinEstimate(run));
+    const double slope = model::SlopeEstimate(run);
+    const double benettin = model::BenettinEstimate(run);
+    const double uncertainty = model::BenettinUncertainty(run);
+    int decimals = std::min(model::EstimateDecimals(uncertainty), kMostDecimals);
+    // Padded to the nine characters of " Benettin".
+    const std::string_view slopeLabel = platform::language::Text(platform::language::TextId::EstimateSlope);
+    const int labelLength = int(slopeLabel.size());
+    char text[64];
+    if (std::isfinite(benettin) && std::isfinite(uncertainty)) {
+        for (;;) {
+            const int length =
+                std::snprintf(text, sizeof text, " Benettin %.*f \xF1 %.*f", decimals, benettin, decimals, uncertainty);
+            if (length <= kPanelColumns || decimals == 0) {
+                break;
+            }
+            --decimals;
+        }
+    } else {
+        std::snprintf(text, sizeof text, " Benettin ---");
+    }
+    butterfly.readouts.Show(453, 202, text);
+    if (std::isfinite(slope)) {
+        std::snprintf(text, sizeof text, "%-9.*s %.*f", labelLength, slopeLabel.data(), decimals, slope);
+    } else {
+        std::snprintf(text, sizeof text, "%-9.*s ---", labelLength, slopeLabel.data());
+    }
+    butterfly.readouts.Show(453, 192, text);
 }
 
 }  // namespace
 
 void StartButterfly() {
     const model::ButterflySettings& settings = model::butterflySettings;
-    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread);
+    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread,
+                            model::ExplorerMethod());
     butterfly.column = -1;
     butterfly.hasPoint = false;
 }

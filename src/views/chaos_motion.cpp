@@ -329,7 +329,7 @@ void MotionStep() {
     const model::PendulumState& s = model::slotState[1];
     ShowPendulum(s, true);
     ShowMotionReadouts(s);
-    model::StepSlot();
+    model::StepWithMethod(model::ExplorerMethod(), model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
 }
 
 }  // namespace views

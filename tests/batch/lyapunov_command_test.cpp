@@ -4,10 +4,18 @@
 #include "batch/lyapunov_command.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <span>
+#include <utility>
+#include <vector>
 
+#include "atlas/cells.h"
+#include "atlas/lanes.h"
 #include "batch/command_fixture.h"
+#include "model/lyapunov.h"
 
 namespace {
 
@@ -27,14 +35,17 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const batch_test::Csv table = ReadCsv(csv);
-    EXPECT_EQ(table.header, "step,t,separation,slope,benettin");
+    EXPECT_EQ(table.header, "step,t,separation,slope,benettin,uncertainty");
     ASSERT_EQ(table.rows.size(), 5u);            // steps 0, 250, ..., 1000
     EXPECT_NEAR(table.rows[0][2], 1e-6, 1e-15);  // the spread: the first and the last pendulum
     EXPECT_TRUE(std::isnan(table.rows[0][4]));   // no time has passed
     EXPECT_NEAR(table.rows.back()[1], 3.0, 1e-9);
+    // The last estimates with the decimals their uncertainty gives.
+    const auto& last = table.rows.back();
+    const int decimals = model::EstimateDecimals(last[5]);
     char expected[200];
-    std::snprintf(expected, sizeof expected, "slope %.6g 1/s, Benettin %.6g 1/s", table.rows.back()[3],
-                  table.rows.back()[4]);
+    std::snprintf(expected, sizeof expected, "slope %.*f 1/s, Benettin %.*f \u00b1 %.*f 1/s", decimals, last[3],
+                  decimals, last[4], decimals, last[5]);
     EXPECT_NE(out.find(expected), std::string::npos) << out;
 
     // The adapted steps go on until the duration is reached.
@@ -46,6 +57,79 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
     ASSERT_GE(adaptive.rows.size(), 3u);
     EXPECT_GE(adaptive.rows.back()[1], 2.0);
     EXPECT_LT(adaptive.rows[adaptive.rows.size() - 2][1], 2.0);
+}
+
+// --spectrum adds the four exponents, the first being the Benettin
+// estimate, and their pairs' sums on standard output; the symplectic
+// method runs too.
+TEST_F(LyapunovCommandTest, SpectrumAddsFourColumns) {
+    const std::string csv = Path("spectrum.csv");
+    testing::internal::CaptureStdout();
+    const auto result =
+        Lyapunov({"--duration", "20", "--every", "1000", "--spectrum", "--method", "gauss", "--csv", csv});
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const batch_test::Csv table = ReadCsv(csv);
+    EXPECT_EQ(table.header, "step,t,separation,slope,benettin,uncertainty,lambda1,lambda2,lambda3,lambda4");
+    const auto& last = table.rows.back();
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_EQ(last[6], last[4]);
+    EXPECT_GT(last[6], last[7]);
+    EXPECT_GT(last[7], last[8]);
+    EXPECT_GT(last[8], last[9]);
+    EXPECT_NE(out.find("pair sums"), std::string::npos) << out;
+}
+
+// The cells of the given starts, one after the other.
+class StartCells final : public atlas::CellStream {
+public:
+    StartCells(std::span<const model::PendulumState> starts, std::span<double> values)
+        : starts_(starts), values_(values) {}
+    bool Next(model::PendulumState& start, double*& value) override {
+        if (next_ == starts_.size()) {
+            return false;
+        }
+        start = starts_[next_];
+        value = &values_[next_++];
+        return true;
+    }
+
+private:
+    std::span<const model::PendulumState> starts_;
+    std::span<double> values_;
+    size_t next_ = 0;
+};
+
+// The atlas's Lyapunov cell is the subcommand's Benettin estimate for the
+// same start, step and duration, to the last bit, on every lane width: one
+// estimator for both.
+TEST_F(LyapunovCommandTest, AtlasCellIsTheBenettinEstimateOfItsStart) {
+    const std::pair<double, double> angles[] = {{120.0, -30.0}, {45.0, 0.0}, {-170.5, 179.5}};
+    std::vector<model::PendulumState> starts;
+    std::vector<double> benettin;
+    for (const auto& [phi, psi] : angles) {
+        const std::string csv = Path("cell.csv");
+        testing::internal::CaptureStdout();
+        const auto result = Lyapunov({"--phi0", std::to_string(phi), "--psi0", std::to_string(psi), "--duration", "7",
+                                      "--every", "100000", "--csv", csv});
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        benettin.push_back(ReadCsv(csv).rows.back()[4]);
+        starts.push_back(atlas::CellStart(phi, psi));
+    }
+    const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 7.0, 0.003);
+    for (const int lanes : {1, 2, 4}) {
+        if (lanes > atlas::WidestLanes()) {
+            continue;
+        }
+        std::vector<double> values(starts.size());
+        StartCells cells(starts, values);
+        atlas::ComputeCells(measure, cells, lanes);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(benettin[i]))
+                << lanes << " lanes, start " << i << ": " << values[i] << " against " << benettin[i];
+        }
+    }
 }
 
 TEST_F(LyapunovCommandTest, BadArgumentsEndWithOneLine) {

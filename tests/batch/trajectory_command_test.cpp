@@ -130,7 +130,8 @@ TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--method", "verlet", "--duration", "1", "--csv", csv}, "--method needs euler, leapfrog, rk4 or adaptive"},
+        {{"--method", "verlet", "--duration", "1", "--csv", csv},
+         "--method needs euler, leapfrog, rk4, adaptive or gauss"},
         {{"--duration", "1", "--csv", csv}, "--method is required"},
         {{"--method", "rk4", "--csv", csv}, "--duration is required"},
         {{"--method", "rk4", "--duration", "1"}, "--csv FILE is required"},

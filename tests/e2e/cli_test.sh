@@ -34,8 +34,8 @@ head -1 traj.csv | grep -q '^step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,ep
 
 "$pendulum" lyapunov --duration 3 --every 100 --csv lyap.csv > lyap.txt || fail "lyapunov"
 [ "$(wc -l < lyap.csv)" = 12 ] || fail "rows of the lyapunov CSV"
-head -1 lyap.csv | grep -q '^step,t,separation,slope,benettin$' || fail "lyapunov header"
-grep -q '^t = 3 s: slope .* 1/s, Benettin .* 1/s' lyap.txt || fail "lyapunov summary: $(cat lyap.txt)"
+head -1 lyap.csv | grep -q '^step,t,separation,slope,benettin,uncertainty$' || fail "lyapunov header"
+grep -q '^t = 3.000 s: slope .* 1/s, Benettin .* ± .* 1/s' lyap.txt || fail "lyapunov summary: $(cat lyap.txt)"
 
 for command in poincare trajectory lyapunov; do
     "$pendulum" $command --help > help.txt || fail "$command --help"

@@ -83,7 +83,7 @@ done
 mkdir folder
 touch session.script
 cases=(
-    "pendulum trajectory --method ''|adaptive euler leapfrog rk4"
+    "pendulum trajectory --method ''|adaptive euler gauss leapfrog rk4"
     "pendulum trajectory --method r|rk4"
     "pendulum --speed ''|max real"
     "pendulum --script sess|session.script"

@@ -64,12 +64,12 @@ fi
 # With the rows on standard output the summary goes to standard error, and
 # pandas reads numbers.
 $pendulum lyapunov --duration 3 --every 50 --csv - --quiet > rows.csv 2> summary.txt || fail "lyapunov --csv -"
-grep -q "^t = 3 s: slope" summary.txt || fail "summary: $(cat summary.txt)"
+grep -q "^t = 3.000 s: slope" summary.txt || fail "summary: $(cat summary.txt)"
 $python - rows.csv <<'PY' || fail "pandas"
 import sys
 import pandas
 frame = pandas.read_csv(sys.argv[1], float_precision="round_trip")
-assert list(frame.columns) == ["step", "t", "separation", "slope", "benettin"], frame.columns
+assert list(frame.columns) == ["step", "t", "separation", "slope", "benettin", "uncertainty"], frame.columns
 assert all(pandas.api.types.is_numeric_dtype(frame[c]) for c in frame.columns), frame.dtypes
 assert len(frame) == 21, len(frame)
 PY

@@ -84,7 +84,7 @@ TEST_F(ProgramMasksTest, EveryMaskHasTheFieldsTheProgramBinds) {
           {8, Text},
           {9, Button},
           {10, Button}}},
-        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}, {5, Button}}},
+        {"zechaoswahl", {{0, Button}, {1, Button}, {2, Integer}, {3, Real}, {4, Button}, {5, Button}, {6, Check}}},
     };
     EXPECT_EQ(masks::maskModule.catalog.maskCount, 8);
     for (const Case& c : cases) {
@@ -147,12 +147,13 @@ TEST_F(ProgramMasksTest, MenusAndFormsCanBeCountedThrough) {
             EXPECT_EQ(f.left->number, previous) << menu.mask << " " << i;
         }
     }
-    // Enter goes down the screen: in the chaos explorer the map's button,
-    // added last, lies below the butterfly's.
+    // Enter goes down the screen: in the chaos explorer the map's button
+    // and the check box, added last, lie below the butterfly's and the
+    // spread.
     const std::pair<const char*, std::vector<int>> orders[] = {{"zeparameter", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                                                                {"zeverfwahl", {0, 1, 2, 3, 4, 5}},
                                                                {"zepoincare", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                                                               {"zechaoswahl", {0, 1, 5, 2, 3, 4}}};
+                                                               {"zechaoswahl", {0, 1, 5, 2, 3, 6, 4}}};
     for (const auto& [name, order] : orders) {
         const masks::Mask& mask = *Find(name);
         for (size_t i = 0; i < order.size(); ++i) {

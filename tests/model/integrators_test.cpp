@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -204,6 +205,7 @@ TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {
          [](const PendulumState& s, PendulumState& n) { RungeKuttaStep(s, n, integrationSettings.stepSize); }},
         {IntegrationMethod::RungeKuttaAdapted,
          [](const PendulumState& s, PendulumState& n) { RungeKuttaAdaptedStep(s, n); }},
+        {IntegrationMethod::GaussLegendre, [](const PendulumState& s, PendulumState& n) { GaussLegendreStep(s, n); }},
     };
     for (const Case& c : cases) {
         slotState[1] = {1.0, 0.4, -2.1, 1.7, -0.6};
@@ -276,6 +278,60 @@ TEST_F(IntegratorTest, InitSlotsStartsAllFourSlotsFromTheInitialConditions) {
     initialConditions = {};
     InitSlots();
     EXPECT_NEAR(slotState[3].phi, 1.5707963, 1e-7);
+}
+
+// The largest energy change from the start within 10^4 and within 10^6
+// steps of the method from the default start, committed as the views do.
+struct EnergyDrift {
+    double within10k = 0.0;
+    double within1M = 0.0;
+};
+
+EnergyDrift DriftOf(IntegrationMethod method) {
+    integrationSettings.method = method;
+    InitSlots();
+    const double start = TotalEnergy(slotState[1]);
+    EnergyDrift drift;
+    for (long i = 1; i <= 1'000'000; ++i) {
+        StepSlot();
+        CommitState(slotState[1], slotNext[1]);
+        drift.within1M = std::max(drift.within1M, std::abs(TotalEnergy(slotState[1]) - start));
+        if (i == 10'000) {
+            drift.within10k = drift.within1M;
+        }
+    }
+    return drift;
+}
+
+// Gauss-Legendre is symplectic: at the default step its energy error over
+// 10^6 steps stays within twice that of the first 10^4 (about 1.4 times,
+// 7e-7 J of 29 J), while the design's leapfrog, which is not symplectic for
+// this system, grows several times (about 7 times, to 25 J).
+TEST_F(IntegratorTest, GaussLegendreKeepsTheEnergyErrorBoundedWhereLeapfrogGrows) {
+    const EnergyDrift gauss = DriftOf(IntegrationMethod::GaussLegendre);
+    const EnergyDrift leapfrog = DriftOf(IntegrationMethod::Leapfrog);
+    EXPECT_LT(gauss.within1M, 2.0 * gauss.within10k) << gauss.within10k << " J, then " << gauss.within1M << " J";
+    EXPECT_LT(gauss.within1M, 1e-5);
+    EXPECT_GT(leapfrog.within1M, 5.0 * leapfrog.within10k);
+}
+
+// Its stages are iterated to convergence: the method is symmetric, so a
+// step back from where a step went returns to the start, to rounding.
+TEST_F(IntegratorTest, GaussLegendreStepBackReturnsToTheStart) {
+    PendulumState s;
+    s.phi = 2.0;
+    s.psi = -1.0;
+    s.phiDot = 3.0;
+    s.psiDot = -5.0;
+    PendulumState there, back;
+    GaussLegendreStep(s, there);
+    integrationSettings.stepSize = -integrationSettings.stepSize;
+    GaussLegendreStep(there, back);
+    EXPECT_NEAR(back.t, s.t, 1e-15);
+    EXPECT_NEAR(back.phi, s.phi, 1e-14);
+    EXPECT_NEAR(back.psi, s.psi, 1e-14);
+    EXPECT_NEAR(back.phiDot, s.phiDot, 1e-14);
+    EXPECT_NEAR(back.psiDot, s.psiDot, 1e-14);
 }
 
 }  // namespace

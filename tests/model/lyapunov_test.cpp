@@ -1,10 +1,14 @@
-// The Lyapunov estimates against the standard method: the variational
-// equations (the tangent map) integrated along the same motion, a tangent
-// vector renormalised after every step, for a regular and a chaotic start.
+// The Lyapunov estimates against a tangent map computed here on its own:
+// the variational equations by dual numbers on the Lagrange equations
+// written out anew, a tangent vector renormalised after every step, for a
+// regular and a chaotic start; the spectrum's pairs, the uncertainty and
+// its digits.
 #include "model/lyapunov.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "model_fixture.h"
 
@@ -67,24 +71,25 @@ DualState RungeKutta(const DualState& s, double h) {
 }
 
 struct Estimates {
-    double tangent = 0.0;
-    double windowTangent = 0.0;
+    double tangent = 0.0;  // of the tangent map computed here
     double benettin = 0.0;
+    double uncertainty = 0.0;
     double slope = 0.0;
+    std::array<double, 4> spectrum{};
 };
 
 // Runs the estimator for the duration and, along its first pendulum's
-// motion, the tangent vector, started along the inner angle.
-Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration) {
+// motion, a tangent vector of its own, started along the inner angle and
+// renormalised after every step.
+Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration, bool spectrum = false) {
     initialConditions.phi0 = phi0Deg;
     initialConditions.psi0 = psi0Deg;
     StartRun();
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 6, 1e-6);
+    StartLyapunovRun(run, slotState[1], 6, 1e-6, integrationSettings.method, spectrum);
     const double h = integrationSettings.stepSize;
     double tangent[4] = {1.0, 0.0, 0.0, 0.0};
     double logSum = 0.0;
-    double windowTangent = 0.0;  // over the time until the separation saturated
     const long steps = std::lround(duration / h);
     for (long i = 0; i < steps; ++i) {
         const PendulumState& s = run.pendulums[0];
@@ -97,37 +102,61 @@ Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration) {
             tangent[j] = d[j] / norm;
         }
         StepLyapunovRun(run);
-        if (run.saturated && windowTangent == 0.0) {
-            windowTangent = logSum / run.pendulums[0].t;
-        }
     }
-    return {logSum / (double(steps) * h), windowTangent, BenettinEstimate(run), SlopeEstimate(run)};
+    return {logSum / (double(steps) * h), BenettinEstimate(run), BenettinUncertainty(run), SlopeEstimate(run),
+            SpectrumEstimates(run)};
 }
 
 using LyapunovTest = ModelFixture;
 
-// The Benettin estimate agrees with the tangent map to 0.001 1/s plus
-// 0.1 %. The slope of the separation is a rougher measure of the first
-// seconds only, until the separation saturates (about 16 s here): a
-// least-squares line through a curve that wobbles about the exponential
-// and starts with a transient. It agrees with the tangent map over the
-// same seconds to 30 %.
+// The default start is chaotic. Benettin's estimate agrees with the
+// tangent map computed here to 0.001 1/s plus 0.1 %, its spread over the
+// pendulums is a few hundredths (ensembles of other starts agree with it
+// to about that), and the slope, a short-time rate from the alignment to
+// the saturation, stays below the exponent: about 0.7 of it.
 TEST_F(LyapunovTest, ChaoticStartAgreesWithTheTangentMap) {
     const Estimates e = EstimateFrom(90.0, 90.0, 200.0);
-    EXPECT_GT(e.tangent, 0.5);
+    EXPECT_NEAR(e.tangent, 0.95, 0.03);
     EXPECT_NEAR(e.benettin, e.tangent, 0.001 + 0.001 * e.tangent);
-    ASSERT_GT(e.windowTangent, 0.0) << "the separation never saturated";
-    EXPECT_NEAR(e.slope, e.windowTangent, 0.3 * e.windowTangent);
+    EXPECT_GT(e.uncertainty, 0.005);
+    EXPECT_LT(e.uncertainty, 0.1);
+    EXPECT_GT(e.slope, 0.6 * e.benettin);
+    EXPECT_LT(e.slope, 0.8 * e.benettin);
 }
 
-// Small swings are quasi-periodic: the separation grows about linearly and
-// never saturates, and every estimate goes to 0 (as ln(t) / t).
-TEST_F(LyapunovTest, RegularStartGoesToZero) {
-    const Estimates e = EstimateFrom(10.0, 10.0, 200.0);
-    EXPECT_LT(std::abs(e.tangent), 0.02);
-    EXPECT_NEAR(e.benettin, e.tangent, 0.001);
-    EXPECT_EQ(e.windowTangent, 0.0);
-    EXPECT_LT(std::abs(e.slope), 0.02);
+// A regular start (45, 0): the motion is quasi-periodic and the estimate
+// goes to 0 as ln(t) / t; at 200 s it is 0.030 1/s. The tangent map has no
+// neighbour distance, so it agrees with the one computed here to 0.1 %,
+// where a neighbour 1e-8 away was a few per cent off, and all pendulums
+// give the same to a millionth.
+TEST_F(LyapunovTest, RegularStartAgreesWithTheTangentMap) {
+    const Estimates e = EstimateFrom(45.0, 0.0, 200.0);
+    EXPECT_NEAR(e.tangent, 0.030, 0.002);
+    EXPECT_NEAR(e.benettin, e.tangent, 0.001 * e.tangent);
+    EXPECT_LT(e.uncertainty, 1e-5);
+}
+
+// The spectrum of a Hamiltonian system comes in pairs of opposite sign,
+// two of them zero. From the default start at 1000 s the pairs' sums are
+// within 1e-4 1/s of zero (about 4e-6) and the middle two within 0.02.
+TEST_F(LyapunovTest, SpectrumComesInPairsThatSumToZero) {
+    const Estimates e = EstimateFrom(90.0, 90.0, 1000.0, true);
+    EXPECT_EQ(e.spectrum[0], e.benettin) << "the first tangent is the first pendulum's";
+    EXPECT_NEAR(e.spectrum[0] + e.spectrum[3], 0.0, 1e-4);
+    EXPECT_NEAR(e.spectrum[1] + e.spectrum[2], 0.0, 1e-4);
+    EXPECT_LT(std::abs(e.spectrum[1]), 0.02);
+    EXPECT_LT(std::abs(e.spectrum[2]), 0.02);
+    EXPECT_GT(e.spectrum[1], e.spectrum[2]);
+}
+
+// The digits of an estimate end where its uncertainty's first digit does,
+// or its second when that is a 1.
+TEST(EstimateDecimalsTest, FollowTheUncertainty) {
+    const std::pair<double, int> cases[] = {{0.042, 2}, {0.04, 2}, {0.15, 2}, {0.096, 2}, {3.0, 0},  {25.0, 0},
+                                            {1.2, 1},   {2e-5, 5}, {1e-9, 6}, {0.0, 4},   {-1.0, 4}, {NAN, 4}};
+    for (const auto& [uncertainty, decimals] : cases) {
+        EXPECT_EQ(EstimateDecimals(uncertainty), decimals) << uncertainty;
+    }
 }
 
 // The start: the inner angles spread evenly over the spread, the count
@@ -135,14 +164,14 @@ TEST_F(LyapunovTest, RegularStartGoesToZero) {
 // (pi and -pi + 1e-6 are 1e-6 apart).
 TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 5, 0.004);
+    StartLyapunovRun(run, slotState[1], 5, 0.004, integrationSettings.method);
     for (int k = 0; k < 5; ++k) {
         EXPECT_NEAR(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k, 1e-15);
         EXPECT_EQ(run.pendulums[size_t(k)].psi, slotState[1].psi);
     }
     EXPECT_DOUBLE_EQ(run.separation, 0.004);
     for (const auto& [asked, count] : {std::pair{1, 2}, {10, 10}, {40, 10}}) {
-        StartLyapunovRun(run, slotState[1], asked, 1e-6);
+        StartLyapunovRun(run, slotState[1], asked, 1e-6, integrationSettings.method);
         EXPECT_EQ(run.count, count);
     }
     PendulumState a, b;
@@ -156,13 +185,12 @@ TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
 TEST_F(LyapunovTest, AdaptedMethodKeepsOneTime) {
     integrationSettings.method = IntegrationMethod::RungeKuttaAdapted;
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 4, 1e-6);
+    StartLyapunovRun(run, slotState[1], 4, 1e-6, integrationSettings.method);
     for (int i = 0; i < 100; ++i) {
         StepLyapunovRun(run);
         for (int k = 1; k < 4; ++k) {
             ASSERT_NEAR(run.pendulums[size_t(k)].t, run.pendulums[0].t, 1e-12);
         }
-        ASSERT_NEAR(run.neighbour.t, run.pendulums[0].t, 1e-12);
     }
     EXPECT_GT(run.pendulums[0].t, 100 * integrationSettings.stepSize);  // it took longer steps
 }

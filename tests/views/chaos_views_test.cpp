@@ -4,7 +4,9 @@
 // subcommand, and degenerate parameters.
 #include "views/chaos_views.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -161,6 +163,27 @@ TEST_F(ChaosViewsTest, ClearAndStartAgainEmptyTheTrail) {
     EXPECT_LT(model::slotState[1].t, 0.01);
 }
 
+// The explorer's symplectic choice: both views step with Gauss-Legendre,
+// whatever method the main menu has.
+TEST_F(ChaosViewsTest, SymplecticChoiceStepsBothViewsWithGaussLegendre) {
+    model::butterflySettings.symplectic = true;
+    model::integrationSettings.method = model::IntegrationMethod::Euler;
+    RunView(ViewMode::ButterflyEffect, "ticks 10\nkey Esc\n");
+    EXPECT_EQ(views::butterflyRun.method, model::IntegrationMethod::GaussLegendre);
+    RunView(ViewMode::PendulumMotion, "ticks 10\nkey Esc\n");
+    const model::PendulumState reached = model::slotState[1];
+    const long steps = std::lround(reached.t / model::integrationSettings.stepSize);
+    ASSERT_GT(steps, 0);
+    model::InitSlots();
+    model::PendulumState s = model::slotState[1];
+    for (long i = 0; i < steps; ++i) {
+        model::PendulumState next;
+        model::GaussLegendreStep(s, next);
+        model::CommitState(s, next);
+    }
+    EXPECT_EQ(reached, s);
+}
+
 // The read-out of the butterfly view is what the lyapunov subcommand writes
 // for the same steps, to the last bit, with other pendulums and spread.
 TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
@@ -183,12 +206,18 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
     const std::vector<double>& row = table.rows.back();
     EXPECT_EQ(row[1], view.pendulums[0].t);
     EXPECT_EQ(row[2], view.separation);
-    EXPECT_EQ(row[3], model::SlopeEstimate(view));
+    // Not yet grown tenfold from the spread: no slope.
+    EXPECT_TRUE(std::isnan(row[3]) && std::isnan(model::SlopeEstimate(view)));
     EXPECT_EQ(row[4], model::BenettinEstimate(view));
+    EXPECT_EQ(row[5], model::BenettinUncertainty(view));
 
     const Screen shot = Snap("readout");
-    ExpectText(shot, 453, 192, " slope    :" + views::FixedText(row[3], 9, 4), 0);
-    ExpectText(shot, 453, 202, " Benettin :" + views::FixedText(row[4], 9, 4), 0);
+    // Its digits, at most three on the screen.
+    const int decimals = std::min(model::EstimateDecimals(row[5]), 3);
+    char benettin[64];
+    std::snprintf(benettin, sizeof benettin, " Benettin %.*f \xF1 %.*f", decimals, row[4], decimals, row[5]);
+    ExpectText(shot, 453, 192, " slope    ---", 0);
+    ExpectText(shot, 453, 202, benettin, 0);
     ExpectText(shot, 453, 214, " N=4 spread 1.000E-04", 0);
 }
 

@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "platform/graph/device.h"
+#include "platform/wide_integer.h"
 
 namespace platform::graph {
 namespace {
-
-__extension__ using Wide = __int128;
 
 constexpr int kMaxRadius = 32767;
 
@@ -63,9 +62,13 @@ void ThinLine(const Canvas& canvas, long long x0, long long y0, long long x1, lo
     long long q = 0;
     long long r = 0;
     if (n > 0) {
-        const Wide start = Wide(2) * first * minorLength + n;
-        q = (long long)(start / twoN);
-        r = (long long)(start % twoN);
+        // All three are at least 0, and the quotient is at most minorLength.
+        const platform::Uint128 start =
+            platform::Add(platform::ShiftLeft(platform::Multiply(std::uint64_t(first), std::uint64_t(minorLength)), 1),
+                          std::uint64_t(n));
+        std::uint64_t rest = 0;
+        q = (long long)platform::Divide(start, std::uint64_t(twoN), rest);
+        r = (long long)rest;
     }
     for (long long i = first; i <= last; ++i) {
         if (PatternBit(pattern, reversed ? n - i : i)) {

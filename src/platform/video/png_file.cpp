@@ -1,15 +1,20 @@
 // PNG output with libpng, indexed or true colour, saved through
 // platform::SaveFile (a temporary name renamed when complete, so a reader
-// never sees half a file).
+// never sees half a file). A build without the window has no libpng, and
+// its writes fail.
 #include "platform/video/png_file.h"
 
+#if PENDULUM_WINDOW
 #include <png.h>
 
 #include <algorithm>
 
 #include "platform/save_file.h"
+#endif
 
 namespace platform::video {
+
+#if PENDULUM_WINDOW
 
 namespace {
 
@@ -119,5 +124,17 @@ bool EncodePng(SaveFile& file, const Picture& picture, std::span<const PngText> 
 bool EncodePng(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {
     return Encode(file, picture, texts);
 }
+
+#else
+
+bool WritePng(const std::string&, const Picture&) { return false; }
+
+bool WritePng(const std::string&, const RgbPicture&) { return false; }
+
+bool EncodePng(SaveFile&, const Picture&, std::span<const PngText>) { return false; }
+
+bool EncodePng(SaveFile&, const RgbPicture&, std::span<const PngText>) { return false; }
+
+#endif
 
 }  // namespace platform::video

@@ -1,0 +1,7 @@
+# Cross build for i686 Linux (./dev cross), with doubles evaluated as
+# doubles (SSE2), not in the x87's wider registers, which the model refuses
+# to build with.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(PENDULUM_CROSS_TRIPLE i686-linux-gnu)
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
