@@ -53,7 +53,7 @@ struct Workload {
     double Seconds(int lanes, int jobs) const {
         std::vector<double> values(rows.size() * size_t(grid.width));
         const auto start = std::chrono::steady_clock::now();
-        batch::ComputeAtlasRows(measure, grid, rows, lanes, jobs, nullptr, values);
+        batch::ComputeAtlasRows(measure, grid, rows, lanes, jobs, nullptr, nullptr, values);
         benchmark::DoNotOptimize(values.data());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -103,7 +103,7 @@ void AtlasAllCores(benchmark::State& state) {
     const double machine = bench::MachineEfficiency(threads, 0.5, 3, [&work, lanes](long k) {
         const int row[] = {work.rows[size_t(k) % work.rows.size()]};
         std::vector<double> values(size_t(work.grid.width));
-        batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, values);
+        batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, nullptr, values);
         benchmark::DoNotOptimize(values.data());
     });
     state.counters["machine_efficiency"] = machine;

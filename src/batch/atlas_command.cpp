@@ -93,7 +93,7 @@ bool ReadRange(CommandLine& line, double& min, double& max) {
     return true;
 }
 
-void ReadOptions(CommandLine& line, AtlasOptions& o) {
+void ReadOptions(CommandLine& line, AtlasOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.limit.Read(line)) {
@@ -138,7 +138,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o) {
     if (line.Done()) {
         return;
     }
-    if (o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
+    if (purpose == ReadFor::Files && o.pngPath.empty() && o.npyPath.empty() && o.csvPath.empty()) {
         line.Fail("nothing to write: give --png FILE, --npy FILE or --csv FILE");
     } else if (o.grid.Cells() > kMaxCells) {
         line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
@@ -180,23 +180,34 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const AtlasOptions& 
     return record;
 }
 
-// The cells of a stream, counted as they are taken.
-class CountedCells final : public atlas::CellStream {
+// The cells of a stream, counted as they are taken (progress may be null),
+// and none after a stop is asked for (stop may be null).
+class WatchedCells final : public atlas::CellStream {
 public:
-    CountedCells(atlas::CellStream& cells, ProgressBar& progress) : cells_(cells), progress_(progress) {}
+    WatchedCells(atlas::CellStream& cells, ProgressBar* progress, const StopFlag* stop)
+        : cells_(cells), progress_(progress), stop_(stop) {}
 
     bool Next(model::PendulumState& start, double*& value) override {
-        if (!cells_.Next(start, value)) {
+        if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) || !cells_.Next(start, value)) {
             return false;
         }
-        progress_.Advance(1);
+        if (progress_ != nullptr) {
+            progress_->Advance(1);
+        }
         return true;
     }
 
 private:
     atlas::CellStream& cells_;
-    ProgressBar& progress_;
+    ProgressBar* progress_;
+    const StopFlag* stop_;
 };
+
+// The threads of this process: --jobs, or the CPUs it may run on shared
+// among the processes on its machine.
+int JobsHere(const AtlasOptions& o, int processesHere) {
+    return int(o.jobs.value_or(std::max(1, HardwareThreads() / processesHere)));
+}
 
 void WriteCsv(platform::SaveFile& file, const atlas::Grid& grid, std::span<const double> values,
               std::span<const std::string> comments) {
@@ -215,24 +226,50 @@ void WriteCsv(platform::SaveFile& file, const atlas::Grid& grid, std::span<const
 }  // namespace
 
 void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows,
-                      int lanes, int jobs, ProgressBar* progress, std::span<double> values) {
+                      int lanes, int jobs, ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
     std::atomic<size_t> next{0};
     RunTasks(std::max(jobs, 1), jobs, [&](int) {
         atlas::RowCells cells(grid, rows, values, next);
-        if (progress == nullptr) {
+        if (progress == nullptr && stop == nullptr) {
             atlas::ComputeCells(measure, cells, lanes);
         } else {
-            CountedCells counted(cells, *progress);
-            atlas::ComputeCells(measure, counted, lanes);
+            WatchedCells watched(cells, progress, stop);
+            atlas::ComputeCells(measure, watched, lanes);
         }
     });
+}
+
+ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("atlas", words);
+    AtlasOptions o;
+    ReadOptions(line, o, ReadFor::Arrays);
+    if (line.Failed()) {
+        return ArrayRun::Refused(line.Error());
+    }
+    // The kernel reads none of the model's records.
+    const atlas::CellMeasure measure = atlas::CellMeasure::For(o.measure, o.model.params, o.duration, o.model.stepSize);
+    std::vector<int> rows(size_t(o.grid.height));
+    for (int row = 0; row < o.grid.height; ++row) {
+        rows[size_t(row)] = row;
+    }
+    std::vector<double> values(size_t(o.grid.Cells()));
+    const int jobs = JobsHere(o, 1);
+    ComputeAtlasRows(measure, o.grid, rows, int(o.lanes), jobs, nullptr, &stop, values);
+    ArrayRun result;
+    result.columns.push_back({"value", std::move(values)});
+    result.height = o.grid.height;
+    result.width = o.grid.width;
+    RunRecord record = MakeRecord(words, o);
+    record.SetExecution(o.lanes, jobs, 1);
+    result.End("", stop, record);
+    return result;
 }
 
 int RunAtlasCommand(const std::vector<std::string>& words) {
     const Cluster cluster;
     CommandLine line("atlas", words);
     AtlasOptions o;
-    ReadOptions(line, o);
+    ReadOptions(line, o, ReadFor::Files);
     Outputs outputs("atlas");
     platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
     platform::SaveFile* npyFile = outputs.Add("--npy", o.npyPath);
@@ -281,12 +318,12 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         }
     }
     std::vector<double> mine(rows.size() * size_t(grid.width));
-    const int jobs = int(o.jobs.value_or(std::max(1, HardwareThreads() / cluster.LocalSize())));
+    const int jobs = JobsHere(o, cluster.LocalSize());
     {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
         ProgressBar progress("cells", long(mine.size()),
                              shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
-        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, mine);
+        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, mine);
     }
     std::vector<double> values;
     cluster.Gather(mine, grid.width, grid.height, values);

@@ -4,10 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "batch/command_line.h"
+#include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
@@ -58,7 +62,7 @@ struct LyapunovOptions {
     bool spectrum = false;
 };
 
-void ReadOptions(CommandLine& line, LyapunovOptions& o) {
+void ReadOptions(CommandLine& line, LyapunovOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         double number = 0.0;
@@ -83,23 +87,57 @@ void ReadOptions(CommandLine& line, LyapunovOptions& o) {
         }
     }
     if (!line.Done()) {
-        o.run.Check(line, *o.method, o.model);
+        o.run.Check(line, *o.method, o.model, purpose);
     }
 }
 
-void WriteRow(platform::CsvFile& csv, long step, const model::LyapunovRun& run) {
-    csv.Integer(step);
-    csv.Number(run.pendulums[0].t);
-    csv.Number(run.separation);
-    csv.Number(model::SlopeEstimate(run));
-    csv.Number(model::BenettinEstimate(run));
-    csv.Number(model::BenettinUncertainty(run));
+// The columns of the CSV, the spectrum's only when it is asked for.
+constexpr std::array<std::string_view, 10> kColumns = {"step",        "t",       "separation", "slope",   "benettin",
+                                                       "uncertainty", "lambda1", "lambda2",    "lambda3", "lambda4"};
+std::span<const std::string_view> Columns(const LyapunovOptions& o) {
+    return std::span(kColumns).first(o.spectrum ? 10 : 6);
+}
+
+// The numbers of a row after its step: the columns from t on.
+std::vector<double> RowNumbers(const model::LyapunovRun& run) {
+    std::vector<double> numbers = {run.pendulums[0].t, run.separation, model::SlopeEstimate(run),
+                                   model::BenettinEstimate(run), model::BenettinUncertainty(run)};
     if (run.spectrum) {
         for (const double exponent : model::SpectrumEstimates(run)) {
-            csv.Number(exponent);
+            numbers.push_back(exponent);
         }
     }
-    csv.EndRow();
+    return numbers;
+}
+
+RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOptions& o) {
+    RunRecord record("lyapunov", words);
+    record.Add("method", MethodWord(*o.method));
+    o.run.Record(record);
+    o.start.Record(record);
+    record.Add("count", long(o.butterfly.count));
+    record.Add("spread", o.butterfly.spread);
+    record.Add("spectrum", o.spectrum ? "yes" : "no");
+    o.model.Record(record);
+    return record;
+}
+
+// The start of a run of the butterfly view, stepped to the duration with
+// row(step, numbers) at every row; the notice of a run that ended early, or
+// empty.
+std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::LyapunovRun& run,
+                         const std::function<void(long, std::span<const double>)>& row) {
+    StartMotion(o.model, *o.method, o.start);
+    model::butterflySettings = o.butterfly;
+    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
+    return StepToDuration(
+        o.run, *o.method, o.model.stepSize, stop, [&run] { return run.pendulums[0].t; },
+        [&run] {
+            const double before = run.pendulums[0].t;
+            model::StepLyapunovRun(run);
+            return run.pendulums[0].t > before;
+        },
+        [&](long step) { row(step, RowNumbers(run)); });
 }
 
 // A number with the decimals given, or the significant digits given
@@ -131,10 +169,27 @@ void PrintEstimates(std::FILE* out, const model::LyapunovRun& run) {
 
 }  // namespace
 
+ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("lyapunov", words);
+    LyapunovOptions o;
+    ReadOptions(line, o, ReadFor::Arrays);
+    if (line.Failed()) {
+        return ArrayRun::Refused(line.Error());
+    }
+    const auto records = LockModelRecords();
+    ArrayRun result;
+    result.NameColumns(Columns(o));
+    model::LyapunovRun run;
+    const std::string notice = StepLyapunov(
+        o, &stop, run, [&](long step, std::span<const double> numbers) { result.AddRow({step}, numbers); });
+    result.End(notice, stop, MakeRecord(words, o));
+    return result;
+}
+
 int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
-    ReadOptions(line, o);
+    ReadOptions(line, o, ReadFor::Files);
     Outputs outputs("lyapunov");
     platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
     platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
@@ -142,35 +197,16 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
         return *exitCode;
     }
 
-    // The start of a run of the butterfly view.
-    StartMotion(o.model, *o.method, o.start);
-    model::butterflySettings = o.butterfly;
+    const RunRecord record = MakeRecord(words, o);
+    platform::CsvFile csv(*csvFile, Columns(o), o.record.Comments(record));
     model::LyapunovRun run;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
-
-    RunRecord record("lyapunov", words);
-    record.Add("method", MethodWord(*o.method));
-    o.run.Record(record);
-    o.start.Record(record);
-    record.Add("count", long(o.butterfly.count));
-    record.Add("spread", o.butterfly.spread);
-    record.Add("spectrum", o.spectrum ? "yes" : "no");
-    o.model.Record(record);
-    platform::CsvFile csv =
-        o.spectrum ? platform::CsvFile(*csvFile,
-                                       {"step", "t", "separation", "slope", "benettin", "uncertainty", "lambda1",
-                                        "lambda2", "lambda3", "lambda4"},
-                                       o.record.Comments(record))
-                   : platform::CsvFile(*csvFile, {"step", "t", "separation", "slope", "benettin", "uncertainty"},
-                                       o.record.Comments(record));
-    int exitCode = StepToDuration(
-        "lyapunov", o.run, *o.method, o.model.stepSize, [&run] { return run.pendulums[0].t; },
-        [&run] {
-            const double before = run.pendulums[0].t;
-            model::StepLyapunovRun(run);
-            return run.pendulums[0].t > before;
-        },
-        [&](long step) { WriteRow(csv, step, run); });
+    const std::string notice =
+        StepLyapunov(o, nullptr, run, [&](long step, std::span<const double> numbers) { csv.Row({step}, numbers); });
+    int exitCode = 0;
+    if (!notice.empty()) {
+        std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
+        exitCode = 1;
+    }
     RecordOptions::WriteMeta(metaFile, record);
     if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;

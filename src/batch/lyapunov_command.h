@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/array_run.h"
+
 namespace batch {
 
 // The words after "lyapunov"; returns the exit code: 0 done, 1 the output
 // could not be written or the motion could not be continued, 2 bad
 // arguments.
 int RunLyapunovCommand(const std::vector<std::string>& words);
+
+// The run of the words as the columns of the CSV file.
+ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& stop);
 
 }  // namespace batch

@@ -31,11 +31,12 @@ bool MotionRunOptions::Read(CommandLine& line) {
     return true;
 }
 
-void MotionRunOptions::Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model) const {
+void MotionRunOptions::Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model,
+                             ReadFor purpose) const {
     const bool adaptive = method == model::IntegrationMethod::RungeKuttaAdapted;
     if (!duration) {
         line.Fail("--duration is required (see pendulum " + line.Command() + " --help)");
-    } else if (csvPath.empty()) {
+    } else if (purpose == ReadFor::Files && csvPath.empty()) {
         line.Fail("--csv FILE is required");
     } else if (adaptive && model.params.g == 0.0) {
         line.Fail("--method adaptive needs a gravitational acceleration --g greater than 0");
@@ -56,9 +57,9 @@ void StartMotion(const ModelOptions& model, model::IntegrationMethod method, con
     model::ResetAdaptiveStepControl();
 }
 
-int StepToDuration(const std::string& command, const MotionRunOptions& options, model::IntegrationMethod method,
-                   double stepSize, const std::function<double()>& time, const std::function<bool()>& advance,
-                   const std::function<void(long)>& row) {
+std::string StepToDuration(const MotionRunOptions& options, model::IntegrationMethod method, double stepSize,
+                           const StopFlag* stop, const std::function<double()>& time,
+                           const std::function<bool()>& advance, const std::function<void(long)>& row) {
     const bool adaptive = method == model::IntegrationMethod::RungeKuttaAdapted;
     const double duration = *options.duration;
     const long fixedSteps = adaptive ? 0 : FixedStepCount(duration, stepSize);
@@ -77,23 +78,24 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
     row(0);
     long lastRow = 0;
     long step = 1;
-    int result = 0;
+    std::string notice;
+    char text[160];
     for (; adaptive ? time() < duration : step <= fixedSteps; ++step) {
         const double before = time();
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            break;
+        }
         if (!options.limit.Allows(step)) {
-            std::fprintf(stderr,
-                         "pendulum %s: stopped after --max-steps %ld steps at t = %.17g s; "
-                         "the rows so far are written\n",
-                         command.c_str(), options.limit.maxSteps, before);
-            result = 1;
+            std::snprintf(text, sizeof text,
+                          "stopped after --max-steps %ld steps at t = %.17g s; the rows so far are written",
+                          options.limit.maxSteps, before);
+            notice = text;
             break;
         }
         if (!advance()) {
-            std::fprintf(stderr,
-                         "pendulum %s: the step no longer advances the time at t = %.17g s; "
-                         "the rows so far are written\n",
-                         command.c_str(), before);
-            result = 1;
+            std::snprintf(text, sizeof text,
+                          "the step no longer advances the time at t = %.17g s; the rows so far are written", before);
+            notice = text;
             break;
         }
         if (step % options.every == 0) {
@@ -109,7 +111,7 @@ int StepToDuration(const std::string& command, const MotionRunOptions& options, 
         row(step - 1);
     }
     progress.Set(done(step - 1));
-    return result;
+    return notice;
 }
 
 void MotionRunOptions::Record(RunRecord& record) const {

@@ -3,11 +3,11 @@
 
 #include <numbers>
 
+#include "platform/csv_file.h"
 #include "batch/progress.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
-#include "platform/csv_file.h"
 #include "poincare/section.h"
 
 namespace batch {
@@ -21,7 +21,8 @@ OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& l
     model::PendulumState next = start;
     long stepsSinceCrossing = 0;
     while (int(result.crossings.size()) < limits.points) {
-        if (stepsSinceCrossing >= limits.maxStepsBetween) {
+        if (stepsSinceCrossing >= limits.maxStepsBetween ||
+            (limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed))) {
             return result;
         }
         if (const auto crossing = poincare::StepOrbit(state, next, control)) {
@@ -47,21 +48,19 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
     return results;
 }
 
+std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::PendulumState& c) {
+    return {c.t,      c.phi * 180.0 / std::numbers::pi,
+            c.phiDot, c.psi * 180.0 / std::numbers::pi,
+            c.psiDot, model::KineticEnergy(c) + model::PotentialEnergy(c)};
+}
+
 void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments) {
-    platform::CsvFile csv(file, {"orbit", "index", "t", "phi_deg", "phidot", "psi_deg", "psidot", "energy"}, comments);
+    platform::CsvFile csv(file, kCrossingColumns, comments);
     for (size_t i = 0; i < orbits.size(); ++i) {
         long index = 0;
         for (const model::PendulumState& c : orbits[i].crossings) {
-            csv.Integer(long(i) + 1);
-            csv.Integer(++index);
-            csv.Number(c.t);
-            csv.Number(c.phi * 180.0 / std::numbers::pi);
-            csv.Number(c.phiDot);
-            csv.Number(c.psi * 180.0 / std::numbers::pi);
-            csv.Number(c.psiDot);
-            csv.Number(model::KineticEnergy(c) + model::PotentialEnergy(c));
-            csv.EndRow();
+            csv.Row({long(i) + 1, ++index}, CrossingNumbers(c));
         }
     }
 }

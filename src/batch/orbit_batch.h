@@ -7,10 +7,12 @@
 // change while orbits are computed.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "batch/array_run.h"
 #include "model/state.h"
 #include "platform/save_file.h"
 
@@ -21,7 +23,14 @@ class ProgressBar;
 struct OrbitLimits {
     int points = 50;                   // crossings to find per orbit
     long maxStepsBetween = 1'000'000;  // steps without a crossing after which the orbit is given up
+    const StopFlag* stop = nullptr;    // when set, every orbit ends at its next step
 };
+
+// The columns of the crossings' CSV, and the numbers of a crossing after
+// its orbit and index.
+inline constexpr std::array<std::string_view, 8> kCrossingColumns = {"orbit",  "index",   "t",      "phi_deg",
+                                                                     "phidot", "psi_deg", "psidot", "energy"};
+std::array<double, kCrossingColumns.size() - 2> CrossingNumbers(const model::PendulumState& crossing);
 
 struct OrbitResult {
     // In the order found; the start itself is the first when it lies inside

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <optional>
 
 #include "batch/command_line.h"
 #include "batch/map_picture.h"
+#include "batch/model_lock.h"
 #include "batch/orbit_batch.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
@@ -124,7 +126,7 @@ void ReadOrbitsFile(CommandLine& line, const std::string& path, std::vector<Orbi
     }
 }
 
-void ReadOptions(CommandLine& line, PoincareOptions& o) {
+void ReadOptions(CommandLine& line, PoincareOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         std::string text;
@@ -188,7 +190,7 @@ void ReadOptions(CommandLine& line, PoincareOptions& o) {
         line.Fail("--energy is required (see pendulum poincare --help)");
     } else if (o.starts.empty()) {
         line.Fail("no orbits: give --orbit PHI_DEG,PHIDOT or --orbits-file FILE");
-    } else if (o.csvPath.empty() && o.pngPath.empty()) {
+    } else if (purpose == ReadFor::Files && o.csvPath.empty() && o.pngPath.empty()) {
         line.Fail("nothing to write: give --csv FILE, --png FILE or both");
     } else if (o.pngSize && o.pngStyle != PngStyle::Plain) {
         line.Fail("--png-size needs --png-style plain: the map screen is 640x350");
@@ -247,15 +249,98 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     record.Add("method", "adaptive");
     record.Add("max_steps_per_crossing", o.maxStepsPerCrossing);
     o.model.Record(record);
+    record.SetExecution(1, o.jobs, 1);
     return record;
 }
 
+// A map: the starts on the section, its window, its orbits and what is said
+// about orbits given up.
+struct MapRun {
+    std::vector<model::PendulumState> starts;
+    poincare::MapWindow window;
+    std::vector<OrbitResult> orbits;
+    std::vector<std::string> notices;
+};
+
+// The map of the options into the model's records, its starts and window;
+// false, with the error in line, when a start lies outside the allowed
+// region.
+bool StartMap(CommandLine& line, const PoincareOptions& o, MapRun& run) {
+    o.model.Apply();
+    model::poincareSettings.energy = *o.energy;
+    model::runFlags.view = model::ViewMode::PoincareMap;
+    model::ComputeMotionCoefficients();
+    run.starts = SectionStarts(line, o.starts);
+    if (line.Failed()) {
+        return false;
+    }
+    // The default window of the map view: its scales for the map energy.
+    views::ComputeViewScales();
+    run.window = o.window.value_or(poincare::DefaultWindow());
+    return true;
+}
+
+void ComputeMapOrbits(const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
+    run.orbits =
+        ComputeOrbits(run.starts, OrbitLimits{int(o.points), o.maxStepsPerCrossing, stop}, int(o.jobs), progress);
+    for (size_t i = 0; i < run.orbits.size(); ++i) {
+        if (!run.orbits[i].complete) {
+            char text[120];
+            std::snprintf(text, sizeof text, ": gave up after %ld steps without a crossing, with %zu of %ld crossings",
+                          o.maxStepsPerCrossing, run.orbits[i].crossings.size(), o.points);
+            run.notices.push_back(o.starts[i].origin + text);
+        }
+    }
+}
+
+// Samples of the boundary curve across the window.
+constexpr int kBoundarySamples = 1001;
+
 }  // namespace
+
+ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("poincare", words);
+    PoincareOptions o;
+    ReadOptions(line, o, ReadFor::Arrays);
+    if (line.Failed()) {
+        return ArrayRun::Refused(line.Error());
+    }
+    const auto records = LockModelRecords();
+    MapRun run;
+    if (!StartMap(line, o, run)) {
+        return ArrayRun::Refused(line.Error());
+    }
+    ComputeMapOrbits(o, nullptr, &stop, run);
+    ArrayRun result;
+    result.NameColumns(kCrossingColumns);
+    for (size_t i = 0; i < run.orbits.size(); ++i) {
+        long index = 0;
+        for (const model::PendulumState& c : run.orbits[i].crossings) {
+            result.AddRow({long(i) + 1, ++index}, CrossingNumbers(c));
+        }
+    }
+    if (o.boundary == Boundary::Drawn) {
+        ArrayColumn phi{"phi_deg", {}};
+        ArrayColumn phiDot{"phidot", {}};
+        const poincare::MapWindow& w = run.window;
+        for (int i = 0; i < kBoundarySamples; ++i) {
+            const double phiDeg = w.xMin + (w.xMax - w.xMin) * i / (kBoundarySamples - 1);
+            phi.values.push_back(phiDeg);
+            phiDot.values.push_back(poincare::BoundaryVelocity(phiDeg * std::numbers::pi / 180.0));
+        }
+        result.boundary = {std::move(phi), std::move(phiDot)};
+    }
+    result.End("", stop, MakeRecord(words, o, run.window));
+    if (!result.stopped) {
+        result.notices = run.notices;
+    }
+    return result;
+}
 
 int RunPoincareCommand(const std::vector<std::string>& words) {
     CommandLine line("poincare", words);
     PoincareOptions o;
-    ReadOptions(line, o);
+    ReadOptions(line, o, ReadFor::Files);
     Outputs outputs("poincare");
     platform::SaveFile* csvFile = outputs.Add("--csv", o.csvPath);
     platform::SaveFile* pngFile = outputs.Add("--png", o.pngPath);
@@ -267,41 +352,27 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         return *exitCode;
     }
 
-    o.model.Apply();
-    model::poincareSettings.energy = *o.energy;
-    model::runFlags.view = model::ViewMode::PoincareMap;
-    model::ComputeMotionCoefficients();
-    const std::vector<model::PendulumState> starts = SectionStarts(line, o.starts);
-    if (line.Failed()) {
+    MapRun run;
+    if (!StartMap(line, o, run)) {
         std::fprintf(stderr, "%s\n", line.ErrorLine().c_str());
         return 2;
     }
     if (!outputs.Open()) {
         return 1;
     }
-    // The default window of the map view: its scales for the map energy.
-    views::ComputeViewScales();
-    const poincare::MapWindow window = o.window.value_or(poincare::DefaultWindow());
-
-    const OrbitLimits limits{int(o.points), o.maxStepsPerCrossing};
-    std::vector<OrbitResult> orbits;
     {
-        ProgressBar progress("crossings", o.points * long(starts.size()),
+        ProgressBar progress("crossings", o.points * long(run.starts.size()),
                              o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        orbits = ComputeOrbits(starts, limits, int(o.jobs), &progress);
+        ComputeMapOrbits(o, &progress, nullptr, run);
     }
+    const poincare::MapWindow& window = run.window;
+    const std::vector<OrbitResult>& orbits = run.orbits;
 
-    RunRecord record = MakeRecord(words, o, window);
-    record.SetExecution(1, o.jobs, 1);
+    const RunRecord record = MakeRecord(words, o, window);
     int exitCode = 0;
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        if (!orbits[i].complete) {
-            std::fprintf(stderr,
-                         "pendulum poincare: %s: gave up after %ld steps without a crossing, with %zu of %ld "
-                         "crossings\n",
-                         o.starts[i].origin.c_str(), o.maxStepsPerCrossing, orbits[i].crossings.size(), o.points);
-            exitCode = 1;
-        }
+    for (const std::string& notice : run.notices) {
+        std::fprintf(stderr, "pendulum poincare: %s\n", notice.c_str());
+        exitCode = 1;
     }
     RecordOptions::WriteMeta(metaFile, record);
     if (metaFile != nullptr && !outputs.Commit(metaFile)) {

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/array_run.h"
+
 namespace batch {
 
 // The words after "poincare"; returns the exit code: 0 done, 1 an output
 // could not be written or an orbit was given up, 2 bad arguments.
 int RunPoincareCommand(const std::vector<std::string>& words);
+
+// The map of the words as the columns of the CSV file, with the boundary
+// of the allowed region across the window when --boundary is given.
+ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& stop);
 
 }  // namespace batch

@@ -1,18 +1,20 @@
 // The trajectory subcommand.
 #include "batch/trajectory_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <optional>
 
 #include "batch/command_line.h"
+#include "platform/csv_file.h"
+#include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
-#include "platform/csv_file.h"
 
 namespace batch {
 namespace {
@@ -49,7 +51,7 @@ struct TrajectoryOptions {
     Angles angles = Angles::Wrapped;
 };
 
-void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
+void ReadOptions(CommandLine& line, TrajectoryOptions& o, ReadFor purpose) {
     while (line.Next()) {
         const std::string& option = line.Option();
         if (o.model.Read(line) || o.record.Read(line) || o.start.Read(line) || ReadMethod(line, o.method) ||
@@ -66,7 +68,7 @@ void ReadOptions(CommandLine& line, TrajectoryOptions& o) {
     if (!o.method) {
         line.Fail("--method is required (see pendulum trajectory --help)");
     } else {
-        o.run.Check(line, *o.method, o.model);
+        o.run.Check(line, *o.method, o.model, purpose);
     }
 }
 
@@ -98,50 +100,40 @@ struct Turns {
     }
 };
 
-void WriteRow(platform::CsvFile& csv, long step, const Turns& turns) {
+constexpr std::array<std::string_view, 11> kColumns = {"step",  "t",     "phi_deg", "psi_deg", "phidot", "psidot",
+                                                       "ekin1", "ekin2", "epot1",   "epot2",   "etotal"};
+
+// The numbers of a row after its step: the columns from t on.
+using Row = std::array<double, kColumns.size() - 1>;
+
+Row RowNumbers(const Turns& turns) {
     const model::PendulumState& s = model::slotState[1];
     const double ekin1 = model::KineticEnergyInner();
     const double ekin2 = model::KineticEnergyOuter();
     const double epot1 = model::PotentialEnergyInner();
     const double epot2 = model::PotentialEnergyOuter();
-    csv.Integer(step);
-    csv.Number(s.t);
-    // Without turns the angle is the committed one, bit for bit.
-    csv.Number((turns.phi == 0.0 ? s.phi : s.phi + turns.phi) * 180.0 / std::numbers::pi);
-    csv.Number((turns.psi == 0.0 ? s.psi : s.psi + turns.psi) * 180.0 / std::numbers::pi);
-    csv.Number(s.phiDot);
-    csv.Number(s.psiDot);
-    csv.Number(ekin1);
-    csv.Number(ekin2);
-    csv.Number(epot1);
-    csv.Number(epot2);
-    // Added in the order of the views' energy read-out.
-    csv.Number(ekin1 + ekin2 + epot1 + epot2);
-    csv.EndRow();
+    // Without turns the angle is the committed one, bit for bit; the total
+    // is added in the order of the views' energy read-out.
+    return {s.t,
+            (turns.phi == 0.0 ? s.phi : s.phi + turns.phi) * 180.0 / std::numbers::pi,
+            (turns.psi == 0.0 ? s.psi : s.psi + turns.psi) * 180.0 / std::numbers::pi,
+            s.phiDot,
+            s.psiDot,
+            ekin1,
+            ekin2,
+            epot1,
+            epot2,
+            ekin1 + ekin2 + epot1 + epot2};
 }
 
-}  // namespace
-
-int RunTrajectoryCommand(const std::vector<std::string>& words) {
-    CommandLine line("trajectory", words);
-    TrajectoryOptions o;
-    ReadOptions(line, o);
-    Outputs outputs("trajectory");
-    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
-    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
-    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
-        return *exitCode;
-    }
-
+// The motion from its start to the duration, row(step, numbers) at every
+// row; the notice of a run that ended early, or empty.
+std::string StepTrajectory(const TrajectoryOptions& o, const StopFlag* stop,
+                           const std::function<void(long, const Row&)>& row) {
     StartMotion(o.model, *o.method, o.start);
-
-    const RunRecord record = MakeRecord(words, o);
-    platform::CsvFile csv(*csvFile,
-                {"step", "t", "phi_deg", "psi_deg", "phidot", "psidot", "ekin1", "ekin2", "epot1", "epot2", "etotal"},
-                o.record.Comments(record));
     Turns turns;
-    int exitCode = StepToDuration(
-        "trajectory", o.run, *o.method, o.model.stepSize, [] { return model::slotState[1].t; },
+    return StepToDuration(
+        o.run, *o.method, o.model.stepSize, stop, [] { return model::slotState[1].t; },
         [&] {
             model::StepSlot();
             if (!(model::slotNext[1].t > model::slotState[1].t)) {
@@ -153,7 +145,47 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
             }
             return true;
         },
-        [&](long step) { WriteRow(csv, step, turns); });
+        [&](long step) { row(step, RowNumbers(turns)); });
+}
+
+}  // namespace
+
+ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag& stop) {
+    CommandLine line("trajectory", words);
+    TrajectoryOptions o;
+    ReadOptions(line, o, ReadFor::Arrays);
+    if (line.Failed()) {
+        return ArrayRun::Refused(line.Error());
+    }
+    const auto records = LockModelRecords();
+    ArrayRun result;
+    result.NameColumns(kColumns);
+    const std::string notice =
+        StepTrajectory(o, &stop, [&](long step, const Row& numbers) { result.AddRow({step}, numbers); });
+    result.End(notice, stop, MakeRecord(words, o));
+    return result;
+}
+
+int RunTrajectoryCommand(const std::vector<std::string>& words) {
+    CommandLine line("trajectory", words);
+    TrajectoryOptions o;
+    ReadOptions(line, o, ReadFor::Files);
+    Outputs outputs("trajectory");
+    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
+    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
+    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+        return *exitCode;
+    }
+
+    const RunRecord record = MakeRecord(words, o);
+    platform::CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
+    const std::string notice =
+        StepTrajectory(o, nullptr, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
+    int exitCode = 0;
+    if (!notice.empty()) {
+        std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
+        exitCode = 1;
+    }
     RecordOptions::WriteMeta(metaFile, record);
     if (metaFile != nullptr && !outputs.Commit(metaFile)) {
         exitCode = 1;

@@ -8,8 +8,7 @@
 
 namespace platform {
 
-CsvFile::CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns,
-                 std::span<const std::string> comments)
+CsvFile::CsvFile(SaveFile& file, std::span<const std::string_view> columns, std::span<const std::string> comments)
     : file_(file) {
     for (const std::string& comment : comments) {
         file_.Write("# ", 2);
@@ -65,6 +64,16 @@ void CsvFile::Number(double value) {
     const auto result = std::to_chars(text, text + sizeof text, value);
     file_.Write(text, size_t(result.ptr - text));
 #endif
+}
+
+void CsvFile::Row(std::initializer_list<long> counts, std::span<const double> numbers) {
+    for (const long count : counts) {
+        Integer(count);
+    }
+    for (const double number : numbers) {
+        Number(number);
+    }
+    EndRow();
 }
 
 void CsvFile::EndRow() {

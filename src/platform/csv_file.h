@@ -16,13 +16,17 @@ namespace platform {
 class CsvFile {
 public:
     // Writes the comment lines, each after "# ", then the header line.
-    CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns,
-            std::span<const std::string> comments = {});
+    CsvFile(SaveFile& file, std::span<const std::string_view> columns, std::span<const std::string> comments = {});
+    CsvFile(SaveFile& file, std::initializer_list<std::string_view> columns, std::span<const std::string> comments = {})
+        : CsvFile(file, std::span(columns.begin(), columns.size()), comments) {}
 
     void Integer(long value);
     // NaN as "nan", whatever its sign bit.
     void Number(double value);
     void EndRow();
+    // A whole row: its whole numbers (the step, or the orbit and index),
+    // then its other numbers.
+    void Row(std::initializer_list<long> counts, std::span<const double> numbers);
 
 private:
     void Separator();

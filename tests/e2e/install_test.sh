@@ -9,6 +9,9 @@
 set -euo pipefail
 mode=$1
 build=$(realpath "$2")
+# A build with the Python module installs it, and packages it on its own.
+python=no
+if grep -q '^PENDULUM_PYTHON:BOOL=ON$' "$build/CMakeCache.txt"; then python=yes; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -17,6 +20,7 @@ case $mode in
     install)
         cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log"; fail "install"; }
         prefix=$work/prefix
+        pythondir=$prefix/lib/python3/dist-packages
         ;;
     package)
         for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
@@ -46,6 +50,20 @@ case $mode in
         grep -q GNU_RELRO "$work/segments.txt" || fail "not linked with -z relro"
         grep -q '__stack_chk_fail' "$work/symbols.txt" || fail "no stack protector"
         grep -q '_chk@' "$work/symbols.txt" || fail "no fortified functions"
+        if [ "$python" = yes ]; then
+            pydeb=$(ls "$work"/out/python3-pendulum_*_"$(dpkg --print-architecture)".deb) ||
+                fail "no python3-pendulum_VERSION_ARCH.deb"
+            pydepends=$(dpkg-deb -f "$pydeb" Depends)
+            for package in python3 python3-numpy; do
+                [[ ", $pydepends," == *", $package "* || ", $pydepends," == *", $package,"* ]] ||
+                    fail "python3-pendulum's Depends lacks $package: $pydepends"
+            done
+            dpkg-deb -x "$pydeb" "$work/pyroot"
+            pythondir=$work/pyroot/usr/lib/python3/dist-packages
+            lintian --info --pedantic "$pydeb" > "$work/pylintian.txt" 2>/dev/null || true
+            cat "$work/pylintian.txt"
+            if grep -q "^[EW]: " "$work/pylintian.txt"; then fail "lintian reports on python3-pendulum"; fi
+        fi
         ;;
     *)
         fail "usage: install_test.sh install|package BUILD"
@@ -132,4 +150,17 @@ ls "$work"/home/Pendulum/screenshots/*.png > /dev/null 2>&1 || fail "no screensh
 [ -z "$(ls -A)" ] || fail "the desktop session left files in its start folder: $(ls -A)"
 "$prefix/bin/pendulum" poincare --energy 10 --orbit 0,0 --points 5 --csv map.csv || fail "poincare"
 [ "$(wc -l < map.csv)" = 6 ] || fail "rows of the map"
+# The installed Python module from another empty folder.
+if [ "$python" = yes ]; then
+    for file in pendulum.py pendulum.pyi; do
+        [ -f "$pythondir/$file" ] || fail "$file is not installed"
+    done
+    mkdir "$work/empty-python"
+    cd "$work/empty-python"
+    version=$(PYTHONPATH=$pythondir /usr/bin/python3 -c \
+        "import pendulum; assert pendulum.__file__.startswith('$pythondir'); print(pendulum.__version__)") ||
+        fail "import pendulum"
+    [[ $version =~ ^[0-9]+\.[0-9]+ ]] || fail "pendulum.__version__ is '$version'"
+    [ -z "$(ls -A)" ] || fail "importing left files in its start folder: $(ls -A)"
+fi
 echo "$mode ok"
