@@ -7,6 +7,10 @@
 // folder and opened from a file:// address: view 0 against the same
 // snapshot, with the browser's storage and with none (drive C in memory);
 // and the served page opened from the disk, which says it needs a server.
+// Opened from a file, drive C stays in memory unless kept; names with
+// control characters are not uploaded; the page's policy reports no
+// violation. Two pages open at once keep each other's files; entries
+// planted in the storage outside drive C are not restored.
 // Then the mouse on a canvas of another aspect than the picture's: the
 // pixels and wheel steps the page queues for the program, and the classic
 // mouse. Then a phone: taps and a long press on the canvas, the on-screen
@@ -21,11 +25,11 @@
 // Prints the page's size, its start-up time and the key polls per second of
 // view 0 at full speed, in the browser and natively (reported, not tested).
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 
 const [pageFolder, nativeProgram] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!pageFolder || !nativeProgram) {
@@ -44,10 +48,14 @@ function check(ok, what) {
 const title = [{ keys: ['Space'] }];
 const viewZero = [{ keys: ['Down', 'Down', 'Down', 'Down', 'Enter'] }, { keys: ['Enter', 'F10'], together: true }];
 const leaveView = [{ keys: ['Esc'] }, { keys: ['Esc'] }];
-const changeAndSave = [
+// m1 = 2, saved as NAME.par.
+const changeAndSaveAs = (name) => [
   { keys: ['Up', 'Up', 'Up', 'Enter'] }, { type: '2' }, { keys: ['Enter'] }, { keys: ['Esc'] },
-  { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Tab'] }, { type: 'test' }, { keys: ['Enter'] },
+  { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Tab'] }, { type: name }, { keys: ['Enter'] },
 ];
+const changeAndSave = changeAndSaveAs('test');
+// The menu's highlight where changeAndSave expects it, as leaving view 0 leaves it.
+const toDisplay = { keys: ['Down', 'Down', 'Down', 'Down'] };
 const loadAndView = [
   { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Enter'] },
   { keys: ['Down', 'Down', 'Enter'] }, { keys: ['Enter', 'F10'], together: true },
@@ -101,11 +109,8 @@ async function play(page, steps) {
 // within the rectangles [x0, y0, x1, y1] of only (inclusive).
 const wholeScreen = [[0, 0, 639, 349]];
 async function differingPixels(page, png, only = wholeScreen) {
-  await page.waitForTimeout(100);  // the next presentation
   return page.evaluate(async ([base64, only]) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
+    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
     const screen = document.getElementById('screen');
     if (screen.width !== image.width || screen.height !== image.height) return -1;
     const reference = document.createElement('canvas');
@@ -125,22 +130,29 @@ async function differingPixels(page, png, only = wholeScreen) {
   }, [png.toString('base64'), only]);
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(pageFolder, path.basename(name));
-  fs.readFile(file, (error, data) => {
-    if (error) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(data);
-  });
+// Whether the canvas comes to show the PNG within a few presentations (a
+// running view may take a few frames to show the picture, a form's cursor
+// blinks).
+async function shows(page, png, only = wholeScreen) {
+  for (let tries = 20; tries > 0; tries--) {
+    if ((await differingPixels(page, png, only)) === 0) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Whether the page's title comes to hold the text (the page sets it once
+// the program has handled the key).
+const titleShows = (page, text) => page.waitForFunction((text) => document.title.includes(text), text, { timeout: 5000 })
+  .then(() => true, () => false);
+
+// The page served as ./dev serve serves it.
+const serveScript = new URL('../../../src/platform/backend/web/serve.py', import.meta.url).pathname;
+const server = spawn('python3', [serveScript, pageFolder, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
+const url = await new Promise((resolve, reject) => {
+  readline.createInterface({ input: server.stdout }).once('line', (line) => resolve(line.match(/http:\S+\//)[0]));
+  server.once('exit', () => reject(new Error('the page server did not start')));
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
 
 // What the page queues for the program, from now on.
 async function recordQueue(page) {
@@ -150,7 +162,11 @@ async function recordQueue(page) {
     PendulumWeb.push = (event) => { window.queued.push(event.slice()); push(event); };
   });
 }
-const queued = (page) => page.evaluate(() => window.queued.splice(0));
+// The events queued once there are at least `count` of them (or after 5 s).
+async function queued(page, count = 1) {
+  await page.waitForFunction((count) => window.queued.length >= count, count, { timeout: 5000 }).catch(() => {});
+  return page.evaluate(() => window.queued.splice(0));
+}
 const sameEvents = (have, want) => JSON.stringify(have) === JSON.stringify(want);
 
 // Where the CSS point of a screen pixel is, for a canvas whose box may be
@@ -176,7 +192,7 @@ async function mouse() {
   await page.mouse.move(at.x, at.y);
   await page.mouse.wheel(0, -200);
   await page.mouse.wheel(0, 100);
-  const events = await queued(page);
+  const events = await queued(page, 3);
   check(sameEvents(events, [[7, 100, 200, 0], [8, 2, 0, 0], [8, -1, 0, 0]]),
         `the mouse points at screen pixels and turns the wheel ${JSON.stringify(events)}`);
   await page.goto(url + '?mouse=classic');
@@ -258,12 +274,7 @@ async function phone() {
     steps.push(...more);
     const snapshot = headlessSnapshot(name, steps, path.join(work, 'phone'));
     running = await playTouch(page, cdp, more, running);
-    // A running view may take a few frames to show the picture, and a
-    // form's cursor blinks.
-    for (let tries = 20; tries > 0; tries--) {
-      if ((await differingPixels(page, snapshot, only)) === 0) return true;
-    }
-    return false;
+    return shows(page, snapshot, only);
   }
   check(await against('phone_display', session), 'taps and on-screen keys open the display menu as headless clicks and keys');
   // A long press outside the menus is the right button: Escape.
@@ -308,12 +319,145 @@ async function phone() {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await touchAt(page, cdp, [100, 50]);
   await touchAt(page, cdp, [600, 300], true);
-  const touches = await queued(page);
+  const touches = await queued(page, 10);
   check(sameEvents(touches, [[7, 100, 50, 0], [5, 0, 1, 0], [7, 300, 200, 0], [5, 0, 0, 0],
                              [7, 100, 50, 0], [5, 0, 1, 0], [5, 0, 0, 0], [7, 600, 300, 0], [5, 1, 1, 0], [5, 1, 0, 0]]),
         `drags, taps and long presses at screen pixels ${JSON.stringify(touches)}`);
   await page.setViewportSize({ width: 820, height: 1180 });
   await checkLayout(page, 'tablet');
+  await context.close();
+}
+
+// The violations of the page's Content-Security-Policy that the browser
+// reports in the context's pages, from now on.
+async function watchPolicy(context) {
+  const violations = [];
+  await context.addInitScript(() => document.addEventListener('securitypolicyviolation', (e) => {
+    console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI} at ${e.sourceFile}:${e.lineNumber} ${e.sample}`);
+  }));
+  context.on('console', (message) => {
+    // The browser's own word on the policy (a directive it ignores, say);
+    // its reports of refusals come as the events above.
+    const text = message.text();
+    if (/^policy violation/.test(text) || (/Content Security Policy/.test(text) && !/violates the following/.test(text))) violations.push(text);
+  });
+  return violations;
+}
+
+// The paths drive C has in the browser's storage.
+const storedPaths = (page) => page.evaluate(async () => {
+  if (!(await indexedDB.databases()).some((database) => database.name === '/c')) return [];
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('/c', 21);
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const keys = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { request.result.close(); resolve(keys.result); };
+    };
+  });
+});
+
+const exists = (page, file) => page.evaluate((file) => FS.analyzePath(file).exists, file);
+// Whether the file comes to exist (or, with present false, to be gone).
+const comesTo = (page, file, present = true) => page.waitForFunction(([file, present]) => FS.analyzePath(file).exists === present,
+  [file, present], { timeout: 5000 }).then(() => true, () => false);
+
+// Two pages of the page's origin open at once: neither erases the files the
+// other stores, each takes in the other's without a reload and says so, a
+// deletion reaches the other, and of two versions of a file the newer wins.
+async function twoPages() {
+  const context = await browser.newContext();
+  const open = async () => {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => check(false, `no error on two pages: ${error.message}`));
+    await page.goto(url);
+    await waitForInput(page);
+    return page;
+  };
+  const [one, two] = [await open(), await open()];
+  const flush = (page) => page.evaluate(() => window.pendulumStorage.flush());
+  await play(one, [...title, toDisplay, ...changeAndSaveAs('tabone')]);
+  await play(two, [...title, toDisplay, ...changeAndSaveAs('tabtwo')]);
+  check(await flush(one) && await flush(two), 'both pages report their saves stored');
+  check(await comesTo(two, '/c/TABONE.par') && await comesTo(one, '/c/TABTWO.par'),
+        "each page takes in the other's file without a reload");
+  const told = (page, name) => page.locator('#storage', { hasText: `another page of the simulator changed ${name}` })
+    .waitFor({ timeout: 5000 }).then(() => true, () => false);
+  check(await told(one, 'TABTWO.par') && await told(two, 'TABONE.par'), 'each page says which files another page changed');
+  const third = await open();
+  check(await exists(third, '/c/TABONE.par') && await exists(third, '/c/TABTWO.par'), 'a new page has the files of both');
+
+  await one.evaluate(() => FS.writeFile('/c/BOTH.TXT', 'older'));
+  await two.evaluate(() => FS.writeFile('/c/BOTH.TXT', 'newer'));
+  await Promise.all([flush(one), flush(two)]);
+  const newer = (page) => page.waitForFunction(() => FS.analyzePath('/c/BOTH.TXT').exists &&
+    FS.readFile('/c/BOTH.TXT', { encoding: 'utf8' }) === 'newer', null, { timeout: 5000 }).then(() => true, () => false);
+  check(await newer(one) && await newer(two) && await newer(third), 'of two versions written at once the newer wins everywhere');
+
+  await third.evaluate(() => FS.unlink('/c/TABONE.par'));
+  await flush(third);
+  check(await comesTo(one, '/c/TABONE.par', false) && await comesTo(two, '/c/TABONE.par', false),
+        'a file deleted in one page is deleted in the others');
+  await one.reload();
+  await waitForInput(one);
+  check(!(await exists(one, '/c/TABONE.par')) && await exists(one, '/c/TABTWO.par'), 'a reload keeps the merged drive C');
+
+  // A store that refuses a change (as a full one does) gets it with the next one.
+  await one.evaluate(() => FS.writeFile('/c/REFUSED.TXT', 'stored'));
+  await flush(one);
+  await one.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function() {
+      IDBObjectStore.prototype.put = put;
+      throw new DOMException('the store is full', 'QuotaExceededError');
+    };
+    FS.writeFile('/c/REFUSED.TXT', 'refused once');
+  });
+  const refused = !(await flush(one)) && (await one.locator('#storage').textContent()).includes('the browser refused to store files');
+  await one.evaluate(() => FS.writeFile('/c/NEXT.TXT', 'next'));
+  const storedNext = await flush(one);
+  const reached = await two.waitForFunction(() => FS.analyzePath('/c/REFUSED.TXT').exists &&
+    FS.readFile('/c/REFUSED.TXT', { encoding: 'utf8' }) === 'refused once', null, { timeout: 5000 }).then(() => true, () => false);
+  check(refused && storedNext && reached,
+        'a refused store says so, and the next change stores what it refused');
+  await context.close();
+}
+
+// Entries planted in the browser's storage outside drive C (over drive Z,
+// in the system's folders, through '..') are not restored; drive C's are.
+// They are planted from another page of the origin (one without the
+// program, which might store over them).
+async function plantedEntries() {
+  const context = await browser.newContext();
+  const planter = await context.newPage();
+  await planter.goto(url + 'no-such-page');
+  const planted = ['/c/../pendulum/ZELTA.INF', '/tmp/PLANTED', '/home/web_user/PLANTED', '/c/x/../../pendulum/PLANTED', '/c/./PLANTED'];
+  await planter.evaluate((planted) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/c', 21);
+    request.onerror = reject;
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    request.onsuccess = () => {
+      const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const file = (text) => ({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) });
+      planted.forEach((key) => store.put(file('planted'), key));
+      store.put(file('kept'), '/c/KEPT.TXT');
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = reject;
+    };
+  }), planted);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error with planted entries: ${error.message}`));
+  await page.goto(url);
+  await waitForInput(page);
+  const zelta = await page.evaluate(() => Array.from(FS.readFile('/pendulum/ZELTA.INF')));
+  check(Buffer.from(zelta).equals(fs.readFileSync(path.join(pageFolder, 'ZELTA.INF'))), "drive Z's ZELTA.INF stays the program's");
+  const restored = [];
+  for (const file of ['/tmp/PLANTED', '/home/web_user/PLANTED', '/pendulum/PLANTED', '/c/PLANTED']) {
+    if (await exists(page, file)) restored.push(file);
+  }
+  check(restored.length === 0 && await exists(page, '/c/KEPT.TXT'),
+        `only drive C's entries are restored (${restored.join(' ') || 'none outside'})`);
   await context.close();
 }
 
@@ -397,6 +541,7 @@ async function countColour(page, rgb, [x0, y0, x1, y1]) {
 
 async function handsOn() {
   const context = await browser.newContext({ viewport: { width: 382, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const violations = await watchPolicy(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error hands on: ${error.message}`));
   const cdp = await context.newCDPSession(page);
@@ -460,7 +605,7 @@ async function handsOn() {
   } catch (error) {
     if (error.status !== 124) throw error;
   }
-  check((await differingPixels(page, fs.readFileSync(path.join(work, 'refused_title.png')))) === 0,
+  check(await shows(page, fs.readFileSync(path.join(work, 'refused_title.png'))),
         'a shared link with phi = 400 is refused on the title screen, as --state refuses it');
 
   // The language switch: German screens, as the headless program shows them
@@ -480,8 +625,9 @@ async function handsOn() {
   } catch (error) {
     if (error.status !== 124) throw error;
   }
-  check((await differingPixels(page, fs.readFileSync(path.join(work, 'german_menu.png')))) === 0,
+  check(await shows(page, fs.readFileSync(path.join(work, 'german_menu.png'))),
         'the language switch shows the German main menu as the headless program with --lang de');
+  check(violations.length === 0, `no policy violation with links, the key bar and the languages (${violations.join('; ')})`);
   await context.close();
 }
 
@@ -490,28 +636,32 @@ const browser = await chromium.launch({
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
 try {
+  const framing = (await fetch(url)).headers.get('content-security-policy');
+  check(framing === "frame-ancestors 'none'", `the server lets no other site frame the page (${framing})`);
   const context = await browser.newContext({ acceptDownloads: true });
+  const violations = await watchPolicy(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
-  page.on('dialog', (dialog) => dialog.accept());
+  const dialogs = [];
+  page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
 
   const started = Date.now();
   await page.goto(url);
   await waitForInput(page);
   const startUp = Date.now() - started;
-  check((await page.title()).startsWith('Double Pendulum - speed 1000'), 'the title shows the speed');
+  check(await titleShows(page, 'Double Pendulum - speed 1000'), 'the title shows the speed');
 
   // View 0 with the default parameters, against the headless snapshot.
   const defaults = headlessSnapshot('view_defaults', [...title, ...viewZero], path.join(work, 'drive-1'));
   await play(page, [...title, ...viewZero]);
-  check((await differingPixels(page, defaults)) === 0, 'view 0 shows the same pixels as the headless snapshot');
+  check(await shows(page, defaults), 'view 0 shows the same pixels as the headless snapshot');
 
   // Full speed in the view: F11 goes to real time, again lifts the cap; the
   // page reports the rate.
   await page.keyboard.press('F11');
-  check((await page.title()).includes('speed real'), 'F11 switches to real time');
+  check(await titleShows(page, 'speed real'), 'F11 switches to real time');
   await page.keyboard.press('F11');
-  check((await page.title()).includes('speed max'), 'F11 again switches to full speed');
+  check(await titleShows(page, 'speed max'), 'F11 again switches to full speed');
   await page.keyboard.press('F10');  // single-step mode off: the view runs
   await page.waitForTimeout(3500);
   const browserRate = await page.evaluate(() => Module.pollsPerSecond);
@@ -536,7 +686,7 @@ try {
   const loaded = headlessSnapshot('view_loaded', [...title, ...loadAndView], path.join(work, 'drive-3'));
   check(!loaded.equals(defaults), 'the loaded parameters change the view');
   await play(page, [...title, ...loadAndView]);
-  check((await differingPixels(page, loaded)) === 0, 'view 0 after loading shows the same pixels as headless');
+  check(await shows(page, loaded), 'view 0 after loading shows the same pixels as headless');
 
   // F12 saves the screen into screenshots/ in drive C; the page offers it.
   await page.keyboard.press('F12');
@@ -549,7 +699,7 @@ try {
     // The screen names the file on its status line (y 340 to 347), which
     // the picture, taken before, does not show.
     const notStatus = [[0, 0, 639, 339], [0, 348, 639, 349]];
-    check((await differingPixels(page, Buffer.from(bytes), notStatus)) === 0, 'the screenshot shows the screen');
+    check(await shows(page, Buffer.from(bytes), notStatus), 'the screenshot shows the screen');
   }
 
   // The page offers the file for download, and puts an uploaded one into drive C.
@@ -565,12 +715,34 @@ try {
     .then(() => true, () => false);
   check(listed, 'the upload is listed in drive C');
 
+  // Names with control or format characters (one turns the text around) are refused.
+  dialogs.length = 0;
+  for (const name of ['A\u202Egp.PAR', 'B\u200B.PAR', 'C\u0085.PAR']) {
+    await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: nativeBytes });
+  }
+  const names = await page.evaluate(() => FS.readdir('/c'));
+  check(dialogs.length === 3 && dialogs.every((text) => text.includes('is not a usable file name')) &&
+        names.every((name) => !/[\p{Cc}\p{Cf}]/u.test(name)), `names with control or format characters are refused (${dialogs.length} refusals)`);
+
+  // The policy: present, nothing the page did broke it, and it is in force.
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  check(/default-src 'none'/.test(policy) && /script-src [^;]*'sha256-/.test(policy) && !/\{\{\{/.test(policy),
+        'the page carries its policy with the hashes of its scripts');
+  check(violations.length === 0, `no policy violation while the page starts, loads a file and runs view 0 (${violations.join('; ')})`);
+  await page.evaluate(() => { new Image().src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw='; });
+  for (let tries = 50; tries > 0 && violations.length === 0; tries--) await page.waitForTimeout(100);
+  check(violations.length > 0, 'the policy refuses what it does not allow, and the browser says so');
+  violations.length = 0;
+
   // Leaving the program ends it on the page, which offers to start again.
   await play(page, [{ keys: ['Esc'] }, { keys: ['Esc'] }, { keys: ['Esc'] }]);
   await page.keyboard.press('y');
   const ended = await page.waitForFunction(() => document.body.dataset.state === 'ended', null, { timeout: 5000 })
     .then(() => true, () => false);
   check(ended && await page.locator('#overlay').isVisible(), 'leaving the program ends it on the page');
+  await page.getByRole('button', { name: 'Start again' }).click();
+  await waitForInput(page);
+  check(violations.length === 0, `"Start again" starts the program again (${violations.join('; ') || 'no violation'})`);
 
   // The page in one file needs nothing beside it.
   const alone = path.join(work, 'alone');
@@ -579,6 +751,7 @@ try {
   const oneFileUrl = 'file://' + path.join(alone, 'pendulum.html');
   async function openOneFile(withStorage) {
     const oneContext = await browser.newContext();
+    const violations = await watchPolicy(oneContext);
     if (!withStorage) {
       // As a browser that keeps no storage for pages from the disk.
       await oneContext.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
@@ -587,24 +760,46 @@ try {
     }
     const onePage = await oneContext.newPage();
     onePage.on('pageerror', (error) => check(false, `no error on the one-file page: ${error.message}`));
+    onePage.on('dialog', (dialog) => dialog.accept());
     const fetched = [];
     onePage.on('request', (request) => fetched.push(request.url()));
     await onePage.goto(oneFileUrl);
     await waitForInput(onePage);
     await play(onePage, [...title, ...viewZero]);
-    check((await differingPixels(onePage, defaults)) === 0,
+    check(await shows(onePage, defaults),
           `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
-    return { oneContext, onePage };
+    check(violations.length === 0, `no policy violation in the one-file page (${violations.join('; ')})`);
+    return { oneContext, onePage, violations };
   }
   {
-    const { oneContext, onePage } = await openOneFile(true);
+    // Opened from a file, drive C stays in memory (every page opened from a
+    // file shares the browser's storage) until the student chooses to keep it.
+    const { oneContext, onePage, violations } = await openOneFile(true);
+    const keep = onePage.locator('#keep-drive');
+    check(await keep.isVisible() && !(await keep.isChecked()) &&
+          (await onePage.locator('#storage').textContent()).includes('in memory only') &&
+          (await onePage.locator('#keep').textContent()).includes('any other page opened from a file'),
+          'the one-file page keeps drive C in memory and says what keeping it would mean');
     await play(onePage, [...leaveView, ...changeAndSave]);
-    check(await onePage.evaluate(() => window.pendulumStorage.flush()), 'the one-file page keeps drive C in the browser storage');
+    check(!(await onePage.evaluate(() => window.pendulumStorage.flush())) && (await storedPaths(onePage)).length === 0,
+          'nothing of drive C reaches the shared storage unless kept');
+    await keep.check();
+    await onePage.locator('#storage', { hasText: 'saved in this browser' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check((await storedPaths(onePage)).includes('/c/TEST.par'), 'keeping drive C stores the files it has');
     await onePage.reload();
     await waitForInput(onePage);
-    check(await onePage.evaluate(() => FS.analyzePath('/c/TEST.par').exists), 'TEST.par survives a reload of the one-file page');
+    check(!(await exists(onePage, '/c/TEST.par')) && !(await keep.isChecked()), 'after a reload drive C is in memory again until kept');
+    await keep.check();
+    check(await comesTo(onePage, '/c/TEST.par'), 'keeping drive C again brings TEST.par back');
+    await play(onePage, [...title, ...loadAndView]);
+    check(await shows(onePage, loaded), 'the one-file page loads TEST.par back into view 0');
+    await keep.uncheck();
+    await onePage.locator('#storage', { hasText: 'in memory only' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check((await storedPaths(onePage)).length === 0 && await exists(onePage, '/c/TEST.par'),
+          "no longer keeping drive C removes it from the browser's storage, not from the page");
+    check(violations.length === 0, `no policy violation while drive C is kept, a file loaded from it and drive C let go (${violations.join('; ')})`);
     await oneContext.close();
   }
   {
@@ -616,6 +811,11 @@ try {
     const inMemory = await onePage.locator('#files tr', { hasText: 'TEST.par' }).waitFor({ timeout: 5000 })
       .then(() => true, () => false);
     check(inMemory, 'a file saved to drive C in memory is listed for download');
+    await onePage.locator('#keep-drive').click();
+    await onePage.locator('#storage', { hasText: 'keeps no storage' }).waitFor({ timeout: 5000 }).catch(() => {});
+    check(!(await onePage.locator('#keep-drive').isChecked()) &&
+          (await onePage.locator('#storage').textContent()).includes('keeps no storage'),
+          'keeping drive C where the browser keeps no storage says so and stays in memory');
     await oneContext.close();
   }
   {
@@ -629,6 +829,8 @@ try {
     await servedContext.close();
   }
 
+  await twoPages();
+  await plantedEntries();
   await mouse();
   await phone();
   await chaosMapOnPhone();
@@ -651,7 +853,7 @@ try {
               `${Math.round(nativeRate)} steps/s natively (headless), ratio ${(browserRate / nativeRate).toFixed(2)}`);
 } finally {
   await browser.close();
-  server.close();
+  server.kill();
   fs.rmSync(work, { recursive: true, force: true });
 }
 const passed = failures === 0;
