@@ -100,18 +100,21 @@ int WebBackend::Poll() {
         Sleep(slot - now, Wake::AtTime);
         now = emscripten_get_now();
     }
-    const int interval = pacer_.NextInterval(now);
     // Uncapped, the browser has its turn once a frame.
     if (pacer_.speed() <= 0 && now - lastYield_ >= kYieldPeriodMs) {
         PresentIfDue(now);
         Sleep(0, Wake::AtTime);
         now = emscripten_get_now();
     }
-    pacer_.Polled(now);
     if (now - lastPump_ >= kPumpPeriodMs) {
         Pump();
         lastPump_ = now;
     }
+    // Reckoned after the events, as in the window: F11 among them sets the
+    // speed the interval is for, and an uncapped interval would otherwise run
+    // on unpaced after the switch back to a capped speed.
+    const int interval = pacer_.NextInterval(now);
+    pacer_.Polled(now);
     PresentIfDue(now);
     return interval;
 }
