@@ -78,8 +78,8 @@ enum class IntegrationMethod : std::int16_t {
     Leapfrog = 1,
     RungeKuttaSimple = 2,
     RungeKuttaAdapted = 3,
-    // Not in the design's method menu: the subcommands and the Chaos
-    // Explorer offer it for long runs.
+    // Not in the method menu, which keeps its four entries: the subcommands
+    // and the Chaos Explorer offer it for long runs.
     GaussLegendre = 4,
 };
 

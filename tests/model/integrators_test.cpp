@@ -305,7 +305,7 @@ EnergyDrift DriftOf(IntegrationMethod method) {
 
 // Gauss-Legendre is symplectic: at the default step its energy error over
 // 10^6 steps stays within twice that of the first 10^4 (about 1.4 times,
-// 7e-7 J of 29 J), while the design's leapfrog, which is not symplectic for
+// 7e-7 J of 29 J), while the menu's leapfrog, which is not symplectic for
 // this system, grows several times (about 7 times, to 25 J).
 TEST_F(IntegratorTest, GaussLegendreKeepsTheEnergyErrorBoundedWhereLeapfrogGrows) {
     const EnergyDrift gauss = DriftOf(IntegrationMethod::GaussLegendre);
