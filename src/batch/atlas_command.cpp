@@ -339,8 +339,9 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
             exitCode = 1;
         }
     };
-    RecordOptions::WriteMeta(metaFile, record);
-    commit(metaFile);
+    if (!outputs.CommitMeta(metaFile, record)) {
+        exitCode = 1;
+    }
     if (csvFile != nullptr) {
         WriteCsv(*csvFile, grid, values, o.record.Comments(record));
         commit(csvFile);

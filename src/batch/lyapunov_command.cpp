@@ -207,8 +207,7 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
         exitCode = 1;
     }
-    RecordOptions::WriteMeta(metaFile, record);
-    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
+    if (!outputs.CommitMeta(metaFile, record)) {
         exitCode = 1;
     }
     if (!outputs.Commit(csvFile)) {

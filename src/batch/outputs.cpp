@@ -87,6 +87,15 @@ bool Outputs::Commit(platform::SaveFile* file) {
     return false;
 }
 
+bool Outputs::CommitMeta(platform::SaveFile* file, const RunRecord& record) {
+    if (file == nullptr) {
+        return true;
+    }
+    const std::string json = record.Json();
+    file->Write(json.data(), json.size());
+    return Commit(file);
+}
+
 std::FILE* Outputs::Notices() const {
     for (const Output& output : outputs_) {
         if (Identity(output.path) == "-") return stderr;

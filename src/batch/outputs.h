@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "batch/command_line.h"
+#include "batch/run_record.h"
 #include "platform/save_file.h"
 
 namespace batch {
@@ -33,6 +34,9 @@ public:
     std::optional<int> Start(CommandLine& line, std::string_view helpText);
     // Commits the file; false after telling why it could not be written.
     [[nodiscard]] bool Commit(platform::SaveFile* file);
+    // Writes the run record into the --meta output and commits it; true
+    // when none was asked for.
+    [[nodiscard]] bool CommitMeta(platform::SaveFile* file, const RunRecord& record);
 
     // Where summaries and notices go: standard output, unless an output is
     // written there, which then holds the data alone.

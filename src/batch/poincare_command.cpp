@@ -374,8 +374,7 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "pendulum poincare: %s\n", notice.c_str());
         exitCode = 1;
     }
-    RecordOptions::WriteMeta(metaFile, record);
-    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
+    if (!outputs.CommitMeta(metaFile, record)) {
         exitCode = 1;
     }
     if (csvFile != nullptr) {

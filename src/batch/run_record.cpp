@@ -195,11 +195,4 @@ std::vector<std::string> RecordOptions::Comments(const RunRecord& record) const 
     return csvComments ? record.CommentLines() : std::vector<std::string>{};
 }
 
-void RecordOptions::WriteMeta(platform::SaveFile* file, const RunRecord& record) {
-    if (file != nullptr) {
-        const std::string json = record.Json();
-        file->Write(json.data(), json.size());
-    }
-}
-
 }  // namespace batch

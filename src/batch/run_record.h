@@ -75,8 +75,6 @@ struct RecordOptions {
     bool Read(CommandLine& line);
     // The comment lines for the CSV files: the record's when asked, else none.
     std::vector<std::string> Comments(const RunRecord& record) const;
-    // The record as JSON into the opened meta file (nullptr: none asked).
-    static void WriteMeta(platform::SaveFile* file, const RunRecord& record);
 };
 
 inline constexpr const char* kRecordOptionsHelp =

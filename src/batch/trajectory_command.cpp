@@ -186,8 +186,7 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
         std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
         exitCode = 1;
     }
-    RecordOptions::WriteMeta(metaFile, record);
-    if (metaFile != nullptr && !outputs.Commit(metaFile)) {
+    if (!outputs.CommitMeta(metaFile, record)) {
         exitCode = 1;
     }
     if (!outputs.Commit(csvFile)) {
