@@ -1,6 +1,5 @@
 // Picking initial conditions of the map energy, orbit colours, and the
 // boundary of the allowed region.
-#include "platform/language/language.h"
 #include "poincare/initial_conditions.h"
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "input/key_input.h"
 #include "model/trig.h"
 #include "platform/console/keys.h"
+#include "platform/language/language.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 

@@ -1,5 +1,4 @@
 // Saving and loading of the Poincaré map files.
-#include "platform/language/language.h"
 #include "poincare/map_files.h"
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "platform/dos/file.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
 #include "views/layouts.h"

@@ -1,5 +1,4 @@
 // The interactive Poincaré map run and the run to file.
-#include "platform/language/language.h"
 #include "poincare/map_runs.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_files.h"
 #include "views/hardcopy_menu.h"

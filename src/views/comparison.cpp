@@ -1,10 +1,10 @@
 // The comparison of the four integrators by the drift of their energy.
-#include "platform/language/language.h"
 #include "views/comparison.h"
 
 #include "draw/world_draw.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/language/language.h"
 #include "views/layouts.h"
 #include "views/traces.h"
 

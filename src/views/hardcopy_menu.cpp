@@ -1,5 +1,4 @@
 // The printer menu and the inversion of the screen for printing.
-#include "platform/language/language.h"
 #include "views/hardcopy_menu.h"
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
+#include "platform/language/language.h"
 #include "platform/printer/printer.h"
 #include "platform/video/notice.h"
 #include "views/chaos_views.h"

@@ -1,5 +1,4 @@
 // Layout, scales, texts and legends of the graphics views.
-#include "platform/language/language.h"
 #include "views/layouts.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "model/equations.h"
 #include "model/state.h"
 #include "platform/console/keys.h"
+#include "platform/language/language.h"
 #include "views/chaos_views.h"
 #include "views/screen_buttons.h"
 #include "views/traces.h"

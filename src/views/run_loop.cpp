@@ -1,5 +1,4 @@
 // Run loop and key commands of the simulation views.
-#include "platform/language/language.h"
 #include "views/run_loop.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/language/language.h"
 #include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
