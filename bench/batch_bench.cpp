@@ -42,7 +42,6 @@ namespace {
 std::vector<model::PendulumState> Starts(int count) {
     model::SetDefaults();
     model::poincareSettings.energy = 10.0;
-    model::ComputeMotionCoefficients();
     std::vector<model::PendulumState> starts;
     for (int i = 0; static_cast<int>(starts.size()) < count; ++i) {
         const double x = -50.0 + double(i % 11) * 10.0;
@@ -66,9 +65,10 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 // crossings are compared with the subcommand's, so both do the same work.
 std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model::PendulumState>& starts, int points) {
     using model::PendulumState;
-    const model::MotionCoefficients c = model::motionCoefficients;
-    const model::PendulumParams p = model::pendulumParams;
-    const double stepSize = model::integrationSettings.stepSize;
+    const model::MotionModel motion = model::ProgramMotion();
+    const model::MotionCoefficients c = motion.coefficients;
+    const model::PendulumParams p = motion.params;
+    const double stepSize = motion.stepSize;
     constexpr double pi = std::numbers::pi;
     struct Rate {
         double phiDot, psiDot, phiDDot, psiDDot;
@@ -122,7 +122,7 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
         std::vector<PendulumState> found;
         found.reserve(size_t(points));
         model::AdaptiveStepControl control;
-        model::ResetAdaptiveStepControl(control);
+        model::ResetAdaptiveStepControl(control, motion);
         PendulumState s = start;
         while (int(found.size()) < points) {
             // The energy-controlled step.

@@ -27,12 +27,15 @@ namespace {
 constexpr std::size_t trajectoryLength = 1024;
 constexpr long chunk = 10000;
 
+// The motion the steps follow, the program's after StartFromDefaults.
+model::MotionModel motion;
+
 void StartFromDefaults(model::IntegrationMethod method) {
     model::SetDefaults();
     model::integrationSettings.method = method;
-    model::ComputeMotionCoefficients();
+    motion = model::ProgramMotion();
     model::InitSlots();
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, motion);
 }
 
 // The committed states of the first steps of the default motion.
@@ -41,7 +44,7 @@ std::vector<model::PendulumState> DefaultTrajectory() {
     std::vector<model::PendulumState> states;
     for (std::size_t i = 0; i < trajectoryLength; ++i) {
         states.push_back(model::slotState[1]);
-        model::StepSlot();
+        model::StepSlot(motion);
         model::CommitState(model::slotState[1], model::slotNext[1]);
     }
     return states;
@@ -108,18 +111,18 @@ void MeasureStep(benchmark::State& state, model::IntegrationMethod method, Step 
 
 void EulerStep(benchmark::State& state) {
     MeasureStep(state, model::IntegrationMethod::Euler,
-                [](const model::PendulumState& s, model::PendulumState& n) { model::EulerStep(s, n); });
+                [](const model::PendulumState& s, model::PendulumState& n) { model::EulerStep(motion, s, n); });
 }
 
 void LeapfrogStep(benchmark::State& state) {
     MeasureStep(state, model::IntegrationMethod::Leapfrog,
-                [](const model::PendulumState& s, model::PendulumState& n) { model::LeapfrogStep(s, n); });
+                [](const model::PendulumState& s, model::PendulumState& n) { model::LeapfrogStep(motion, s, n); });
 }
 
 void RungeKuttaStep(benchmark::State& state) {
     MeasureStep(state, model::IntegrationMethod::RungeKuttaSimple,
                 [](const model::PendulumState& s, model::PendulumState& n) {
-                    model::RungeKuttaStep(s, n, model::integrationSettings.stepSize);
+                    model::RungeKuttaStep(motion.coefficients, s, n, motion.stepSize);
                 });
 }
 
@@ -127,7 +130,9 @@ void RungeKuttaStep(benchmark::State& state) {
 // the first call every call starts from about 0.012 s, as in a run.
 void RungeKuttaAdaptedStep(benchmark::State& state) {
     MeasureStep(state, model::IntegrationMethod::RungeKuttaAdapted,
-                [](const model::PendulumState& s, model::PendulumState& n) { model::RungeKuttaAdaptedStep(s, n); });
+                [](const model::PendulumState& s, model::PendulumState& n) {
+                    model::RungeKuttaAdaptedStep(motion, s, n, model::adaptiveStepControl);
+                });
 }
 
 // StepSlot and CommitState of slot 1 from the defaults, as the run loop of
@@ -137,7 +142,7 @@ void RungeKuttaRun(benchmark::State& state) {
     MeasureAgainstFloor(state, [](const std::vector<model::PendulumState>&) {
         const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < chunk; ++i) {
-            model::StepSlot();
+            model::StepSlot(motion);
             model::CommitState(model::slotState[1], model::slotNext[1]);
             benchmark::DoNotOptimize(model::slotState[1]);
         }

@@ -35,15 +35,15 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 
 // Crossings per second of bare adaptive steps from the orbit's start.
 double BareCrossingsPerSecond(model::PendulumState start, int crossings) {
-    model::ComputeMotionCoefficients();
-    model::ResetAdaptiveStepControl();
+    const model::MotionModel motion = model::ProgramMotion();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, motion);
     model::PendulumState before = start;
     model::PendulumState after;
     int found = 0;
     const auto begin = std::chrono::steady_clock::now();
     while (found < crossings) {
-        model::RungeKuttaAdaptedStep(before, after);
-        found += poincare::IsSectionCrossing(before, after) ? 1 : 0;
+        model::RungeKuttaAdaptedStep(motion, before, after, model::adaptiveStepControl);
+        found += poincare::IsSectionCrossing(motion.params, before, after) ? 1 : 0;
         model::CommitState(before, after);
     }
     benchmark::DoNotOptimize(before);

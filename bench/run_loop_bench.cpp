@@ -42,11 +42,11 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 // The same number of steps of the selected method from the same start,
 // without drawing or polling.
 double BareStepsPerSecond(long steps) {
-    model::ComputeMotionCoefficients();
+    const model::MotionModel motion = model::ProgramMotion();
     model::InitSlots();
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < steps; ++i) {
-        model::StepSlot();
+        model::StepSlot(motion);
         model::CommitState(model::slotState[1], model::slotNext[1]);
     }
     benchmark::DoNotOptimize(model::slotState[1]);

@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
     for (const model::IntegrationMethod method : methods) {
         model::SetDefaults();
         model::integrationSettings.method = method;
-        model::ComputeMotionCoefficients();
+        const model::MotionModel motion = model::ProgramMotion();
         model::InitSlots();
-        model::ResetAdaptiveStepControl();
+        model::ResetAdaptiveStepControl(model::adaptiveStepControl, motion);
         for (int i = 0; i < 100000; ++i) {
-            model::StepSlot();
+            model::StepSlot(motion);
             model::CommitState(model::slotState[1], model::slotNext[1]);
         }
         const std::string_view name = model::MethodName(method);
@@ -122,12 +122,11 @@ int main(int argc, char** argv) {
     std::printf("log, atan: %016llx\n", static_cast<unsigned long long>(logHash));
 
     model::SetDefaults();
-    model::ComputeMotionCoefficients();
     model::PendulumState chaotic;
     chaotic.phi = 2.0;
     chaotic.psi = 2.5;
     model::LyapunovRun lyapunov;
-    model::StartLyapunovRun(lyapunov, chaotic, 3, 1e-6, model::IntegrationMethod::RungeKuttaSimple, true);
+    model::StartLyapunovRun(lyapunov, model::ProgramMotion(), chaotic, 3, 1e-6, true);
     for (int i = 0; i < 20000; ++i) {
         model::StepLyapunovRun(lyapunov);
     }
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
     model::SetDefaults();
     model::poincareSettings.energy = 10.0;
     model::runFlags.view = model::ViewMode::PoincareMap;
-    model::ComputeMotionCoefficients();
+    const model::MotionModel motion = model::ProgramMotion();
     std::vector<model::PendulumState> starts;
     for (const auto& [phiDeg, phiDot] : {std::pair{0.0, 0.0}, {40.0, 1.5}, {-30.0, -1.0}, {20.0, -2.5}}) {
         starts.push_back(poincare::StateAt(phiDeg, phiDot, poincare::BalanceAt(phiDeg, phiDot)));
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> rows;
     for (size_t orbit = 0; orbit < starts.size(); ++orbit) {
         model::AdaptiveStepControl control;
-        model::ResetAdaptiveStepControl(control);
+        model::ResetAdaptiveStepControl(control, motion);
         model::PendulumState state = starts[orbit];
         model::PendulumState next = state;
         for (int index = 1, steps = 0; index <= 300; ++steps) {
@@ -155,7 +154,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "same_numbers: orbit %zu found no crossing in a million steps\n", orbit + 1);
                 return 1;
             }
-            if (const auto c = poincare::StepOrbit(state, next, control)) {
+            if (const auto c = poincare::StepOrbit(motion, state, next, control)) {
                 steps = 0;
                 rows.push_back({double(orbit + 1), double(index++), c->t, c->phi * 180.0 / std::numbers::pi, c->phiDot,
                                 c->psi * 180.0 / std::numbers::pi, c->psiDot,

@@ -30,7 +30,6 @@ void ResetProgramState(Keep keep) {
         model::butterflySettings = {};
         model::fileName = model::defaultFileName;
     }
-    model::motionCoefficients = {};
     model::adaptiveStepControl = {};
     model::slotState = {};
     model::slotNext = {};

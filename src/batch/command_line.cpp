@@ -102,6 +102,10 @@ void ModelOptions::Apply() const {
     model::integrationSettings.tolerance = tolerance;
 }
 
+model::MotionModel ModelOptions::Motion(model::IntegrationMethod method) const {
+    return {params, model::MotionCoefficientsOf(params), method, stepSize, tolerance};
+}
+
 bool StartOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
     if (option == "--phi0") {

@@ -50,6 +50,8 @@ struct ModelOptions {
     void Check(CommandLine& line, bool adaptive) const;
     // Into the program-wide records the model reads.
     void Apply() const;
+    // The motion these options give with the method.
+    model::MotionModel Motion(model::IntegrationMethod method) const;
     // Adds these parameters to the record of a run.
     void Record(RunRecord& record) const;
 };

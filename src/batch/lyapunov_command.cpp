@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "batch/command_line.h"
-#include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
@@ -127,9 +126,8 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const LyapunovOption
 // empty.
 std::string StepLyapunov(const LyapunovOptions& o, const StopFlag* stop, model::LyapunovRun& run,
                          const std::function<void(long, std::span<const double>)>& row) {
-    StartMotion(o.model, *o.method, o.start);
-    model::butterflySettings = o.butterfly;
-    model::StartLyapunovRun(run, model::slotState[1], o.butterfly.count, o.butterfly.spread, *o.method, o.spectrum);
+    model::StartLyapunovRun(run, o.model.Motion(*o.method), model::StartState(o.start.start), o.butterfly.count,
+                            o.butterfly.spread, o.spectrum);
     return StepToDuration(
         o.run, *o.method, o.model.stepSize, stop, [&run] { return run.pendulums[0].t; },
         [&run] {
@@ -176,7 +174,6 @@ ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& 
     if (line.Failed()) {
         return ArrayRun::Refused(line.Error());
     }
-    const auto records = LockModelRecords();
     ArrayRun result;
     result.NameColumns(Columns(o));
     model::LyapunovRun run;

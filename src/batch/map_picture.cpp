@@ -35,7 +35,6 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
     views::SetViewTexts();
     graphics::OpenGraphics();
     views::DrawFrame();
-    model::ComputeMotionCoefficients();
 
     if (boundary == Boundary::Drawn) {
         poincare::DrawSectionBoundary(window);
@@ -68,7 +67,6 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
             canvas.Pixel(int(std::lround(x)), int(std::lround(y)), colour);
         }
     };
-    model::ComputeMotionCoefficients();
     if (boundary == Boundary::Drawn) {
         const Rgb colour = ScreenColour(poincare::kBoundaryColour);
         for (int i = 0; i < width; ++i) {

@@ -48,15 +48,6 @@ void MotionRunOptions::Check(CommandLine& line, model::IntegrationMethod method,
     model.Check(line, adaptive);
 }
 
-void StartMotion(const ModelOptions& model, model::IntegrationMethod method, const StartOptions& start) {
-    model.Apply();
-    model::integrationSettings.method = method;
-    model::initialConditions = start.start;
-    model::ComputeMotionCoefficients();
-    model::InitSlots();
-    model::ResetAdaptiveStepControl();
-}
-
 std::string StepToDuration(const MotionRunOptions& options, model::IntegrationMethod method, double stepSize,
                            const StopFlag* stop, const std::function<double()>& time,
                            const std::function<bool()>& advance, const std::function<void(long)>& row) {

@@ -32,11 +32,6 @@ struct MotionRunOptions {
     void Record(RunRecord& record) const;
 };
 
-// The start of a run of the views: the parameters and step settings, the
-// method, the initial conditions, the motion coefficients, the slots and
-// the step control.
-void StartMotion(const ModelOptions& model, model::IntegrationMethod method, const StartOptions& start);
-
 // The fixed-step methods make FixedStepCount steps, the adapted one steps
 // until the time reaches the duration. row(0) comes first, then row(step)
 // every K steps, and the last state made is always the last row. advance() makes one step and returns false when it did not

@@ -15,8 +15,9 @@ namespace batch {
 OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& limits, ProgressBar* progress) {
     OrbitResult result;
     result.crossings.reserve(size_t(limits.points));
+    const model::MotionModel motion = model::ProgramMotion();
     model::AdaptiveStepControl control;
-    model::ResetAdaptiveStepControl(control);
+    model::ResetAdaptiveStepControl(control, motion);
     model::PendulumState state = start;
     model::PendulumState next = start;
     long stepsSinceCrossing = 0;
@@ -25,7 +26,7 @@ OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& l
             (limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed))) {
             return result;
         }
-        if (const auto crossing = poincare::StepOrbit(state, next, control)) {
+        if (const auto crossing = poincare::StepOrbit(motion, state, next, control)) {
             result.crossings.push_back(*crossing);
             stepsSinceCrossing = 0;
             if (progress != nullptr) {

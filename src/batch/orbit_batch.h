@@ -3,8 +3,8 @@
 // start on the section, with the energy-controlled Runge-Kutta method and a
 // step control reset at its start, each crossing found and refined by the
 // map's own operations. Only the step control is the orbit's own; the
-// parameters, settings and motion coefficients are shared and must not
-// change while orbits are computed.
+// program's motion (parameters, coefficients, settings) is taken at each
+// orbit's start and must not change while orbits are computed.
 #pragma once
 
 #include <array>

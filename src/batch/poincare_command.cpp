@@ -269,7 +269,6 @@ bool StartMap(CommandLine& line, const PoincareOptions& o, MapRun& run) {
     o.model.Apply();
     model::poincareSettings.energy = *o.energy;
     model::runFlags.view = model::ViewMode::PoincareMap;
-    model::ComputeMotionCoefficients();
     run.starts = SectionStarts(line, o.starts);
     if (line.Failed()) {
         return false;

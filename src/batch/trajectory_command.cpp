@@ -9,7 +9,6 @@
 
 #include "batch/command_line.h"
 #include "platform/csv_file.h"
-#include "batch/model_lock.h"
 #include "batch/motion_run.h"
 #include "batch/outputs.h"
 #include "batch/run_record.h"
@@ -106,12 +105,11 @@ constexpr std::array<std::string_view, 11> kColumns = {"step",  "t",     "phi_de
 // The numbers of a row after its step: the columns from t on.
 using Row = std::array<double, kColumns.size() - 1>;
 
-Row RowNumbers(const Turns& turns) {
-    const model::PendulumState& s = model::slotState[1];
-    const double ekin1 = model::KineticEnergyInner();
-    const double ekin2 = model::KineticEnergyOuter();
-    const double epot1 = model::PotentialEnergyInner();
-    const double epot2 = model::PotentialEnergyOuter();
+Row RowNumbers(const model::PendulumParams& p, const model::PendulumState& s, const Turns& turns) {
+    const double ekin1 = model::KineticEnergyInner(p, s);
+    const double ekin2 = model::KineticEnergyOuter(p, s);
+    const double epot1 = model::PotentialEnergyInner(p, s);
+    const double epot2 = model::PotentialEnergyOuter(p, s);
     // Without turns the angle is the committed one, bit for bit; the total
     // is added in the order of the views' energy read-out.
     return {s.t,
@@ -126,26 +124,31 @@ Row RowNumbers(const Turns& turns) {
             ekin1 + ekin2 + epot1 + epot2};
 }
 
-// The motion from its start to the duration, row(step, numbers) at every
-// row; the notice of a run that ended early, or empty.
+// The motion from its start to the duration, as the views step it,
+// row(step, numbers) at every row; the notice of a run that ended early, or
+// empty.
 std::string StepTrajectory(const TrajectoryOptions& o, const StopFlag* stop,
                            const std::function<void(long, const Row&)>& row) {
-    StartMotion(o.model, *o.method, o.start);
+    const model::MotionModel motion = o.model.Motion(*o.method);
+    model::PendulumState state = model::StartState(o.start.start);
+    model::PendulumState next = state;
+    model::AdaptiveStepControl control;
+    model::ResetAdaptiveStepControl(control, motion);
     Turns turns;
     return StepToDuration(
-        o.run, *o.method, o.model.stepSize, stop, [] { return model::slotState[1].t; },
+        o.run, *o.method, o.model.stepSize, stop, [&state] { return state.t; },
         [&] {
-            model::StepSlot();
-            if (!(model::slotNext[1].t > model::slotState[1].t)) {
+            model::StepWithMethod(motion, state, next, control);
+            if (!(next.t > state.t)) {
                 return false;
             }
-            model::CommitState(model::slotState[1], model::slotNext[1]);
+            model::CommitState(state, next);
             if (o.angles == Angles::Unwrapped) {
-                turns.Count(model::slotNext[1], model::slotState[1]);
+                turns.Count(next, state);
             }
             return true;
         },
-        [&](long step) { row(step, RowNumbers(turns)); });
+        [&](long step) { row(step, RowNumbers(motion.params, state, turns)); });
 }
 
 }  // namespace
@@ -157,7 +160,6 @@ ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag
     if (line.Failed()) {
         return ArrayRun::Refused(line.Error());
     }
-    const auto records = LockModelRecords();
     ArrayRun result;
     result.NameColumns(kColumns);
     const std::string notice =

@@ -21,9 +21,6 @@ struct MotionCoefficients {
     double b2 = 0.0;  // g / l1
 };
 
-inline MotionCoefficients motionCoefficients;
-
-void ComputeMotionCoefficients();
 // The coefficients of the given pendulum.
 MotionCoefficients MotionCoefficientsOf(const PendulumParams& p);
 
@@ -74,22 +71,17 @@ struct AngularAccelerations {
     return result;
 }
 
-// The same with the program-wide coefficients; the adaptive step passes a
-// copy of its own, which the compiler can keep in registers.
-[[gnu::always_inline]] inline AccelerationTerms ComputeAccelerationTerms(double phi, double psi, double phiDot,
-                                                                         double psiDot) {
-    return ComputeAccelerationTerms(motionCoefficients, phi, psi, phiDot, psiDot);
-}
-[[gnu::always_inline]] inline AngularAccelerations Accelerations(double phi, double psi, double phiDot, double psiDot) {
-    return Accelerations(motionCoefficients, phi, psi, phiDot, psiDot);
-}
-
-// The four energies of slot 1 of slotState, in joules; the zero of the
+// The four energies of a state of the pendulum, in joules; the zero of the
 // potential energy is the rest position with both bobs straight down.
-double KineticEnergyInner();    // "Ekin1"
-double KineticEnergyOuter();    // "Ekin2"
-double PotentialEnergyInner();  // "Epot1"
-double PotentialEnergyOuter();  // "Epot2"
+double KineticEnergyInner(const PendulumParams& p, const PendulumState& s);    // "Ekin1"
+double KineticEnergyOuter(const PendulumParams& p, const PendulumState& s);    // "Ekin2"
+double PotentialEnergyInner(const PendulumParams& p, const PendulumState& s);  // "Epot1"
+double PotentialEnergyOuter(const PendulumParams& p, const PendulumState& s);  // "Epot2"
+// The same of slot 1 of slotState with the program's parameters.
+double KineticEnergyInner();
+double KineticEnergyOuter();
+double PotentialEnergyInner();
+double PotentialEnergyOuter();
 
 // Total kinetic and potential energy of any state. Their sum equals the sum
 // of the four slot-1 energies up to rounding only, so each caller uses the

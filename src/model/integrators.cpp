@@ -10,14 +10,19 @@
 
 namespace model {
 
-void ResetAdaptiveStepControl(AdaptiveStepControl& control) {
-    control.stepExponent = 0;
-    control.adaptiveStep = integrationSettings.stepSize;
-    control.errorHigh = integrationSettings.tolerance;
-    control.errorLow = 0.01 * integrationSettings.tolerance;
+MotionModel ProgramMotion() {
+    const IntegrationSettings& settings = integrationSettings;
+    return {pendulumParams, MotionCoefficientsOf(pendulumParams), settings.method, settings.stepSize,
+            settings.tolerance};
 }
 
-void ResetAdaptiveStepControl() { ResetAdaptiveStepControl(adaptiveStepControl); }
+void ResetAdaptiveStepControl(AdaptiveStepControl& control, const MotionModel& motion) {
+    control.stepExponent = 0;
+    control.adaptiveStep = motion.stepSize;
+    control.errorHigh = motion.tolerance;
+    control.errorLow = 0.01 * motion.tolerance;
+    control.stepSize = motion.stepSize;
+}
 
 namespace {
 
@@ -43,7 +48,7 @@ double ExpOfMultipleOfLn2(int k) {
 // (poincare/section.cpp) is the exact std::ldexp on purpose, and neither
 // may be rewritten as the other.
 void ApplyStepExponent(AdaptiveStepControl& control) {
-    control.adaptiveStep = ExpOfMultipleOfLn2(control.stepExponent) * integrationSettings.stepSize;
+    control.adaptiveStep = ExpOfMultipleOfLn2(control.stepExponent) * control.stepSize;
 }
 
 }  // namespace
@@ -58,17 +63,14 @@ void DoubleStep(AdaptiveStepControl& control) {
     ApplyStepExponent(control);
 }
 
-void HalveStep() { HalveStep(adaptiveStepControl); }
-void DoubleStep() { DoubleStep(adaptiveStepControl); }
-
 // Semi-implicit Euler: the velocities advance with the accelerations at s,
 // the angles then with the new velocities,
 //   w' = w + h a(s),   q' = q + h w'.
 // It is of first order in h.
-void EulerStep(PendulumState s, PendulumState& n) {
-    const MotionCoefficients& c = motionCoefficients;
-    const double h = integrationSettings.stepSize;
-    const AccelerationTerms terms = ComputeAccelerationTerms(s.phi, s.psi, s.phiDot, s.psiDot);
+void EulerStep(const MotionModel& motion, PendulumState s, PendulumState& n) {
+    const MotionCoefficients& c = motion.coefficients;
+    const double h = motion.stepSize;
+    const AccelerationTerms terms = ComputeAccelerationTerms(c, s.phi, s.psi, s.phiDot, s.psiDot);
     const double stepOverDet = h / terms.det;
     PendulumState next;
     next.phiDot = (terms.cd * terms.termB - c.a2 * terms.termA) * stepOverDet + s.phiDot;
@@ -86,14 +88,14 @@ void EulerStep(PendulumState s, PendulumState& n) {
 // Angles and velocities belong to the same time: the method starts from the
 // same state as the other methods, not from a staggered velocity, so that
 // the comparison view measures all four from one energy.
-void LeapfrogStep(const PendulumState& s, PendulumState& n) {
-    const MotionCoefficients& c = motionCoefficients;
-    const double h = integrationSettings.stepSize;
+void LeapfrogStep(const MotionModel& motion, const PendulumState& s, PendulumState& n) {
+    const MotionCoefficients& c = motion.coefficients;
+    const double h = motion.stepSize;
     PendulumState next;
     next.t = s.t + h;
     next.phi = h * s.phiDot + s.phi;
     next.psi = h * s.psiDot + s.psi;
-    const AccelerationTerms terms = ComputeAccelerationTerms(next.phi, next.psi, s.phiDot, s.psiDot);
+    const AccelerationTerms terms = ComputeAccelerationTerms(c, next.phi, next.psi, s.phiDot, s.psiDot);
     next.phiDot = (-c.a2 * terms.termA + terms.cd * terms.termB) * h / terms.det + s.phiDot;
     next.psiDot = (-c.a1 * terms.termB + terms.cd * terms.termA) * h / terms.det + s.psiDot;
     n = next;
@@ -153,10 +155,6 @@ inline double Combine(double k1, double k2, double k3, double k4, double sixth, 
 
 }  // namespace
 
-void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
-    RungeKuttaStepInline(motionCoefficients, s, n, step);
-}
-
 void RungeKuttaStep(const MotionCoefficients& c, PendulumState s, PendulumState& n, double step) {
     RungeKuttaStepInline(c, s, n, step);
 }
@@ -186,12 +184,13 @@ long FixedStepCount(double duration, double stepSize) {
 // would double beyond the largest finite double (an exact equilibrium,
 // whose energy never changes) is not doubled: the current trial is taken
 // and the step stays as it was.
-void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control) {
+void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n,
+                           AdaptiveStepControl& control) {
     enum class Mode { None, Halved, Doubled };
     // Copies of what no step changes: held in registers, with their
     // products computed once, rather than read again after every store.
-    const PendulumParams params = pendulumParams;
-    const MotionCoefficients coefficients = motionCoefficients;
+    const PendulumParams params = motion.params;
+    const MotionCoefficients coefficients = motion.coefficients;
     const double kineticBefore = KineticEnergy(params, s);
     const double potentialBefore = PotentialEnergy(params, s);
     Mode mode = Mode::None;
@@ -228,8 +227,6 @@ void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepContro
     }
 }
 
-void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n) { RungeKuttaAdaptedStep(s, n, adaptiveStepControl); }
-
 // Gauss-Legendre of order 4, the two-stage implicit Runge-Kutta method on
 // the nodes of Gauss's quadrature, c = 1/2 -+ sqrt(3)/6:
 //   K1 = f(y + h (a11 K1 + a12 K2)),   K2 = f(y + h (a21 K1 + a22 K2)),
@@ -257,11 +254,11 @@ void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, do
     }
 }
 
-void GaussLegendreStep(const PendulumState& s, PendulumState& n) {
-    const double h = integrationSettings.stepSize;
+void GaussLegendreStep(const MotionModel& motion, const PendulumState& s, PendulumState& n) {
+    const double h = motion.stepSize;
     PhaseVector<double> k1;
     PhaseVector<double> k2;
-    GaussLegendreStages(motionCoefficients, s, h, k1, k2);
+    GaussLegendreStages(motion.coefficients, s, h, k1, k2);
     const double half = h / 2.0;
     PendulumState next;
     next.t = s.t + h;
@@ -272,36 +269,41 @@ void GaussLegendreStep(const PendulumState& s, PendulumState& n) {
     n = next;
 }
 
-void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control) {
-    switch (method) {
+void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n,
+                    AdaptiveStepControl& control) {
+    switch (motion.method) {
     case IntegrationMethod::Euler:
-        EulerStep(s, n);
+        EulerStep(motion, s, n);
         break;
     case IntegrationMethod::Leapfrog:
-        LeapfrogStep(s, n);
+        LeapfrogStep(motion, s, n);
         break;
     case IntegrationMethod::RungeKuttaSimple:
-        RungeKuttaStep(s, n, integrationSettings.stepSize);
+        RungeKuttaStep(motion.coefficients, s, n, motion.stepSize);
         break;
     case IntegrationMethod::RungeKuttaAdapted:
-        RungeKuttaAdaptedStep(s, n, control);
+        RungeKuttaAdaptedStep(motion, s, n, control);
         break;
     case IntegrationMethod::GaussLegendre:
-        GaussLegendreStep(s, n);
+        GaussLegendreStep(motion, s, n);
         break;
     }
 }
 
-void StepSlot() { StepWithMethod(integrationSettings.method, slotState[1], slotNext[1], adaptiveStepControl); }
+void StepSlot(const MotionModel& motion) { StepWithMethod(motion, slotState[1], slotNext[1], adaptiveStepControl); }
 
-void InitSlots() {
-    const InitialConditions& ic = initialConditions;
+PendulumState StartState(const InitialConditions& ic) {
     PendulumState start;
     start.t = ic.t0;
     start.phi = ic.phi0 / 180.0 * std::numbers::pi;
     start.psi = ic.psi0 / 180.0 * std::numbers::pi;
     start.phiDot = ic.phiDot0;
     start.psiDot = ic.psiDot0;
+    return start;
+}
+
+void InitSlots() {
+    const PendulumState start = StartState(initialConditions);
     for (PendulumState& slot : slotState) {
         slot = start;
     }

@@ -1,7 +1,8 @@
-// The integrators that advance a PendulumState in time, the dispatch of
-// slot 1 to the selected one, the start of the slots and the commit of a
+// The integrators that advance a PendulumState in time, the dispatch of a
+// step to the method given, the start of the slots and the commit of a
 // computed state. Every step reads a state s and writes a complete new state
-// n; s is never changed.
+// n; s is never changed. A step reads nothing but its arguments: the
+// program's records reach it through ProgramMotion.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,22 @@
 
 namespace model {
 
+// What a step depends on besides the state and the step control: the
+// pendulum, its motion coefficients, the method and its step settings. The
+// defaults are the program's start-up values; the coefficients are those of
+// params when it is given alone.
+struct MotionModel {
+    PendulumParams params;
+    MotionCoefficients coefficients = MotionCoefficientsOf(params);
+    IntegrationMethod method = IntegrationMethod::RungeKuttaSimple;
+    double stepSize = 0.003;  // s, the base step h of every method
+    double tolerance = 1e-8;  // J, energy change allowed per adaptive step
+};
+
+// The program's records as one motion: pendulumParams with its
+// coefficients, the method and step settings of integrationSettings.
+MotionModel ProgramMotion();
+
 // The step control of RungeKuttaAdaptedStep. A step found in one call is the
 // first one tried in the next; the record is reset at the start of every run
 // and of every Poincaré computation only. The views use the program-wide
@@ -22,43 +39,37 @@ struct AdaptiveStepControl {
     double adaptiveStep = 0.0;      // s, the current step
     double errorHigh = 0.0;         // J, a step with a larger energy change is halved
     double errorLow = 0.0;          // J, a step with a smaller energy change is doubled
+    double stepSize = 0.0;          // s, the base step the exponent scales
 };
 
 inline AdaptiveStepControl adaptiveStepControl;
 
 // stepExponent 0, adaptiveStep = stepSize, errorHigh = tolerance,
-// errorLow = 0.01 * tolerance.
-void ResetAdaptiveStepControl(AdaptiveStepControl& control);
-void ResetAdaptiveStepControl();
+// errorLow = 0.01 * tolerance, with the motion's step settings.
+void ResetAdaptiveStepControl(AdaptiveStepControl& control, const MotionModel& motion);
 // stepExponent - 1 or + 1, then adaptiveStep = exp(stepExponent * ln 2) * stepSize.
 void HalveStep(AdaptiveStepControl& control);
 void DoubleStep(AdaptiveStepControl& control);
-void HalveStep();
-void DoubleStep();
 
 // One semi-implicit Euler step of length stepSize.
-void EulerStep(PendulumState s, PendulumState& n);
+void EulerStep(const MotionModel& motion, PendulumState s, PendulumState& n);
 // One Leapfrog step of length stepSize.
-void LeapfrogStep(const PendulumState& s, PendulumState& n);
-// One classical fourth-order Runge-Kutta step of the given length, with the
-// program-wide motion coefficients or with the ones given.
-void RungeKuttaStep(PendulumState s, PendulumState& n, double step);
+void LeapfrogStep(const MotionModel& motion, const PendulumState& s, PendulumState& n);
+// One classical fourth-order Runge-Kutta step of the given length.
 void RungeKuttaStep(const MotionCoefficients& c, PendulumState s, PendulumState& n, double step);
 // The number of steps of a fixed-step method over the duration: a quotient
 // a hair off a whole number (0.3 / 0.003) counts as that number, any other
 // is rounded up.
 long FixedStepCount(double duration, double stepSize);
 // One accepted Runge-Kutta step of the length the energy control chooses; n.t
-// tells how far it went. Besides the control it only reads the parameters,
-// the settings and the motion coefficients, which no run changes, so steps
-// with different controls may run on different threads.
-void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n, AdaptiveStepControl& control);
-// The same with the program-wide control.
-void RungeKuttaAdaptedStep(PendulumState s, PendulumState& n);
+// tells how far it went. It changes nothing but the control, so steps with
+// different controls may run on different threads.
+void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n,
+                           AdaptiveStepControl& control);
 
 // One fourth-order Gauss-Legendre step of length stepSize: implicit and
 // symplectic, so that the energy error stays bounded over long runs.
-void GaussLegendreStep(const PendulumState& s, PendulumState& n);
+void GaussLegendreStep(const MotionModel& motion, const PendulumState& s, PendulumState& n);
 // The fixed-point iterations of its stages: a fixed count, so that every
 // machine computes the same numbers. At the default step the stages stop
 // changing in their last bit after 6 to 9 iterations for velocities up to
@@ -79,10 +90,13 @@ inline PhaseVector<double> GaussLegendrePoint(const PhaseVector<double>& y, doub
 void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, double h, PhaseVector<double>& k1,
                          PhaseVector<double>& k2);
 
-// One step of s into n with the method, the adapted one with the control.
-void StepWithMethod(IntegrationMethod method, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control);
-// Steps slot 1 of slotState into slot 1 of slotNext with the selected method.
-void StepSlot();
+// One step of s into n with the motion's method, the adapted one with the
+// control: the one dispatch of a step by method.
+void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n,
+                    AdaptiveStepControl& control);
+// Steps slot 1 of slotState into slot 1 of slotNext with the motion's
+// method and the program-wide control.
+void StepSlot(const MotionModel& motion);
 // Into (-pi, pi]: the two tests run one after the other, so pi itself goes
 // to -pi and back to pi, and a NaN fails both and stays NaN.
 inline double WrapAngle(double angle) {
@@ -103,8 +117,10 @@ inline void CommitState(PendulumState& dest, const PendulumState& src) {
     dest.phi = WrapAngle(dest.phi);
     dest.psi = WrapAngle(dest.psi);
 }
-// All four slots of slotState from InitialConditions (degrees to radians),
-// and slotNext equal to slotState.
+// The state the initial conditions give (degrees to radians).
+PendulumState StartState(const InitialConditions& ic);
+// All four slots of slotState from initialConditions, and slotNext equal to
+// slotState.
 void InitSlots();
 
 }  // namespace model

@@ -80,8 +80,8 @@ double PhaseDistance(const PendulumState& a, const PendulumState& b) {
 
 long RenormalisationSteps(double stepSize) { return std::max(1L, std::lround(kRenormalisationInterval / stepSize)); }
 
-void StepBenettin(BenettinRecord& record, IntegrationMethod method, const PendulumState& s, const PendulumState& n) {
-    record.tangent = StepTangent(method, s, n, record.tangent);
+void StepBenettin(BenettinRecord& record, const MotionModel& motion, const PendulumState& s, const PendulumState& n) {
+    record.tangent = StepTangent(motion, s, n, record.tangent);
 }
 
 void Renormalise(BenettinRecord& record) {
@@ -113,19 +113,19 @@ double LineFit::Slope() const {
     return sumTY / sumTT;
 }
 
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, IntegrationMethod method,
-                      bool spectrum) {
+void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count,
+                      double spread, bool spectrum) {
     run = LyapunovRun{};
     run.count = std::clamp(count, 2, kMaxPendulums);
-    run.method = method;
+    run.motion = motion;
     for (int k = 0; k < run.count; ++k) {
         PendulumState s = start;
         s.phi = start.phi + spread * double(k) / double(run.count - 1);
         CommitState(run.pendulums[size_t(k)], s);
     }
-    ResetAdaptiveStepControl(run.control);
+    ResetAdaptiveStepControl(run.control, motion);
     run.startTime = start.t;
-    run.renormalisationSteps = RenormalisationSteps(integrationSettings.stepSize);
+    run.renormalisationSteps = RenormalisationSteps(motion.stepSize);
     run.spectrum = spectrum;
     run.frame = {
         PhaseVector<double>{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
@@ -138,11 +138,11 @@ void StepLyapunovRun(LyapunovRun& run) {
     PendulumState& first = run.pendulums[0];
     const PendulumState before = first;
     PendulumState next;
-    StepWithMethod(run.method, first, next, run.control);
-    StepBenettin(run.benettin[0], run.method, before, next);
+    StepWithMethod(run.motion, first, next, run.control);
+    StepBenettin(run.benettin[0], run.motion, before, next);
     if (run.spectrum) {
         for (PhaseVector<double>& v : run.frame) {
-            v = StepTangent(run.method, before, next, v);
+            v = StepTangent(run.motion, before, next, v);
         }
     }
     CommitState(first, next);
@@ -150,12 +150,12 @@ void StepLyapunovRun(LyapunovRun& run) {
     const double step = next.t - before.t;
     for (int k = 1; k < run.count; ++k) {
         PendulumState& s = run.pendulums[size_t(k)];
-        if (run.method == IntegrationMethod::RungeKuttaAdapted) {
-            RungeKuttaStep(s, next, step);
+        if (run.motion.method == IntegrationMethod::RungeKuttaAdapted) {
+            RungeKuttaStep(run.motion.coefficients, s, next, step);
         } else {
-            StepWithMethod(run.method, s, next, run.control);
+            StepWithMethod(run.motion, s, next, run.control);
         }
-        StepBenettin(run.benettin[size_t(k)], run.method, s, next);
+        StepBenettin(run.benettin[size_t(k)], run.motion, s, next);
         CommitState(s, next);
     }
     ++run.steps;

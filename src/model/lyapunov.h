@@ -61,8 +61,8 @@ struct BenettinRecord {
     double logGrowth = 0.0;  // sum of ln(length) at the renormalisations
 };
 
-// The tangent carried through the step from s to n with the method.
-void StepBenettin(BenettinRecord& record, IntegrationMethod method, const PendulumState& s, const PendulumState& n);
+// The tangent carried through the step from s to n with the motion's method.
+void StepBenettin(BenettinRecord& record, const MotionModel& motion, const PendulumState& s, const PendulumState& n);
 // Adds ln(length) and scales the tangent to length 1.
 void Renormalise(BenettinRecord& record);
 // (logGrowth + ln(length)) / elapsed, in 1/s; NaN for no time elapsed.
@@ -84,7 +84,7 @@ struct LineFit {
 
 struct LyapunovRun {
     int count = 0;  // pendulums in use, 2 to kMaxPendulums
-    IntegrationMethod method = IntegrationMethod::RungeKuttaSimple;
+    MotionModel motion;  // the pendulum, the method and the step settings of every step
     std::array<PendulumState, kMaxPendulums> pendulums{};
     std::array<BenettinRecord, kMaxPendulums> benettin{};
     AdaptiveStepControl control;  // steps the first pendulum with the adapted method
@@ -103,10 +103,10 @@ struct LyapunovRun {
 
 // Pendulum k (0 to count - 1) starts at start with its inner angle
 // increased by k * spread / (count - 1); count is limited to 2 to
-// kMaxPendulums. The method steps them; spectrum adds the four
-// tangents of the spectrum. The motion coefficients must be computed.
-void StartLyapunovRun(LyapunovRun& run, const PendulumState& start, int count, double spread, IntegrationMethod method,
-                      bool spectrum = false);
+// kMaxPendulums. The motion's method steps them; spectrum adds the four
+// tangents of the spectrum.
+void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count,
+                      double spread, bool spectrum = false);
 // One step of every pendulum and its tangents with the run's method, each
 // committed. With the adapted method the first pendulum's step control
 // chooses the step and the others take a Runge-Kutta step of the same

@@ -10,17 +10,18 @@ namespace {
 PhaseVector<double> PointOf(const PendulumState& s) { return {s.phi, s.psi, s.phiDot, s.psiDot}; }
 
 // The acceleration rows of J(y) v.
-PhaseVector<double> Rate(const PhaseVector<double>& y, const PhaseVector<double>& v) {
+PhaseVector<double> Rate(const MotionCoefficients& c, const PhaseVector<double>& y, const PhaseVector<double>& v) {
     PhaseVector<double> yRate;
     PhaseVector<double> vRate;
-    VariationalRate(motionCoefficients, y, v, ModelSinCos{}, yRate, vRate);
+    VariationalRate(c, y, v, ModelSinCos{}, yRate, vRate);
     return vRate;
 }
 
 // Semi-implicit Euler, w' = w + h a(q, w) and q' = q + h w':
 //   dw' = dw + h (J v)_w at s,   dq' = dq + h dw'.
-PhaseVector<double> EulerTangent(const PendulumState& s, const PhaseVector<double>& v, double h) {
-    const PhaseVector<double> rate = Rate(PointOf(s), v);
+PhaseVector<double> EulerTangent(const MotionCoefficients& c, const PendulumState& s, const PhaseVector<double>& v,
+                                 double h) {
+    const PhaseVector<double> rate = Rate(c, PointOf(s), v);
     PhaseVector<double> next;
     next.phiDot = rate.phiDot * h + v.phiDot;
     next.psiDot = rate.psiDot * h + v.psiDot;
@@ -31,12 +32,13 @@ PhaseVector<double> EulerTangent(const PendulumState& s, const PhaseVector<doubl
 
 // Leapfrog, q' = q + h w and w' = w + h a(q', w):
 //   dq' = dq + h dw,   dw' = dw + h (J (dq', dw))_w at (q', w).
-PhaseVector<double> LeapfrogTangent(const PendulumState& s, const PhaseVector<double>& v, double h) {
+PhaseVector<double> LeapfrogTangent(const MotionCoefficients& c, const PendulumState& s, const PhaseVector<double>& v,
+                                    double h) {
     PhaseVector<double> next;
     next.phi = h * v.phiDot + v.phi;
     next.psi = h * v.psiDot + v.psi;
     const PhaseVector<double> moved{h * s.phiDot + s.phi, h * s.psiDot + s.psi, s.phiDot, s.psiDot};
-    const PhaseVector<double> rate = Rate(moved, {next.phi, next.psi, v.phiDot, v.psiDot});
+    const PhaseVector<double> rate = Rate(c, moved, {next.phi, next.psi, v.phiDot, v.psiDot});
     next.phiDot = rate.phiDot * h + v.phiDot;
     next.psiDot = rate.psiDot * h + v.psiDot;
     return next;
@@ -45,18 +47,19 @@ PhaseVector<double> LeapfrogTangent(const PendulumState& s, const PhaseVector<do
 // Gauss-Legendre: with the stages Y_i of the step, the tangent stages solve
 //   dK_i = J(Y_i) (v + h sum_j a_ij dK_j),
 // by the same fixed-point iteration as the stages, and v' = v + h/2 (dK1 + dK2).
-PhaseVector<double> GaussLegendreTangent(const PendulumState& s, const PhaseVector<double>& v, double h) {
+PhaseVector<double> GaussLegendreTangent(const MotionCoefficients& c, const PendulumState& s,
+                                         const PhaseVector<double>& v, double h) {
     PhaseVector<double> k1;
     PhaseVector<double> k2;
-    GaussLegendreStages(motionCoefficients, s, h, k1, k2);
+    GaussLegendreStages(c, s, h, k1, k2);
     const PhaseVector<double> y = PointOf(s);
     const PhaseVector<double> y1 = GaussLegendrePoint(y, h, kGaussLegendreA11, k1, kGaussLegendreA12, k2);
     const PhaseVector<double> y2 = GaussLegendrePoint(y, h, kGaussLegendreA21, k1, kGaussLegendreA22, k2);
-    PhaseVector<double> d1 = Rate(y1, v);
-    PhaseVector<double> d2 = Rate(y2, v);
+    PhaseVector<double> d1 = Rate(c, y1, v);
+    PhaseVector<double> d2 = Rate(c, y2, v);
     for (int i = 0; i < kGaussLegendreIterations; ++i) {
-        d1 = Rate(y1, GaussLegendrePoint(v, h, kGaussLegendreA11, d1, kGaussLegendreA12, d2));
-        d2 = Rate(y2, GaussLegendrePoint(v, h, kGaussLegendreA21, d1, kGaussLegendreA22, d2));
+        d1 = Rate(c, y1, GaussLegendrePoint(v, h, kGaussLegendreA11, d1, kGaussLegendreA12, d2));
+        d2 = Rate(c, y2, GaussLegendrePoint(v, h, kGaussLegendreA21, d1, kGaussLegendreA22, d2));
     }
     const double half = h / 2.0;
     return {(d1.phi + d2.phi) * half + v.phi, (d1.psi + d2.psi) * half + v.psi,
@@ -65,25 +68,27 @@ PhaseVector<double> GaussLegendreTangent(const PendulumState& s, const PhaseVect
 
 }  // namespace
 
-PhaseVector<double> StepTangent(IntegrationMethod method, const PendulumState& s, const PendulumState& n,
+PhaseVector<double> StepTangent(const MotionModel& motion, const PendulumState& s, const PendulumState& n,
                                 const PhaseVector<double>& v) {
-    const double h = integrationSettings.stepSize;
+    const MotionCoefficients& c = motion.coefficients;
+    const double h = motion.stepSize;
+    const IntegrationMethod method = motion.method;
     switch (method) {
     case IntegrationMethod::Euler:
-        return EulerTangent(s, v, h);
+        return EulerTangent(c, s, v, h);
     case IntegrationMethod::Leapfrog:
-        return LeapfrogTangent(s, v, h);
+        return LeapfrogTangent(c, s, v, h);
     case IntegrationMethod::RungeKuttaSimple:
     case IntegrationMethod::RungeKuttaAdapted: {
         double t = s.t;
         PhaseVector<double> y = PointOf(s);
         PhaseVector<double> next = v;
-        RungeKuttaVariation(motionCoefficients, t, y, next,
+        RungeKuttaVariation(c, t, y, next,
                             method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t, ModelSinCos{});
         return next;
     }
     case IntegrationMethod::GaussLegendre:
-        return GaussLegendreTangent(s, v, h);
+        return GaussLegendreTangent(c, s, v, h);
     }
     return v;
 }

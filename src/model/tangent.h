@@ -31,6 +31,8 @@
 
 namespace model {
 
+struct MotionModel;
+
 // A point of the phase space, its rate, or a tangent vector.
 template <class V>
 struct PhaseVector {
@@ -114,8 +116,8 @@ template <class V, class SinCosFunction>
 
 // The tangent v carried through the step from s to n that the method made
 // (n.t - s.t long for the adapted method, whose tangent takes a Runge-Kutta
-// step of that length). The motion coefficients must be computed.
-PhaseVector<double> StepTangent(IntegrationMethod method, const PendulumState& s, const PendulumState& n,
+// step of that length).
+PhaseVector<double> StepTangent(const MotionModel& motion, const PendulumState& s, const PendulumState& n,
                                 const PhaseVector<double>& v);
 
 }  // namespace model

@@ -27,9 +27,10 @@ void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& win
     PlotInFrame(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, window, colour);
 }
 
-void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
-                  const MapWindow& window) {
-    PlotSectionPoint(RefineCrossing(before, after, h), window, OrbitColour(model::poincareSettings.colourIndex));
+void PlotCrossing(const model::MotionModel& motion, const model::PendulumState& before,
+                  const model::PendulumState& after, double h, const MapWindow& window) {
+    PlotSectionPoint(RefineCrossing(motion.coefficients, before, after, h), window,
+                     OrbitColour(model::poincareSettings.colourIndex));
 }
 
 }  // namespace poincare

@@ -26,7 +26,7 @@ void PlotInFrame(double x, double y, const MapWindow& window, int16_t colour);
 void PlotSectionPoint(const model::PendulumState& crossing, const MapWindow& window, int16_t colour);
 
 // Refines the crossing and draws it in the colour of colourIndex.
-void PlotCrossing(const model::PendulumState& before, const model::PendulumState& after, double h,
+void PlotCrossing(const model::MotionModel& motion, const model::PendulumState& before, const model::PendulumState& after, double h,
                   const MapWindow& window);
 
 }  // namespace poincare

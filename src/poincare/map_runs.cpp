@@ -53,7 +53,7 @@ constexpr uint8_t kPickKey = 0xF1;
 // then drawn. The state is not committed. A step whose time stood still
 // says so on the status line.
 bool StepAndPlot(const MapWindow& window, views::StallNotice& stall) {
-    const auto crossing = StepOrbit(model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
+    const auto crossing = StepOrbit(mapRun.motion, model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
     if (crossing) {
         PlotSectionPoint(*crossing, window, OrbitColour(model::poincareSettings.colourIndex));
     }
@@ -139,13 +139,13 @@ void PrepareMapScreen(const MapWindow& window) {
         views::AddScreenButton({views::kFrameLeft + 1, views::kFrameTop + 1, views::kFrameRight - 1,
                                 views::kFrameBottom - 1, {kPickKey, true}, nullptr, ""});
     }
-    model::ComputeMotionCoefficients();
+    mapRun.motion = model::ProgramMotion();
     model::RunFlags& flags = model::runFlags;
     flags.pendulumShown = false;
     flags.energyShown = false;
     flags.singleStep = false;
     flags.delayMs = 0;
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, mapRun.motion);
 }
 
 void RunPoincareInteractive() {
@@ -216,7 +216,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         // A new state on the section draws itself, when its dpsi/dt gives
         // the crossing direction.
         if (state.psi * model::slotNext[1].psi <= 0.0 && state.psiDot > 0.0) {
-            PlotCrossing(state, model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
+            PlotCrossing(mapRun.motion, state, model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
         }
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
@@ -243,7 +243,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
     case 's':
         // After a failed save the selector comes again for another name.
         while (ChooseMapFile(SaveTitle()) && !SaveMap(window)) {}
-        model::ComputeMotionCoefficients();
+        mapRun.motion = model::ProgramMotion();
         break;
     case 'l':
         while (ChooseMapFile(platform::language::Text(platform::language::TextId::LoadMap))) {
@@ -252,7 +252,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
                 break;
             }
         }
-        model::ComputeMotionCoefficients();
+        mapRun.motion = model::ProgramMotion();
         break;
     case 'z': {
         bool accepted = false;
@@ -314,8 +314,9 @@ void RunPoincareToFile() {
         run.nextOrbit = false;
         // slotNext still holds the last state of the previous orbit; the new
         // state lies on the section, so only its direction counts.
-        if (IsSectionCrossing(model::slotState[1], model::slotNext[1])) {
-            PlotCrossing(model::slotState[1], model::slotNext[1], RefinementStep(model::adaptiveStepControl), window);
+        if (IsSectionCrossing(mapRun.motion.params, model::slotState[1], model::slotNext[1])) {
+            PlotCrossing(mapRun.motion, model::slotState[1], model::slotNext[1],
+                         RefinementStep(model::adaptiveStepControl), window);
             ++mapRun.pointCount;
         }
         // The initial condition meets the crossing test again in the first

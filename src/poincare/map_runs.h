@@ -23,6 +23,7 @@ struct MapRun {
     graphics::UserPoint pickPosition;                                    // where the crosshair starts at the next pick
     int16_t orbit = 0;                                                   // orbit being computed in a run to file
     int16_t pointCount = 0;                                              // crossings drawn for it
+    model::MotionModel motion;  // the program's motion, taken at the start and after a map file is loaded
 };
 
 inline MapRun mapRun;

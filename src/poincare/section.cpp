@@ -20,7 +20,8 @@ constexpr int kMaxRefinements = 30;
 // again from the same start with half the width. Always the classical
 // Runge-Kutta step, whatever method is selected; the step control of the
 // adaptive method is not touched.
-model::PendulumState RefineCrossing(model::PendulumState before, model::PendulumState after, double h) {
+model::PendulumState RefineCrossing(const model::MotionCoefficients& c, model::PendulumState before,
+                                    model::PendulumState after, double h) {
     model::PendulumState a = before;
     model::PendulumState b = after;
     if (a.psi == 0.0) {
@@ -32,7 +33,7 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
         } else {
             h = h / 2.0;
         }
-        model::RungeKuttaStep(a, b, h);
+        model::RungeKuttaStep(c, a, b, h);
     }
     return b;
 }
@@ -41,7 +42,7 @@ model::PendulumState RefineCrossing(model::PendulumState before, model::Pendulum
 // exp(k ln 2) times it (model/integrators.cpp), which can differ in the last
 // bit; the pinned maps depend on both forms as they are.
 double RefinementStep(const model::AdaptiveStepControl& control) {
-    return std::ldexp(model::integrationSettings.stepSize, control.stepExponent);
+    return std::ldexp(control.stepSize, control.stepExponent);
 }
 
 }  // namespace poincare

@@ -24,9 +24,10 @@ struct MapWindow {
 };
 
 // A crossing lies between the two states: psi changed sign (or one of them
-// is exactly 0), and the outer bob moves in +x at the state before.
-inline bool IsSectionCrossing(const model::PendulumState& before, const model::PendulumState& after) {
-    const model::PendulumParams& p = model::pendulumParams;
+// is exactly 0), and the outer bob of the pendulum p moves in +x at the
+// state before.
+inline bool IsSectionCrossing(const model::PendulumParams& p, const model::PendulumState& before,
+                              const model::PendulumState& after) {
     // The horizontal velocity of the outer bob at psi = 0,
     // l1 cos(phi) dphi/dt + l2 dpsi/dt, divided by l2.
     return before.psi * after.psi <= 0.0 &&
@@ -34,8 +35,10 @@ inline bool IsSectionCrossing(const model::PendulumState& before, const model::P
 }
 
 // The state on the section that the refinement of a crossing finds, with h
-// the step width to refine with. Neither argument is changed.
-model::PendulumState RefineCrossing(model::PendulumState before, model::PendulumState after, double h);
+// the step width to refine with, for the motion's coefficients. Neither
+// state is changed.
+model::PendulumState RefineCrossing(const model::MotionCoefficients& c, model::PendulumState before,
+                                    model::PendulumState after, double h);
 
 // The step width a crossing is refined with: the adaptive method's step
 // width after the step that found it, 2^stepExponent * stepSize.
@@ -47,13 +50,14 @@ double RefinementStep(const model::AdaptiveStepControl& control);
 // The interactive runs pass slot 1 and the program-wide control; orbits
 // with controls of their own may step on different threads.
 // Inline, as the orbits of the batch commands call it for every step.
-inline std::optional<model::PendulumState> StepOrbit(const model::PendulumState& before, model::PendulumState& after,
+inline std::optional<model::PendulumState> StepOrbit(const model::MotionModel& motion,
+                                                     const model::PendulumState& before, model::PendulumState& after,
                                                      model::AdaptiveStepControl& control) {
-    model::RungeKuttaAdaptedStep(before, after, control);
-    if (!IsSectionCrossing(before, after)) {
+    model::RungeKuttaAdaptedStep(motion, before, after, control);
+    if (!IsSectionCrossing(motion.params, before, after)) {
         return std::nullopt;
     }
-    return RefineCrossing(before, after, RefinementStep(control));
+    return RefineCrossing(motion.coefficients, before, after, RefinementStep(control));
 }
 
 }  // namespace poincare

@@ -128,10 +128,9 @@ void ShowLyapunovReadouts(const model::LyapunovRun& run) {
 
 }  // namespace
 
-void StartButterfly() {
+void StartButterfly(const model::MotionModel& motion) {
     const model::ButterflySettings& settings = model::butterflySettings;
-    model::StartLyapunovRun(butterflyRun, model::slotState[1], settings.count, settings.spread,
-                            model::ExplorerMethod());
+    model::StartLyapunovRun(butterflyRun, motion, model::slotState[1], settings.count, settings.spread);
     butterfly.column = -1;
     butterfly.hasPoint = false;
 }

@@ -325,11 +325,11 @@ void DrawMotionFrame() {
     AddScreenButton({kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, {kDragScanCode, true}, OnPendulum, ""});
 }
 
-void MotionStep() {
+void MotionStep(const model::MotionModel& motion) {
     const model::PendulumState& s = model::slotState[1];
     ShowPendulum(s, true);
     ShowMotionReadouts(s);
-    model::StepWithMethod(model::ExplorerMethod(), model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
+    model::StepWithMethod(motion, model::slotState[1], model::slotNext[1], model::adaptiveStepControl);
 }
 
 }  // namespace views

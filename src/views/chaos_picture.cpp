@@ -148,9 +148,9 @@ bool IsChaosView(model::ViewMode view) {
     return view == model::ViewMode::PendulumMotion || view == model::ViewMode::ButterflyEffect;
 }
 
-void StartChaosRun() {
+void StartChaosRun(const model::MotionModel& motion) {
     if (model::runFlags.view == model::ViewMode::ButterflyEffect) {
-        StartButterfly();
+        StartButterfly(motion);
     }
 }
 
@@ -165,9 +165,9 @@ void DrawChaosFrame() {
     }
 }
 
-void ChaosStep() {
+void ChaosStep(const model::MotionModel& motion) {
     if (model::runFlags.view == model::ViewMode::PendulumMotion) {
-        MotionStep();
+        MotionStep(motion);
     } else {
         ButterflyStep();
     }

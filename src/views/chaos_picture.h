@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/world_draw.h"
+#include "model/integrators.h"
 #include "model/state.h"
 
 namespace views {
@@ -81,8 +82,8 @@ private:
 
 // The two views' own parts (chaos_motion.cpp, chaos_butterfly.cpp).
 void DrawMotionFrame();
-void MotionStep();
-void StartButterfly();
+void MotionStep(const model::MotionModel& motion);
+void StartButterfly(const model::MotionModel& motion);
 void DrawButterflyFrame();
 void ButterflyStep();
 

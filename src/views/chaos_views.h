@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "model/integrators.h"
 #include "model/lyapunov.h"
 #include "model/state.h"
 #include "platform/console/keys.h"
@@ -20,14 +21,15 @@ inline model::LyapunovRun butterflyRun;
 
 bool IsChaosView(model::ViewMode view);
 // At the run start and at the key n, after the slots are initialised: the
-// butterfly pendulums start from slot 1 with the butterfly settings.
-void StartChaosRun();
+// butterfly pendulums start from slot 1 with the butterfly settings and
+// the run's motion.
+void StartChaosRun(const model::MotionModel& motion);
 // The part of the frame of the current chaos view: the black picture, the
 // panel, the chart. The picture drawn before and the trail are forgotten.
 void DrawChaosFrame();
 // One step of the current chaos view: the picture of the current state,
 // then the step; the next state of slot 1 is in slotNext[1].
-void ChaosStep();
+void ChaosStep(const model::MotionModel& motion);
 
 // A press on the pendulum of "Pendulum in Motion" gives this run key, an
 // extended key of a scan code no keyboard has.

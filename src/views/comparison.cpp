@@ -31,14 +31,14 @@ void DrawComparisonFrame() {
     ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
 }
 
-bool ComparisonStep() {
+bool ComparisonStep(const model::MotionModel& motion) {
     for (int16_t i = 1; i <= 4; ++i) {
         PlotDeviation(model::slotState[i], i, deviationScale);
     }
     AdvanceColumns();
-    model::EulerStep(model::slotState[1], model::slotNext[1]);
-    model::LeapfrogStep(model::slotState[2], model::slotNext[2]);
-    model::RungeKuttaStep(model::slotState[3], model::slotNext[3], model::integrationSettings.stepSize);
+    model::EulerStep(motion, model::slotState[1], model::slotNext[1]);
+    model::LeapfrogStep(motion, model::slotState[2], model::slotNext[2]);
+    model::RungeKuttaStep(motion.coefficients, model::slotState[3], model::slotNext[3], motion.stepSize);
     // Normally the adaptive slot needs one step of its own here, or none.
     // Parameters far outside any pendulum can leave it a step so small that
     // catching up would take hours; it then goes on catching up in the next
@@ -46,7 +46,7 @@ bool ComparisonStep() {
     constexpr int kMostCatchUpSteps = 4096;
     for (int n = 0; n < kMostCatchUpSteps && model::slotNext[1].t >= model::slotNext[4].t; ++n) {
         const double before = model::slotNext[4].t;
-        model::RungeKuttaAdaptedStep(model::slotState[4], model::slotNext[4]);
+        model::RungeKuttaAdaptedStep(motion, model::slotState[4], model::slotNext[4], model::adaptiveStepControl);
         model::CommitState(model::slotState[4], model::slotNext[4]);
         // A step size of 0 or below never gets ahead; try again next step
         // instead of hanging here.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/integrators.h"
 #include "model/state.h"
 
 namespace views {
@@ -23,7 +24,7 @@ void DrawComparisonFrame();
 // Plots the four current states, then advances the four slots; the adaptive
 // slot steps until it is strictly ahead of the others in time. False when
 // the adaptive slot needed a step and its time stood still.
-bool ComparisonStep();
+bool ComparisonStep(const model::MotionModel& motion);
 // One column of strip i (1 to 4).
 void PlotDeviation(model::PendulumState s, int16_t i, double scale);
 // The current total energy of each slot.

@@ -121,6 +121,10 @@ void PlotTracePoint() {
     }
 }
 
+// The motion of the current run, from the program's records at its start;
+// the chaos views step with the Chaos Explorer's method.
+model::MotionModel runMotion;
+
 // One step of the loop. Views 0 to 5 draw slot 1 and step it with the
 // selected method; view 6 plots and steps all four slots and commits them.
 // False when the step of views 0 to 5 did not advance the time.
@@ -128,7 +132,7 @@ bool Step() {
     model::RunFlags& flags = model::runFlags;
     bool advanced = true;
     if (InComparison()) {
-        advanced = ComparisonStep();
+        advanced = ComparisonStep(runMotion);
         if (flags.energyShown) {
             ShowComparisonEnergies();
         }
@@ -136,10 +140,10 @@ bool Step() {
             model::CommitState(model::slotState[i], model::slotNext[i]);
         }
     } else if (IsChaosView(flags.view)) {
-        ChaosStep();
+        ChaosStep(runMotion);
     } else {
         PlotTracePoint();
-        model::StepSlot();
+        model::StepSlot(runMotion);
         advanced = model::slotNext[1].t > model::slotState[1].t;
     }
     if (flags.pendulumShown) {
@@ -260,7 +264,7 @@ void DragAndStartAgain() {
     }
     HandleRunKey('n');
     referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, runMotion);
     timeReadout.Show();
 }
 
@@ -290,9 +294,12 @@ double TimeReadoutY(ViewMode view) { return view == ViewMode::ButterflyEffect ? 
 
 void PrepareRun() {
     model::RunFlags& flags = model::runFlags;
-    model::ComputeMotionCoefficients();
+    runMotion = model::ProgramMotion();
+    if (IsChaosView(flags.view)) {
+        runMotion.method = model::ExplorerMethod();
+    }
     model::InitSlots();
-    StartChaosRun();
+    StartChaosRun(runMotion);
     ComputeViewScales();
     MakeAxisLabels();
     SetViewTexts();
@@ -303,7 +310,7 @@ void PrepareRun() {
     flags.energyShown = false;
     graphics::OpenGraphics();
     DrawFrame();
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, runMotion);
     referenceEnergy = model::PotentialEnergy(model::slotState[1]) + model::KineticEnergy(model::slotState[1]);
     ResetColumns();
     deviationScale = kStartDeviationScale;
@@ -386,7 +393,7 @@ void HandleRunKey(uint8_t key) {
         break;
     case 'n':
         model::InitSlots();
-        StartChaosRun();
+        StartChaosRun(runMotion);
         ResetColumns();
         DrawFrame();
         ShowEnergyLabels();

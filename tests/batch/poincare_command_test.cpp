@@ -208,7 +208,6 @@ TEST_F(PoincareCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
 // nothing else is drawn but the boundary.
 TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
     model::poincareSettings.energy = 10.0;
-    model::ComputeMotionCoefficients();
     const std::vector<model::PendulumState> starts = {poincare::StateAt(0.0, 0.0, poincare::BalanceAt(0.0, 0.0)),
                                                       poincare::StateAt(30.0, 1.0, poincare::BalanceAt(30.0, 1.0))};
     const std::vector<batch::OrbitResult> orbits = batch::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);

@@ -68,7 +68,7 @@ TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
         model::integrationSettings.method = c.integrator;
         model_test::StartRun();
         for (long step = 0; step < long(table.rows.back()[0]); ++step) {
-            model::StepSlot();
+            model::StepSlot(model::ProgramMotion());
             model::CommitState(model::slotState[1], model::slotNext[1]);
         }
         const model::PendulumState& s = model::slotState[1];

@@ -62,11 +62,11 @@ TEST_F(IntegratorAccuracyTest, RungeKuttaFollowsAnIndependentReferenceForTenSeco
     PendulumState s = slotState[1];
     for (int i = 0; i < 3333; ++i) {
         PendulumState n;
-        RungeKuttaStep(s, n, 0.003);
+        RungeKuttaStep(ProgramMotion().coefficients, s, n, 0.003);
         s = n;
     }
     PendulumState n;
-    RungeKuttaStep(s, n, 10.0 - s.t);
+    RungeKuttaStep(ProgramMotion().coefficients, s, n, 10.0 - s.t);
     s = n;
     EXPECT_NEAR(s.t, 10.0, 1e-12);
 
@@ -94,7 +94,7 @@ Drift EnergyDrift(IntegrationMethod method, double stepSize) {
     const double start = TotalEnergy(slotState[1]);
     Drift drift;
     while (slotState[1].t < 10.0 - stepSize / 2) {
-        StepSlot();
+        StepSlot(ProgramMotion());
         drift.largestPerStep =
             std::max(drift.largestPerStep, std::abs(TotalEnergy(slotNext[1]) - TotalEnergy(slotState[1])));
         CommitState(slotState[1], slotNext[1]);

@@ -46,7 +46,7 @@ TEST_F(IntegratorDeterminismTest, HundredThousandStepsEndInThePinnedState) {
         integrationSettings.method = c.method;
         StartRun();
         for (int i = 0; i < 100000; ++i) {
-            StepSlot();
+            StepSlot(ProgramMotion());
             CommitState(slotState[1], slotNext[1]);
         }
         const PendulumState& s = slotState[1];

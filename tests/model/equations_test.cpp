@@ -63,11 +63,10 @@ TEST_F(EquationsTest, CoefficientsFollowFromTheParameters) {
     };
     for (const Case& c : cases) {
         pendulumParams = c.params;
-        ComputeMotionCoefficients();
-        EXPECT_DOUBLE_EQ(motionCoefficients.a1, c.a1);
-        EXPECT_DOUBLE_EQ(motionCoefficients.b1, c.b1);
-        EXPECT_DOUBLE_EQ(motionCoefficients.a2, c.a2);
-        EXPECT_DOUBLE_EQ(motionCoefficients.b2, c.b2);
+        EXPECT_DOUBLE_EQ(ProgramMotion().coefficients.a1, c.a1);
+        EXPECT_DOUBLE_EQ(ProgramMotion().coefficients.b1, c.b1);
+        EXPECT_DOUBLE_EQ(ProgramMotion().coefficients.a2, c.a2);
+        EXPECT_DOUBLE_EQ(ProgramMotion().coefficients.b2, c.b2);
     }
 }
 
@@ -102,8 +101,7 @@ TEST_F(EquationsTest, AccelerationsSolveTheLagrangeEquations) {
         const PendulumParams& p = c.params;
         const PendulumState& s = c.state;
         pendulumParams = p;
-        ComputeMotionCoefficients();
-        const AngularAccelerations acc = Accelerations(s.phi, s.psi, s.phiDot, s.psiDot);
+        const AngularAccelerations acc = Accelerations(ProgramMotion().coefficients, s.phi, s.psi, s.phiDot, s.psiDot);
         const double d = s.phi - s.psi;
         const double inner = (p.m1 + p.m2) * p.l1 * acc.phiDDot + p.m2 * p.l2 * acc.psiDDot * std::cos(d) +
                              p.m2 * p.l2 * s.psiDot * s.psiDot * std::sin(d) + (p.m1 + p.m2) * p.g * std::sin(s.phi);
@@ -118,7 +116,7 @@ TEST_F(EquationsTest, AccelerationsSolveTheLagrangeEquations) {
 
 TEST_F(EquationsTest, RestHangingDownHasNoAccelerationAndNoEnergy) {
     slotState[1] = {};
-    const AngularAccelerations acc = Accelerations(0.0, 0.0, 0.0, 0.0);
+    const AngularAccelerations acc = Accelerations(ProgramMotion().coefficients, 0.0, 0.0, 0.0, 0.0);
     EXPECT_EQ(acc.phiDDot, 0.0);
     EXPECT_EQ(acc.psiDDot, 0.0);
     EXPECT_EQ(KineticEnergyInner() + KineticEnergyOuter() + PotentialEnergyInner() + PotentialEnergyOuter(), 0.0);
@@ -137,8 +135,7 @@ TEST_F(EquationsTest, ZeroMassOrLengthGivesNonFiniteAccelerations) {
     };
     for (const Case& c : cases) {
         pendulumParams = c.params;
-        ComputeMotionCoefficients();
-        const AngularAccelerations acc = Accelerations(pi / 2, pi / 2, 0.0, 0.0);
+        const AngularAccelerations acc = Accelerations(ProgramMotion().coefficients, pi / 2, pi / 2, 0.0, 0.0);
         EXPECT_FALSE(std::isfinite(acc.phiDDot) && std::isfinite(acc.psiDDot)) << c.name;
     }
 }

@@ -24,12 +24,12 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // The adaptive step that belongs to exponent k with the current stepSize.
 double StepOfExponent(int k) {
     const AdaptiveStepControl kept = adaptiveStepControl;
-    ResetAdaptiveStepControl();
+    ResetAdaptiveStepControl(adaptiveStepControl, ProgramMotion());
     while (adaptiveStepControl.stepExponent < k) {
-        DoubleStep();
+        DoubleStep(adaptiveStepControl);
     }
     while (adaptiveStepControl.stepExponent > k) {
-        HalveStep();
+        HalveStep(adaptiveStepControl);
     }
     const double step = adaptiveStepControl.adaptiveStep;
     adaptiveStepControl = kept;
@@ -47,7 +47,7 @@ TEST_F(IntegratorTest, TrialStepsFromTheDefaultsChangeTheEnergyAsExpected) {
     const Case cases[] = {{0.003, 5e-14, 1e-13}, {0.006, 3e-12, 7e-12}, {0.012, 2e-10, 4e-10}};
     for (const Case& c : cases) {
         PendulumState n;
-        RungeKuttaStep(slotState[1], n, c.step);
+        RungeKuttaStep(ProgramMotion().coefficients, slotState[1], n, c.step);
         const double change = EnergyChange(slotState[1], n);
         EXPECT_GT(change, c.lowest) << "step " << c.step;
         EXPECT_LT(change, c.highest) << "step " << c.step;
@@ -73,15 +73,15 @@ TEST_F(IntegratorTest, AdaptiveStepTakesTheTrialItsRulesChoose) {
     };
     for (const Case& c : cases) {
         integrationSettings.stepSize = c.stepSize;
-        ResetAdaptiveStepControl();
+        ResetAdaptiveStepControl(adaptiveStepControl, ProgramMotion());
         adaptiveStepControl.errorHigh = c.errorHigh;
         adaptiveStepControl.errorLow = c.errorLow;
         const PendulumState s = slotState[1];
         PendulumState n;
-        RungeKuttaAdaptedStep(s, n);
+        RungeKuttaAdaptedStep(ProgramMotion(), s, n, adaptiveStepControl);
 
         PendulumState expected;
-        RungeKuttaStep(s, expected, StepOfExponent(c.acceptedExponent));
+        RungeKuttaStep(ProgramMotion().coefficients, s, expected, StepOfExponent(c.acceptedExponent));
         EXPECT_TRUE(SameBits(n, expected)) << c.name;
         EXPECT_NEAR(n.t, c.acceptedStep, 1e-15) << c.name;
         EXPECT_EQ(adaptiveStepControl.stepExponent, c.exponentAfter) << c.name;
@@ -106,11 +106,11 @@ TEST_F(IntegratorTest, AdaptiveStepOfAnExponentIsTheCorrectlyRoundedPowerOfTwo) 
 }
 
 TEST_F(IntegratorTest, AdaptiveStepKeepsTheStepFoundWhileItsErrorStaysInTheBand) {
-    RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+    RungeKuttaAdaptedStep(ProgramMotion(), slotState[1], slotNext[1], adaptiveStepControl);
     EXPECT_EQ(adaptiveStepControl.stepExponent, 2);
     for (int i = 0; i < 10; ++i) {
         CommitState(slotState[1], slotNext[1]);
-        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        RungeKuttaAdaptedStep(ProgramMotion(), slotState[1], slotNext[1], adaptiveStepControl);
         EXPECT_EQ(adaptiveStepControl.stepExponent, 2);
         EXPECT_NEAR(slotNext[1].t - slotState[1].t, 0.012, 1e-15);
         const double change = EnergyChange(slotState[1], slotNext[1]);
@@ -136,7 +136,7 @@ TEST_F(IntegratorTest, ZeroMassOrLengthEndsEveryStep) {
             integrationSettings.method = method;
             StartRun();
             for (int step = 1; step <= 3; ++step) {
-                StepSlot();
+                StepSlot(ProgramMotion());
                 CommitState(slotState[1], slotNext[1]);
                 EXPECT_NEAR(slotState[1].t, 0.003 * step, 1e-15) << MethodName(method);
             }
@@ -158,7 +158,7 @@ TEST_F(IntegratorTest, AdaptiveStepAtAnExactEquilibriumEnds) {
     initialConditions.psi0 = 0.0;
     StartRun();
     for (int call = 0; call < 3; ++call) {
-        RungeKuttaAdaptedStep(slotState[1], slotNext[1]);
+        RungeKuttaAdaptedStep(ProgramMotion(), slotState[1], slotNext[1], adaptiveStepControl);
         const PendulumState& n = slotNext[1];
         EXPECT_GT(n.t, slotState[1].t);
         EXPECT_EQ(n.phi, 0.0);
@@ -167,7 +167,7 @@ TEST_F(IntegratorTest, AdaptiveStepAtAnExactEquilibriumEnds) {
         EXPECT_EQ(n.psiDot, 0.0);
         EXPECT_TRUE(std::isfinite(adaptiveStepControl.adaptiveStep));
         const AdaptiveStepControl reached = adaptiveStepControl;
-        DoubleStep();
+        DoubleStep(adaptiveStepControl);
         EXPECT_FALSE(std::isfinite(adaptiveStepControl.adaptiveStep));
         adaptiveStepControl = reached;
         CommitState(slotState[1], slotNext[1]);
@@ -179,7 +179,7 @@ TEST_F(IntegratorTest, FirstOrderStepsFromRestHangingDownOnlyAdvanceTheTime) {
     StartRun();
     for (const IntegrationMethod method : {IntegrationMethod::Euler, IntegrationMethod::Leapfrog}) {
         integrationSettings.method = method;
-        StepSlot();
+        StepSlot(ProgramMotion());
         EXPECT_TRUE(SameBits(slotNext[1], {2.5 + 0.003, 0.0, 0.0, 0.0, 0.0})) << MethodName(method);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(IntegratorTest, RungeKuttaStepOfZeroLengthChangesNothing) {
     const PendulumState states[] = {slotState[1], {5.0, -3.0, 2.9, -4.0, 7.5}, {-1.0, 0.1, 0.2, 0.0, 0.0}};
     for (const PendulumState& s : states) {
         PendulumState n;
-        RungeKuttaStep(s, n, 0.0);
+        RungeKuttaStep(ProgramMotion().coefficients, s, n, 0.0);
         EXPECT_TRUE(SameBits(n, s));
     }
 }
@@ -199,24 +199,24 @@ TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {
         void (*step)(const PendulumState&, PendulumState&);
     };
     const Case cases[] = {
-        {IntegrationMethod::Euler, [](const PendulumState& s, PendulumState& n) { EulerStep(s, n); }},
-        {IntegrationMethod::Leapfrog, [](const PendulumState& s, PendulumState& n) { LeapfrogStep(s, n); }},
+        {IntegrationMethod::Euler, [](const PendulumState& s, PendulumState& n) { EulerStep(ProgramMotion(), s, n); }},
+        {IntegrationMethod::Leapfrog, [](const PendulumState& s, PendulumState& n) { LeapfrogStep(ProgramMotion(), s, n); }},
         {IntegrationMethod::RungeKuttaSimple,
-         [](const PendulumState& s, PendulumState& n) { RungeKuttaStep(s, n, integrationSettings.stepSize); }},
+         [](const PendulumState& s, PendulumState& n) { RungeKuttaStep(ProgramMotion().coefficients, s, n, integrationSettings.stepSize); }},
         {IntegrationMethod::RungeKuttaAdapted,
-         [](const PendulumState& s, PendulumState& n) { RungeKuttaAdaptedStep(s, n); }},
-        {IntegrationMethod::GaussLegendre, [](const PendulumState& s, PendulumState& n) { GaussLegendreStep(s, n); }},
+         [](const PendulumState& s, PendulumState& n) { RungeKuttaAdaptedStep(ProgramMotion(), s, n, adaptiveStepControl); }},
+        {IntegrationMethod::GaussLegendre, [](const PendulumState& s, PendulumState& n) { GaussLegendreStep(ProgramMotion(), s, n); }},
     };
     for (const Case& c : cases) {
         slotState[1] = {1.0, 0.4, -2.1, 1.7, -0.6};
         slotNext = slotState;
         integrationSettings.method = c.method;
-        ResetAdaptiveStepControl();
+        ResetAdaptiveStepControl(adaptiveStepControl, ProgramMotion());
         PendulumState expected;
         c.step(slotState[1], expected);
-        ResetAdaptiveStepControl();
+        ResetAdaptiveStepControl(adaptiveStepControl, ProgramMotion());
         const SlotArray before = slotState;
-        StepSlot();
+        StepSlot(ProgramMotion());
         EXPECT_TRUE(SameBits(slotNext[1], expected)) << MethodName(c.method);
         EXPECT_EQ(slotState, before) << MethodName(c.method);
         for (int i = 2; i <= 4; ++i) {
@@ -293,7 +293,7 @@ EnergyDrift DriftOf(IntegrationMethod method) {
     const double start = TotalEnergy(slotState[1]);
     EnergyDrift drift;
     for (long i = 1; i <= 1'000'000; ++i) {
-        StepSlot();
+        StepSlot(ProgramMotion());
         CommitState(slotState[1], slotNext[1]);
         drift.within1M = std::max(drift.within1M, std::abs(TotalEnergy(slotState[1]) - start));
         if (i == 10'000) {
@@ -324,9 +324,9 @@ TEST_F(IntegratorTest, GaussLegendreStepBackReturnsToTheStart) {
     s.phiDot = 3.0;
     s.psiDot = -5.0;
     PendulumState there, back;
-    GaussLegendreStep(s, there);
+    GaussLegendreStep(ProgramMotion(), s, there);
     integrationSettings.stepSize = -integrationSettings.stepSize;
-    GaussLegendreStep(there, back);
+    GaussLegendreStep(ProgramMotion(), there, back);
     EXPECT_NEAR(back.t, s.t, 1e-15);
     EXPECT_NEAR(back.phi, s.phi, 1e-14);
     EXPECT_NEAR(back.psi, s.psi, 1e-14);

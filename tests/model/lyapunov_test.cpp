@@ -6,6 +6,8 @@
 #include "model/lyapunov.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -86,7 +88,7 @@ Estimates EstimateFrom(double phi0Deg, double psi0Deg, double duration, bool spe
     initialConditions.psi0 = psi0Deg;
     StartRun();
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 6, 1e-6, integrationSettings.method, spectrum);
+    StartLyapunovRun(run, Motion(integrationSettings.method), slotState[1], 6, 1e-6, spectrum);
     const double h = integrationSettings.stepSize;
     double tangent[4] = {1.0, 0.0, 0.0, 0.0};
     double logSum = 0.0;
@@ -164,14 +166,14 @@ TEST(EstimateDecimalsTest, FollowTheUncertainty) {
 // (pi and -pi + 1e-6 are 1e-6 apart).
 TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 5, 0.004, integrationSettings.method);
+    StartLyapunovRun(run, Motion(integrationSettings.method), slotState[1], 5, 0.004);
     for (int k = 0; k < 5; ++k) {
         EXPECT_NEAR(run.pendulums[size_t(k)].phi - slotState[1].phi, 0.001 * k, 1e-15);
         EXPECT_EQ(run.pendulums[size_t(k)].psi, slotState[1].psi);
     }
     EXPECT_DOUBLE_EQ(run.separation, 0.004);
     for (const auto& [asked, count] : {std::pair{1, 2}, {10, 10}, {40, 10}}) {
-        StartLyapunovRun(run, slotState[1], asked, 1e-6, integrationSettings.method);
+        StartLyapunovRun(run, Motion(integrationSettings.method), slotState[1], asked, 1e-6);
         EXPECT_EQ(run.count, count);
     }
     PendulumState a, b;
@@ -185,7 +187,7 @@ TEST_F(LyapunovTest, StartSpreadsTheInnerAngle) {
 TEST_F(LyapunovTest, AdaptedMethodKeepsOneTime) {
     integrationSettings.method = IntegrationMethod::RungeKuttaAdapted;
     LyapunovRun run;
-    StartLyapunovRun(run, slotState[1], 4, 1e-6, integrationSettings.method);
+    StartLyapunovRun(run, Motion(integrationSettings.method), slotState[1], 4, 1e-6);
     for (int i = 0; i < 100; ++i) {
         StepLyapunovRun(run);
         for (int k = 1; k < 4; ++k) {
@@ -193,6 +195,64 @@ TEST_F(LyapunovTest, AdaptedMethodKeepsOneTime) {
         }
     }
     EXPECT_GT(run.pendulums[0].t, 100 * integrationSettings.stepSize);  // it took longer steps
+}
+
+// The steps, their tangents and a Lyapunov run read only the motion they
+// are given: with the program's records at the defaults, a motion of
+// another pendulum and step settings gives, bit for bit, what the
+// program's own motion gives once the records hold that pendulum.
+TEST_F(LyapunovTest, StepsFollowTheMotionGivenNotTheProgramsRecords) {
+    const PendulumParams other{2.0, 0.5, 1.5, 0.7, 3.7};
+    const PendulumState start{0.0, 2.0, -1.0, 0.5, 1.5};
+    struct Result {
+        PendulumState state;
+        PhaseVector<double> tangent;
+        AdaptiveStepControl control;
+        double benettin = 0.0;
+    };
+    auto run = [&start](const MotionModel& motion) {
+        Result r;
+        r.state = start;
+        ResetAdaptiveStepControl(r.control, motion);
+        r.tangent = {1.0, 0.0, 0.0, 0.0};
+        for (int i = 0; i < 200; ++i) {
+            PendulumState next;
+            StepWithMethod(motion, r.state, next, r.control);
+            r.tangent = StepTangent(motion, r.state, next, r.tangent);
+            CommitState(r.state, next);
+        }
+        LyapunovRun lyapunov;
+        StartLyapunovRun(lyapunov, motion, start, 3, 1e-6);
+        for (int i = 0; i < 400; ++i) {
+            StepLyapunovRun(lyapunov);
+        }
+        r.benettin = BenettinEstimate(lyapunov);
+        return r;
+    };
+    const IntegrationMethod methods[] = {IntegrationMethod::Euler, IntegrationMethod::Leapfrog,
+                                         IntegrationMethod::RungeKuttaSimple, IntegrationMethod::RungeKuttaAdapted,
+                                         IntegrationMethod::GaussLegendre};
+    for (const IntegrationMethod method : methods) {
+        pendulumParams = other;
+        integrationSettings.method = method;
+        integrationSettings.stepSize = 0.005;
+        integrationSettings.tolerance = 1e-6;
+        const Result expected = run(ProgramMotion());
+        ResetModel();
+        const Result defaults = run(Motion(method));
+        MotionModel given{other};
+        given.method = method;
+        given.stepSize = 0.005;
+        given.tolerance = 1e-6;
+        const Result got = run(given);
+        EXPECT_TRUE(SameBits(got.state, expected.state)) << MethodName(method);
+        EXPECT_FALSE(SameBits(got.state, defaults.state)) << MethodName(method);
+        using Bits = std::array<std::uint64_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(got.tangent), std::bit_cast<Bits>(expected.tangent)) << MethodName(method);
+        EXPECT_EQ(got.control.adaptiveStep, expected.control.adaptiveStep) << MethodName(method);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.benettin), std::bit_cast<std::uint64_t>(expected.benettin))
+            << MethodName(method);
+    }
 }
 
 }  // namespace

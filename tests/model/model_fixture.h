@@ -24,11 +24,17 @@ inline void ResetModel() {
     model::SetDefaults();
 }
 
-// What the run start does for the model: coefficients, slots, step control.
+// What the run start does for the model: slots, step control.
 inline void StartRun() {
-    model::ComputeMotionCoefficients();
     model::InitSlots();
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, model::ProgramMotion());
+}
+
+// The program's motion with the method given.
+inline model::MotionModel Motion(model::IntegrationMethod method) {
+    model::MotionModel motion = model::ProgramMotion();
+    motion.method = method;
+    return motion;
 }
 
 inline double TotalEnergy(const model::PendulumState& s) { return model::KineticEnergy(s) + model::PotentialEnergy(s); }

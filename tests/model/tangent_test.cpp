@@ -37,12 +37,12 @@ TEST_F(TangentTest, EveryMethodsTangentIsTheDerivativeOfItsStep) {
     constexpr double e = 1e-6;
     for (const IntegrationMethod method : methods) {
         AdaptiveStepControl control;
-        ResetAdaptiveStepControl(control);
+        ResetAdaptiveStepControl(control, ProgramMotion());
         PendulumState n, plus, minus;
-        StepWithMethod(method, s, n, control);
-        StepWithMethod(method, Moved(s, e, v), plus, control);
-        StepWithMethod(method, Moved(s, -e, v), minus, control);
-        const PhaseVector<double> t = StepTangent(method, s, n, v);
+        StepWithMethod(Motion(method), s, n, control);
+        StepWithMethod(Motion(method), Moved(s, e, v), plus, control);
+        StepWithMethod(Motion(method), Moved(s, -e, v), minus, control);
+        const PhaseVector<double> t = StepTangent(Motion(method), s, n, v);
         const double expected[] = {(plus.phi - minus.phi) / (2 * e), (plus.psi - minus.psi) / (2 * e),
                                    (plus.phiDot - minus.phiDot) / (2 * e), (plus.psiDot - minus.psiDot) / (2 * e)};
         const double got[] = {t.phi, t.psi, t.phiDot, t.psiDot};
@@ -64,11 +64,11 @@ TEST_F(TangentTest, RungeKuttaVariationMovesTheMotionAsTheModelsStep) {
                                     {7.0, 9000.0, -12000.0, 1.0, 2.0}};
     for (const PendulumState& s : starts) {
         PendulumState expected;
-        RungeKuttaStep(motionCoefficients, s, expected, 0.003);
+        RungeKuttaStep(ProgramMotion().coefficients, s, expected, 0.003);
         PendulumState got = s;
         PhaseVector<double> y{s.phi, s.psi, s.phiDot, s.psiDot};
         PhaseVector<double> v{1.0, 0.0, 0.0, 0.0};
-        RungeKuttaVariation(motionCoefficients, got.t, y, v, 0.003, ModelSinCos{});
+        RungeKuttaVariation(ProgramMotion().coefficients, got.t, y, v, 0.003, ModelSinCos{});
         got.phi = y.phi;
         got.psi = y.psi;
         got.phiDot = y.phiDot;

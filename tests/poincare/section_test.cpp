@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         model::runFlags.view = model::ViewMode::PoincareMap;
-        model::ComputeMotionCoefficients();
     }
 };
 
@@ -49,11 +48,11 @@ TEST_F(SectionTest, CrossingsCountOnlyUpwardThroughZero) {
         {"through pi", {0, 0, 3.1, 0, 2}, {0, 0, 3.2, 0, 2}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(poincare::IsSectionCrossing(c.before, c.after), c.crossing) << c.name;
+        EXPECT_EQ(poincare::IsSectionCrossing(model::pendulumParams, c.before, c.after), c.crossing) << c.name;
     }
     // The ratio of the rods weighs the inner rod's part.
     model::pendulumParams.l2 = 4.0;
-    EXPECT_FALSE(poincare::IsSectionCrossing({0, 0, 0.01, 2, -1}, {0, 0, -0.01, 2, -1}));
+    EXPECT_FALSE(poincare::IsSectionCrossing(model::pendulumParams, {0, 0, 0.01, 2, -1}, {0, 0, -0.01, 2, -1}));
 }
 
 // The state on the section by a bisection on the time of one classical
@@ -63,10 +62,10 @@ PendulumState BisectedCrossing(const PendulumState& before, double h) {
     PendulumState s;
     for (int i = 0; i < 100; ++i) {
         const double mid = 0.5 * (low + high);
-        model::RungeKuttaStep(before, s, mid);
+        model::RungeKuttaStep(model::ProgramMotion().coefficients, before, s, mid);
         (s.psi < 0.0 ? low : high) = mid;
     }
-    model::RungeKuttaStep(before, s, 0.5 * (low + high));
+    model::RungeKuttaStep(model::ProgramMotion().coefficients, before, s, 0.5 * (low + high));
     return s;
 }
 
@@ -75,15 +74,15 @@ TEST_F(SectionTest, RefinementFindsTheCrossingOfAnOrbit) {
     // the runs do until it crosses the section again three times.
     const poincare::EnergyBalance balance = poincare::BalanceAt(30.0, 1.0);
     PendulumState before = poincare::StateAt(30.0, 1.0, balance);
-    model::ResetAdaptiveStepControl();
+    model::ResetAdaptiveStepControl(model::adaptiveStepControl, model::ProgramMotion());
     int crossings = 0;
     while (crossings < 3) {
         PendulumState after;
-        model::RungeKuttaAdaptedStep(before, after);
-        if (before.psi != 0.0 && poincare::IsSectionCrossing(before, after)) {
+        model::RungeKuttaAdaptedStep(model::ProgramMotion(), before, after, model::adaptiveStepControl);
+        if (before.psi != 0.0 && poincare::IsSectionCrossing(model::pendulumParams, before, after)) {
             ++crossings;
             const double h = std::ldexp(model::integrationSettings.stepSize, model::adaptiveStepControl.stepExponent);
-            const PendulumState refined = poincare::RefineCrossing(before, after, h);
+            const PendulumState refined = poincare::RefineCrossing(model::ProgramMotion().coefficients, before, after, h);
             const PendulumState exact = BisectedCrossing(before, after.t - before.t);
             EXPECT_LE(std::abs(refined.psi), 1e-4);
             EXPECT_GT(refined.t, before.t);
@@ -100,14 +99,14 @@ TEST_F(SectionTest, RefinementFindsTheCrossingOfAnOrbit) {
 TEST_F(SectionTest, RefinementEdgeCases) {
     // A state on the section is its own crossing, whatever follows.
     const PendulumState on{1.0, 0.2, 0.0, 0.5, 3.0};
-    EXPECT_EQ(poincare::RefineCrossing(on, PendulumState{9, 9, 9, 9, 9}, 0.01), on);
+    EXPECT_EQ(poincare::RefineCrossing(model::ProgramMotion().coefficients, on, PendulumState{9, 9, 9, 9, 9}, 0.01), on);
     // A step width far too small: the first step overshoots and is tried
     // again at half the width, then 29 short steps follow, and the 30th
     // estimate is taken as it is.
     const PendulumState before{0.0, 0.0, -0.1, 0.0, 4.0};
     PendulumState after;
-    model::RungeKuttaStep(before, after, 0.05);
-    const PendulumState refined = poincare::RefineCrossing(before, after, 1e-6);
+    model::RungeKuttaStep(model::ProgramMotion().coefficients, before, after, 0.05);
+    const PendulumState refined = poincare::RefineCrossing(model::ProgramMotion().coefficients, before, after, 1e-6);
     EXPECT_GT(std::abs(refined.psi), 1e-4);
     EXPECT_NEAR(refined.t, 30 * 0.5e-6, 1e-15);
 }
@@ -142,7 +141,7 @@ TEST_F(SectionTest, CrossingsAreDrawnInTheOrbitColourInsideTheFrameOnly) {
     const poincare::MapWindow window{-22, 22, -15.8, 15.8};  // 0.1 unit per pixel
     model::poincareSettings.colourIndex = 3;
     const PendulumState on{0.0, 4.4 * std::numbers::pi / 180.0, 0.0, 1.0, 3.0};
-    poincare::PlotCrossing(on, on, 0.01, window);
+    poincare::PlotCrossing(model::ProgramMotion(), on, on, 0.01, window);
     const views_test::Screen screen = CurrentScreen();
     EXPECT_EQ(screen.At(230 + 44, 167 - 10), model::poincareSettings.orbitColours[3]);
     EXPECT_EQ(CountColour(screen, 11, 10, 449, 324, 0), 439 * 315 - 1);

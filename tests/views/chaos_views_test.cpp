@@ -47,7 +47,6 @@ protected:
         graphics::OpenGraphics();
         const views::PictureWindow window = views::ComputePictureWindow();
         graphics::CloseGraphics(graphics::CloseKind::TextMode);
-        model::ComputeMotionCoefficients();
         model::InitSlots();
         std::vector<draw::Pixel> pixels;
         const views::PictureScope scope(window);
@@ -56,7 +55,7 @@ protected:
             const model::PendulumState& s = model::slotState[1];
             pixels.push_back(draw::WorldToScreen(p.l1 * std::sin(s.phi) + p.l2 * std::sin(s.psi),
                                                  p.l1 * std::cos(s.phi) + p.l2 * std::cos(s.psi)));
-            model::StepSlot();
+            model::StepSlot(model::ProgramMotion());
             model::CommitState(model::slotState[1], model::slotNext[1]);
         }
         return pixels;
@@ -169,7 +168,7 @@ TEST_F(ChaosViewsTest, SymplecticChoiceStepsBothViewsWithGaussLegendre) {
     model::butterflySettings.symplectic = true;
     model::integrationSettings.method = model::IntegrationMethod::Euler;
     RunView(ViewMode::ButterflyEffect, "ticks 10\nkey Esc\n");
-    EXPECT_EQ(views::butterflyRun.method, model::IntegrationMethod::GaussLegendre);
+    EXPECT_EQ(views::butterflyRun.motion.method, model::IntegrationMethod::GaussLegendre);
     RunView(ViewMode::PendulumMotion, "ticks 10\nkey Esc\n");
     const model::PendulumState reached = model::slotState[1];
     const long steps = std::lround(reached.t / model::integrationSettings.stepSize);
@@ -178,7 +177,7 @@ TEST_F(ChaosViewsTest, SymplecticChoiceStepsBothViewsWithGaussLegendre) {
     model::PendulumState s = model::slotState[1];
     for (long i = 0; i < steps; ++i) {
         model::PendulumState next;
-        model::GaussLegendreStep(s, next);
+        model::GaussLegendreStep(model::ProgramMotion(), s, next);
         model::CommitState(s, next);
     }
     EXPECT_EQ(reached, s);

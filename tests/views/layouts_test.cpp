@@ -18,7 +18,6 @@ class LayoutTest : public ViewTest {
 protected:
     void Prepare(ViewMode view) {
         model::runFlags.view = view;
-        model::ComputeMotionCoefficients();
         model::InitSlots();
         views::ComputeViewScales();
         views::MakeAxisLabels();

@@ -19,7 +19,6 @@ class TracesTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        model::ComputeMotionCoefficients();
         model::InitSlots();
         views::ComputeViewScales();
         graphics::OpenGraphics();
