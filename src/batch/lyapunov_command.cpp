@@ -187,31 +187,21 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     CommandLine line("lyapunov", words);
     LyapunovOptions o;
     ReadOptions(line, o, ReadFor::Files);
-    Outputs outputs("lyapunov");
-    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
-    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
-    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    MotionFiles files("lyapunov");
+    if (auto exitCode = files.Start(line, o.run, o.record, kHelpHead, kHelpTail)) {
         return *exitCode;
     }
 
     const RunRecord record = MakeRecord(words, o);
-    platform::CsvFile csv(*csvFile, Columns(o), o.record.Comments(record));
+    platform::CsvFile csv(files.Csv(), Columns(o), o.record.Comments(record));
     model::LyapunovRun run;
     const std::string notice =
         StepLyapunov(o, nullptr, run, [&](long step, std::span<const double> numbers) { csv.Row({step}, numbers); });
-    int exitCode = 0;
-    if (!notice.empty()) {
-        std::fprintf(stderr, "pendulum lyapunov: %s\n", notice.c_str());
-        exitCode = 1;
+    const int exitCode = files.Finish(notice, record);
+    if (files.RowsWritten()) {
+        // With the rows on standard output, the summary goes beside them.
+        PrintEstimates(files.Notices(), run);
     }
-    if (!outputs.CommitMeta(metaFile, record)) {
-        exitCode = 1;
-    }
-    if (!outputs.Commit(csvFile)) {
-        return 1;
-    }
-    // With the rows on standard output, the summary goes beside them.
-    PrintEstimates(outputs.Notices(), run);
     return exitCode;
 }
 

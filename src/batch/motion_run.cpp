@@ -105,6 +105,26 @@ std::string StepToDuration(const MotionRunOptions& options, model::IntegrationMe
     return notice;
 }
 
+std::optional<int> MotionFiles::Start(CommandLine& line, const MotionRunOptions& run, const RecordOptions& record,
+                                      std::string_view helpHead, std::string_view helpTail) {
+    csv_ = outputs_.Add("--csv", run.csvPath);
+    meta_ = outputs_.Add("--meta", record.metaPath);
+    return outputs_.Start(line, std::string(helpHead) + kStartOptionsHelp + std::string(helpTail) + kStepLimitHelp);
+}
+
+int MotionFiles::Finish(const std::string& notice, const RunRecord& record) {
+    int exitCode = 0;
+    if (!notice.empty()) {
+        std::fprintf(stderr, "pendulum %s: %s\n", command_.c_str(), notice.c_str());
+        exitCode = 1;
+    }
+    if (!outputs_.CommitMeta(meta_, record)) {
+        exitCode = 1;
+    }
+    rowsWritten_ = outputs_.Commit(csv_);
+    return rowsWritten_ ? exitCode : 1;
+}
+
 void MotionRunOptions::Record(RunRecord& record) const {
     record.Add("duration", *duration);
     record.Add("every", every);

@@ -1,7 +1,7 @@
 // What the subcommands that follow one motion to a duration share: the
-// options --duration, --every, --csv, --quiet and --max-steps with their checks, and the
+// options --duration, --every, --csv, --quiet and --max-steps with their checks, the
 // stepping to the duration as the views step, a CSV row every K steps,
-// with a progress bar.
+// with a progress bar, and the files of the rows and the run record.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "batch/array_run.h"
 #include "batch/command_line.h"
+#include "batch/outputs.h"
 #include "batch/run_record.h"
 #include "model/state.h"
 
@@ -30,6 +31,35 @@ struct MotionRunOptions {
     void Check(CommandLine& line, model::IntegrationMethod method, const ModelOptions& model, ReadFor purpose) const;
     // After Check: the options into the run record.
     void Record(RunRecord& record) const;
+};
+
+// The --csv and --meta files of a motion subcommand.
+class MotionFiles {
+public:
+    explicit MotionFiles(std::string command) : command_(command), outputs_(std::move(command)) {}
+
+    // After the options: the files asked for, opened. The exit code when
+    // the run ends here (help, a refusal, a file that cannot be made),
+    // nullopt to go on to the rows. The help is the command's head, the
+    // start options, its tail and the step limit.
+    std::optional<int> Start(CommandLine& line, const MotionRunOptions& run, const RecordOptions& record,
+                             std::string_view helpHead, std::string_view helpTail);
+    platform::SaveFile& Csv() { return *csv_; }
+    // After the rows: the notice of a run that ended early on standard
+    // error, the record and the rows committed. The exit code: 0, or 1 for
+    // a notice or a file not written.
+    int Finish(const std::string& notice, const RunRecord& record);
+    // Whether the rows were committed.
+    bool RowsWritten() const { return rowsWritten_; }
+    // Where a summary goes (Outputs::Notices).
+    std::FILE* Notices() const { return outputs_.Notices(); }
+
+private:
+    std::string command_;
+    Outputs outputs_;
+    platform::SaveFile* csv_ = nullptr;
+    platform::SaveFile* meta_ = nullptr;
+    bool rowsWritten_ = false;
 };
 
 // The fixed-step methods make FixedStepCount steps, the adapted one steps

@@ -172,29 +172,16 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     CommandLine line("trajectory", words);
     TrajectoryOptions o;
     ReadOptions(line, o, ReadFor::Files);
-    Outputs outputs("trajectory");
-    platform::SaveFile* csvFile = outputs.Add("--csv", o.run.csvPath);
-    platform::SaveFile* metaFile = outputs.Add("--meta", o.record.metaPath);
-    if (auto exitCode = outputs.Start(line, std::string(kHelpHead) + kStartOptionsHelp + kHelpTail + kStepLimitHelp)) {
+    MotionFiles files("trajectory");
+    if (auto exitCode = files.Start(line, o.run, o.record, kHelpHead, kHelpTail)) {
         return *exitCode;
     }
 
     const RunRecord record = MakeRecord(words, o);
-    platform::CsvFile csv(*csvFile, kColumns, o.record.Comments(record));
+    platform::CsvFile csv(files.Csv(), kColumns, o.record.Comments(record));
     const std::string notice =
         StepTrajectory(o, nullptr, [&](long step, const Row& numbers) { csv.Row({step}, numbers); });
-    int exitCode = 0;
-    if (!notice.empty()) {
-        std::fprintf(stderr, "pendulum trajectory: %s\n", notice.c_str());
-        exitCode = 1;
-    }
-    if (!outputs.CommitMeta(metaFile, record)) {
-        exitCode = 1;
-    }
-    if (!outputs.Commit(csvFile)) {
-        exitCode = 1;
-    }
-    return exitCode;
+    return files.Finish(notice, record);
 }
 
 }  // namespace batch
