@@ -8,6 +8,9 @@
 #include "platform/short_string.h"
 
 namespace draw {
+
+void ResetWorldDraw() { worldDraw = {}; }
+
 namespace {
 
 namespace graph = platform::graph;

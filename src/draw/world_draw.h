@@ -25,9 +25,13 @@ struct WorldDraw {
     // The colour selected last through this module, already reduced. A
     // colour set directly through the graphics library is not seen here.
     uint16_t currentColour = 1;
+
+    friend bool operator==(const WorldDraw&, const WorldDraw&) = default;
 };
 
 inline WorldDraw worldDraw;
+// worldDraw as a fresh start has it.
+void ResetWorldDraw();
 
 struct Pixel {
     int x = 0;

@@ -12,6 +12,13 @@
 #include "platform/short_string.h"
 
 namespace graphics {
+
+void ResetGraphics() {
+    graphicsStart = {};
+    hardcopySettings = {};
+    userCoordinates = {};
+}
+
 namespace {
 
 namespace graph = platform::graph;

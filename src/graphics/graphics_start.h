@@ -15,9 +15,16 @@ struct GraphicsStart {
     int16_t graphMode = 0;              // chosen at the first successful start
     bool forceVgaMed = true;            // with the VGA driver (9) the mode is forced to 1, 640 x 350
     bool driverFromEnvironment = true;  // GRAPHDRIVER and GRAPHMODE count; else detection alone
+
+    friend bool operator==(const GraphicsStart&, const GraphicsStart&) = default;
 };
 
 inline GraphicsStart graphicsStart;
+
+// The records of the graphics module as a fresh start has them: the start,
+// the hardcopy settings (the print buffer given back) and the user
+// coordinates.
+void ResetGraphics();
 
 // Called after every successful entry into graphics mode with the largest
 // pixel coordinates, so that the user-coordinate maps of the picking follow

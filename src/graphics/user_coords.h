@@ -18,6 +18,8 @@ namespace graphics {
 struct UserFrame {
     double px1 = 0.0, py1 = 0.0, px2 = 639.0, py2 = 349.0;
     double wx1 = 0.0, wy1 = 0.0, wx2 = 639.0, wy2 = 349.0;
+
+    friend bool operator==(const UserFrame&, const UserFrame&) = default;
 };
 
 enum class ReadoutFormat { Integer, User };
@@ -29,6 +31,8 @@ struct UserCoordinates {
     draw::AffineMap deviceScale{{0.0, 639.0, 0.0}, {0.0, 0.0, 349.0}};             // 0..1 onto pixels
     draw::AffineMap pixelMap{};  // deviceScale after deviceNorm after userMap: the map used
     ReadoutFormat readoutFormat = ReadoutFormat::Integer;
+
+    friend bool operator==(const UserCoordinates&, const UserCoordinates&) = default;
 };
 
 inline UserCoordinates userCoordinates;

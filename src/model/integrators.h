@@ -40,6 +40,8 @@ struct AdaptiveStepControl {
     double errorHigh = 0.0;         // J, a step with a larger energy change is halved
     double errorLow = 0.0;          // J, a step with a smaller energy change is doubled
     double stepSize = 0.0;          // s, the base step the exponent scales
+
+    friend bool operator==(const AdaptiveStepControl&, const AdaptiveStepControl&) = default;
 };
 
 inline AdaptiveStepControl adaptiveStepControl;

@@ -1,6 +1,8 @@
 // Start-up values of the program-wide records.
 #include "model/state.h"
 
+#include "model/integrators.h"
+
 namespace model {
 
 void SetDefaults() {
@@ -19,6 +21,23 @@ void SetDefaults() {
     butterflySettings = ButterflySettings{};
     fileName = defaultFileName;
 
+    plotAspect = PlotFrameAspect();
+}
+
+void ResetSettings() {
+    pendulumParams = {};
+    initialConditions = {};
+    integrationSettings = {};
+    poincareSettings = {};
+    butterflySettings = {};
+    fileName = defaultFileName;
+}
+
+void ResetRunRecords() {
+    adaptiveStepControl = {};
+    slotState = {};
+    slotNext = {};
+    runFlags = {};
     plotAspect = PlotFrameAspect();
 }
 

@@ -48,6 +48,8 @@ struct PendulumParams {
     double l1 = 1.0;  // m, pivot to inner bob
     double l2 = 1.0;  // m, inner bob to outer bob
     double g = 9.81;  // m/s^2; 0 is allowed
+
+    friend bool operator==(const PendulumParams&, const PendulumParams&) = default;
 };
 
 // The state every run starts from. Angles in degrees from the downward
@@ -58,6 +60,8 @@ struct InitialConditions {
     double phiDot0 = 0.0;  // 1/s
     double psi0 = 90.0;    // degrees
     double psiDot0 = 0.0;  // 1/s
+
+    friend bool operator==(const InitialConditions&, const InitialConditions&) = default;
 };
 
 // One point of the motion; angles in radians. After every committed step
@@ -107,6 +111,8 @@ struct IntegrationSettings {
     platform::String79 methodName{MethodName(IntegrationMethod::RungeKuttaSimple)};
     double stepSize = 0.003;  // s, the base step h of every method
     double tolerance = 1e-8;  // J, energy change allowed per adaptive step
+
+    friend bool operator==(const IntegrationSettings&, const IntegrationSettings&) = default;
 };
 
 struct PoincareSettings {
@@ -117,6 +123,8 @@ struct PoincareSettings {
     bool saveToFile = false;
     NumberedArray<std::int16_t, 10> orbitColours{{12, 14, 15, 10, 2, 11, 9, 1, 5, 13}};
     std::int16_t colourIndex = 0;  // 1 to 10 into orbitColours while a map is drawn
+
+    friend bool operator==(const PoincareSettings&, const PoincareSettings&) = default;
 };
 
 // The pendulums of the butterfly view and the lyapunov subcommand: count of
@@ -127,6 +135,8 @@ struct ButterflySettings {
     // The Chaos Explorer's views step with the symplectic Gauss-Legendre
     // method instead of the selected one, for long runs.
     bool symplectic = false;
+
+    friend bool operator==(const ButterflySettings&, const ButterflySettings&) = default;
 };
 
 using FileName = platform::String79;
@@ -158,6 +168,8 @@ struct RunFlags {
     bool singleStep = false;
     std::int16_t delayMs = 0;
     bool quitRequested = false;
+
+    friend bool operator==(const RunFlags&, const RunFlags&) = default;
 };
 
 // The plot frame of the graphics views in screen pixels; the Poincaré map is
@@ -197,5 +209,12 @@ inline double plotAspect = PlotFrameAspect();
 // settings mask does not set itself, the butterfly settings, the file name
 // and plotAspect.
 void SetDefaults();
+
+// The records as a fresh start has them: the settings (parameters,
+// initial conditions, integration, Poincaré and butterfly settings, file
+// name), and the records of the runs (the slots, the run flags, plotAspect
+// and the program-wide step control).
+void ResetSettings();
+void ResetRunRecords();
 
 }  // namespace model

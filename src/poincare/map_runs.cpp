@@ -24,6 +24,9 @@
 #include "views/traces.h"
 
 namespace poincare {
+
+void ResetMapRun() { mapRun = {}; }
+
 namespace {
 
 namespace con = platform::console;

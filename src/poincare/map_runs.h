@@ -27,6 +27,8 @@ struct MapRun {
 };
 
 inline MapRun mapRun;
+// mapRun as a fresh start has it.
+void ResetMapRun();
 
 // orbitCount, kept within the size of orbitStarts.
 int OrbitCount();

@@ -37,6 +37,8 @@ struct ViewScales {
     double ekinOuterScale = 0.0;   // pixels per joule of Ekin2 in view 4
     double rod1Px = 0.0;           // inner rod of the pendulum picture, pixels
     double rod2Px = 0.0;           // outer rod
+
+    friend bool operator==(const ViewScales&, const ViewScales&) = default;
 };
 
 // The characters that are commands in the current view; Escape never is.
@@ -46,6 +48,8 @@ struct ViewTexts {
     platform::ShortString<79> title, xUnit, yUnit;
     platform::ShortString<79> xMinLabel, xMaxLabel, yMinLabel, yMaxLabel;
     ViewKeySet keySet;
+
+    friend bool operator==(const ViewTexts&, const ViewTexts&) = default;
 };
 
 inline ViewScales viewScales;

@@ -17,6 +17,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/language/language.h"
+#include "views/chaos_map.h"
 #include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/hardcopy_menu.h"
@@ -291,6 +292,23 @@ void Stop() {
 // In the legend box above the legend's entries; in the butterfly view, whose
 // panel holds its estimates there, in the row of the + and - it lacks.
 double TimeReadoutY(ViewMode view) { return view == ViewMode::ButterflyEffect ? 294.0 : 190.0; }
+
+void ResetViews() {
+    viewScales = {};
+    viewTexts = {};
+    pendulumPicture = {};
+    ResetColumns();
+    ResetChaosMap();
+    referenceEnergy = 0.0;
+    deviationScale = kStartDeviationScale;
+    totalEnergyReadout.lastCells = 0;
+    stateEnergyReadout.lastCells = 0;
+    for (NumberReadout& readout : comparisonEnergyReadouts) {
+        readout.lastCells = 0;
+    }
+    butterflyRun = {};
+    runMotion = {};
+}
 
 void PrepareRun() {
     model::RunFlags& flags = model::runFlags;

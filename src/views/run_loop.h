@@ -20,9 +20,14 @@ double TimeReadoutY(model::ViewMode view);
 // Runs the current view (0 to 6 or a chaos view) until Escape; returns in
 // text mode.
 void RunSimulation();
-// The run start: coefficients, slots, scales and texts, graphics mode, the
-// frame, and the flags, step control and columns of a fresh run.
+// The run start: the run's motion, slots, scales and texts, graphics mode,
+// the frame, and the flags, step control and columns of a fresh run.
 void PrepareRun();
+// The records of the views as a fresh start has them: scales, texts, the
+// pendulum picture, the columns, the chaos map's settings, the reference
+// energy and deviation scale, the read-outs, the butterfly run and the
+// motion of the run.
+void ResetViews();
 // Executes one command key of views 0 to 6 and the chaos views.
 void HandleRunKey(uint8_t key);
 // The adaptive method cannot meet a tolerance below the rounding error of

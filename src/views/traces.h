@@ -14,6 +14,8 @@ namespace views {
 struct PendulumPicture {
     double x1 = 550.0, y1 = 50.0;  // inner bob
     double x2 = 550.0, y2 = 50.0;  // outer bob
+
+    friend bool operator==(const PendulumPicture&, const PendulumPicture&) = default;
 };
 
 inline PendulumPicture pendulumPicture;

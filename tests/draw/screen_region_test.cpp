@@ -104,7 +104,7 @@ protected:
         DosFixture::SetUp();
         graph::ResetGraph();
         graphics::InitUsrCoord();
-        draw::worldDraw = draw::WorldDraw{};
+        draw::ResetWorldDraw();
         draw::SetWorldWindow(0, 639, 0, 349);
         graphics::OpenGraphics();
     }

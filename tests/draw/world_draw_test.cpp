@@ -20,7 +20,7 @@ protected:
         FreshMachine::SetUp();
         graph::ResetGraph();
         graphics::InitUsrCoord();
-        draw::worldDraw = draw::WorldDraw{};
+        draw::ResetWorldDraw();
         draw::SetWorldWindow(0, 639, 0, 349);
         graphics::OpenGraphics();
     }
@@ -158,6 +158,14 @@ TEST_F(WorldDrawTest, PrimitivesDrawAtTheMappedPoints) {
     }
     EXPECT_GT(drawn, 20);
     EXPECT_LT(drawn, 80);
+}
+
+TEST_F(WorldDrawTest, ResetGivesTheRecordOfAFreshStart) {
+    draw::SetWorldWindow(-5.0, 5.0, -2.0, 2.0);
+    draw::SelectColor(13);
+    ASSERT_NE(draw::worldDraw, draw::WorldDraw{});
+    draw::ResetWorldDraw();
+    EXPECT_EQ(draw::worldDraw, draw::WorldDraw{});
 }
 
 }  // namespace

@@ -27,11 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input::ResetKeyInput();
     graphics::InitUsrCoord();
     graphics::MaskFloatExceptions();
-    model::SetDefaults();
-    model::runFlags = model::RunFlags{};
+    model::ResetSettings();
+    model::ResetRunRecords();
     model::runFlags.view = model::ViewMode::PoincareMap;
-    model::poincareSettings = model::PoincareSettings{};
-    draw::worldDraw = draw::WorldDraw{};
+    draw::ResetWorldDraw();
     draw::SetWorldWindow(0, 639, 0, 349);
     views::ComputeViewScales();
     poincare::MapWindow window{-180, 180, -5, 5};

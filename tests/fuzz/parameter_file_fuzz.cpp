@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PowerOn(kRunPolls);
     graphics::InitUsrCoord();
     graphics::MaskFloatExceptions();
-    model::SetDefaults();
-    model::runFlags = model::RunFlags{};
-    draw::worldDraw = draw::WorldDraw{};
+    model::ResetSettings();
+    model::ResetRunRecords();
+    draw::ResetWorldDraw();
     draw::SetWorldWindow(0, 639, 0, 349);
 
     fuzz::Input in(data, size);

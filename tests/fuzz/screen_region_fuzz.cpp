@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PowerOn();
     graphics::InitUsrCoord();
     graphics::MaskFloatExceptions();
-    draw::worldDraw = draw::WorldDraw{};
+    draw::ResetWorldDraw();
     draw::SetWorldWindow(0, 639, 0, 349);
     graphics::OpenGraphics();
     fuzz::PutFile("REGION.poi", in.Rest());

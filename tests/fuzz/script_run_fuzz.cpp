@@ -101,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input::ResetKeyInput();
     graphics::InitUsrCoord();
     graphics::MaskFloatExceptions();
-    model::SetDefaults();
-    model::runFlags = model::RunFlags{};
+    model::ResetSettings();
+    model::ResetRunRecords();
     model::runFlags.view = view;
-    draw::worldDraw = draw::WorldDraw{};
+    draw::ResetWorldDraw();
     draw::SetWorldWindow(0, 639, 0, 349);
     views::RunSimulation();
     graphics::CloseGraphics(graphics::CloseKind::TextMode);

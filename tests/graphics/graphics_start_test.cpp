@@ -9,6 +9,8 @@
 #include <string>
 
 #include "graphics/float_exceptions.h"
+#include "graphics/raster_hardcopy.h"
+#include "graphics/user_coords.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/fpu/fpu.h"
 #include "platform/graph/graph.h"
@@ -151,6 +153,23 @@ TEST_F(GraphicsStartTest, NumericSetUpMasksAndUnmasks) {
     EXPECT_TRUE(std::isinf(1.0 / zero));
     graphics::UnmaskFloatExceptions();
     EXPECT_FALSE(platform::fpu::ExceptionsMasked());
+}
+
+// The reset gives the module's records those of a fresh start, the print
+// buffer given back.
+TEST_F(GraphicsStartTest, ResetGivesTheRecordsOfAFreshStart) {
+    graphics::OpenGraphics();
+    graphics::graphicsStart.driverFromEnvironment = false;
+    graphics::hardcopySettings.printerName = "PRN";
+    graphics::InitPrintBuffer();
+    graphics::SetUserFrame({10, 20, 300, 200, -1.0, -2.0, 1.0, 2.0});
+    graphics::userCoordinates.readoutFormat = graphics::ReadoutFormat::User;
+    graphics::ResetGraphics();
+    EXPECT_EQ(graphics::graphicsStart, graphics::GraphicsStart{});
+    EXPECT_EQ(graphics::hardcopySettings.printerName, "LPT1");
+    EXPECT_EQ(graphics::hardcopySettings.printBufferSize, 0);
+    EXPECT_FALSE(graphics::hardcopySettings.printBuffer.has_value());
+    EXPECT_EQ(graphics::userCoordinates, graphics::UserCoordinates{});
 }
 
 }  // namespace

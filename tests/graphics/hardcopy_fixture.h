@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_start.h"
 #include "graphics/raster_hardcopy.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/graph/graph.h"
@@ -19,13 +20,13 @@ protected:
         DosFixture::SetUp();
         spool = cFolder + "/hardcopy";
         ASSERT_FALSE(platform::printer::Configure("", spool));
+        graphics::ResetGraphics();
         StartGraphics(platform::graph::kEga, platform::graph::kEgaHi);
-        graphics::hardcopySettings = graphics::HardcopySettings{};
         graphics::InitPrintBuffer();
         ASSERT_EQ(graphics::hardcopySettings.printBufferSize, graphics::kPrintBufferBytes);
     }
     void TearDown() override {
-        graphics::hardcopySettings = graphics::HardcopySettings{};
+        graphics::ResetGraphics();
         DosFixture::TearDown();
     }
 

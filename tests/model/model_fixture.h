@@ -14,14 +14,8 @@
 namespace model_test {
 
 inline void ResetModel() {
-    model::pendulumParams = {};
-    model::initialConditions = {};
-    model::integrationSettings = {};
-    model::poincareSettings = {};
-    model::runFlags = {};
-    model::slotState = {};
-    model::slotNext = {};
-    model::SetDefaults();
+    model::ResetSettings();
+    model::ResetRunRecords();
 }
 
 // What the run start does for the model: slots, step control.

@@ -88,4 +88,46 @@ TEST_F(ModelStateTest, SlotsAreNumberedFromOneAndContiguous) {
 }
 
 }  // namespace
+// Each reset gives its records the values of a fresh start and leaves the
+// other's alone.
+TEST_F(ModelStateTest, ResetsGiveTheRecordsOfAFreshStart) {
+    auto dirty = [] {
+        pendulumParams = {2.0, 3.0, 4.0, 5.0, 0.0};
+        initialConditions = {1.0, 10.0, 2.0, 20.0, 3.0};
+        integrationSettings.method = IntegrationMethod::Euler;
+        integrationSettings.methodName = "Euler Method";
+        integrationSettings.stepSize = 0.1;
+        poincareSettings.autoColour = false;
+        poincareSettings.orbitColours[3] = 0;
+        butterflySettings.count = 3;
+        butterflySettings.symplectic = true;
+        fileName = "C:\\MAPS\\OTHER";
+        adaptiveStepControl.stepExponent = 4;
+        adaptiveStepControl.stepSize = 0.2;
+        slotState[2].phi = 1.0;
+        slotNext[4].t = 2.0;
+        runFlags.view = ViewMode::ChaosMap;
+        runFlags.quitRequested = true;
+        plotAspect = 1.0;
+    };
+    dirty();
+    ResetSettings();
+    EXPECT_EQ(pendulumParams, PendulumParams{});
+    EXPECT_EQ(initialConditions, InitialConditions{});
+    EXPECT_EQ(integrationSettings, IntegrationSettings{});
+    EXPECT_EQ(poincareSettings, PoincareSettings{});
+    EXPECT_EQ(butterflySettings, ButterflySettings{});
+    EXPECT_EQ(fileName.view(), defaultFileName);
+    EXPECT_EQ(runFlags.view, ViewMode::ChaosMap);  // not a setting
+
+    dirty();
+    ResetRunRecords();
+    EXPECT_EQ(adaptiveStepControl, AdaptiveStepControl{});
+    EXPECT_EQ(slotState, SlotArray{});
+    EXPECT_EQ(slotNext, SlotArray{});
+    EXPECT_EQ(runFlags, RunFlags{});
+    EXPECT_EQ(plotAspect, PlotFrameAspect());
+    EXPECT_EQ(butterflySettings.count, 3);  // a setting
+}
+
 }  // namespace model_test

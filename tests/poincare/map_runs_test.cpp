@@ -145,4 +145,21 @@ TEST_F(MapRunsTest, ARunToFileWhoseSaveFailsOffersAnotherName) {
     ExpectText(Snap("discard"), 2, 347, " Map not saved. Discard it ?  < Y / any other key >", 4);
 }
 
+TEST_F(MapRunsTest, ResetGivesTheRecordOfAFreshStart) {
+    poincare::mapRun.window = {-1, 1, -2, 2};
+    poincare::mapRun.orbitStarts[3].phi = 1.0;
+    poincare::mapRun.orbitStartColours[2] = 5;
+    poincare::mapRun.orbit = 4;
+    poincare::mapRun.pointCount = 9;
+    poincare::mapRun.motion.stepSize = 0.1;
+    poincare::ResetMapRun();
+    const poincare::MapRun fresh;
+    EXPECT_EQ(poincare::mapRun.window, fresh.window);
+    EXPECT_EQ(poincare::mapRun.orbitStarts, fresh.orbitStarts);
+    EXPECT_EQ(poincare::mapRun.orbitStartColours, fresh.orbitStartColours);
+    EXPECT_EQ(poincare::mapRun.orbit, 0);
+    EXPECT_EQ(poincare::mapRun.pointCount, 0);
+    EXPECT_EQ(poincare::mapRun.motion.stepSize, model::MotionModel{}.stepSize);
+}
+
 }  // namespace

@@ -16,8 +16,10 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/mouse/mouse_device.h"
+#include "views/chaos_views.h"
 #include "views/comparison.h"
 #include "views/layouts.h"
+#include "views/traces.h"
 #include "views/view_fixture.h"
 
 namespace {
@@ -396,6 +398,32 @@ TEST(KeyHelpersTest, ReadUpperWaitAndFlushReadExtended) {
     EXPECT_EQ(key, 'q');
     EXPECT_FALSE(extended);
     platform::ResetMachine();
+}
+
+// After a run of every kind, the reset gives the views' records those of a
+// fresh start.
+TEST_F(RunLoopTest, ResetGivesTheRecordsOfAFreshStart) {
+    RunView(ViewMode::AlgorithmComparison, "ticks 5\nkey Esc\n");
+    RunView(ViewMode::ButterflyEffect, "ticks 5\nkey Esc\n");
+    views::pendulumPicture.x1 = 1.0;
+    views::referenceEnergy = 3.0;
+    views::totalEnergyReadout.lastCells = 7;
+    views::comparisonEnergyReadouts[2].lastCells = 7;
+    views::AdvanceColumns();
+    ASSERT_NE(views::viewScales, views::ViewScales{});
+    ASSERT_NE(views::viewTexts, views::ViewTexts{});
+    ASSERT_GT(views::butterflyRun.count, 0);
+    views::ResetViews();
+    EXPECT_EQ(views::viewScales, views::ViewScales{});
+    EXPECT_EQ(views::viewTexts, views::ViewTexts{});
+    EXPECT_EQ(views::pendulumPicture, views::PendulumPicture{});
+    EXPECT_EQ(views::writeColumn, 11);
+    EXPECT_EQ(views::eraseColumn, 41);
+    EXPECT_EQ(views::referenceEnergy, 0.0);
+    EXPECT_EQ(views::deviationScale, views::kStartDeviationScale);
+    EXPECT_EQ(views::totalEnergyReadout.lastCells, 0);
+    EXPECT_EQ(views::comparisonEnergyReadouts[2].lastCells, 0);
+    EXPECT_EQ(views::butterflyRun.count, 0);
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ protected:
         // The start-up steps the views rely on.
         graphics::InitUsrCoord();
         graphics::MaskFloatExceptions();
-        model::SetDefaults();
-        model::runFlags = model::RunFlags{};
-        draw::worldDraw = draw::WorldDraw{};
+        model::ResetSettings();
+        model::ResetRunRecords();
+        views::ResetViews();
+        draw::ResetWorldDraw();
         draw::SetWorldWindow(0, 639, 0, 349);
         std::filesystem::create_directories(snapDir_);
     }
