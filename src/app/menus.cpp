@@ -68,8 +68,8 @@ void RunMenuMask(std::string_view name) {
         const masks::MaskStepResult step = masks::MaskStep();
         masks::MaskFieldNo = step.fieldNo;
         const masks::MaskField* field = masks::maskModule.currentField;
-        masks::MaskButtonChosen =
-            !step.escaped && step.activated && field != nullptr && field->type == masks::fieldtype::kButton;
+        masks::MaskButtonChosen = !step.escaped && step.activated && field != nullptr &&
+                                  masks::FieldTypeOf(field->type) == masks::FieldType::Button;
         if (step.escaped) {
             masks::MaskFieldNo = mainmenu::kLeave;
             return;

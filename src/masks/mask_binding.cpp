@@ -79,7 +79,8 @@ void RunMask(std::string_view name) {
         const MaskStepResult step = MaskStep();
         MaskFieldNo = step.fieldNo;
         const MaskField* field = maskModule.currentField;
-        MaskButtonChosen = !step.escaped && step.activated && field != nullptr && field->type == fieldtype::kButton;
+        MaskButtonChosen = !step.escaped && step.activated && field != nullptr &&
+                           FieldTypeOf(field->type) == FieldType::Button;
         if (step.escaped || MaskButtonChosen) {
             break;
         }

@@ -27,12 +27,15 @@ inline constexpr int16_t kPlain = 0, kText = 1, kInteger = 3, kReal = 5, kCheck 
 }
 
 // The kind of a field, whichever of its two type numbers it has; None for
-// a number that is no type.
+// an inert field: 10 (a button has no even twin), 15 and above, and
+// numbers below 0.
 enum class FieldType { None, Plain, Text, Integer, Real, Check, Button, Date, CodedText };
 
 inline FieldType FieldTypeOf(int type) {
     if (type == fieldtype::kPlain) return FieldType::Plain;
-    if (type < fieldtype::kText || type > fieldtype::kCodedText + 1) return FieldType::None;
+    if (type < fieldtype::kText || type > fieldtype::kCodedText + 1 || type == fieldtype::kButton + 1) {
+        return FieldType::None;
+    }
     constexpr FieldType kinds[] = {FieldType::Text,   FieldType::Integer, FieldType::Real,     FieldType::Check,
                                    FieldType::Button, FieldType::Date,    FieldType::CodedText};
     return kinds[(type - 1) / 2];

@@ -88,7 +88,7 @@ bool IsMenu(MaskField* start) {
     std::vector<MaskField*> reached{start};
     for (size_t i = 0; i < reached.size(); ++i) {
         const MaskField& field = *reached[i];
-        if (field.type != fieldtype::kButton) {
+        if (FieldTypeOf(field.type) != FieldType::Button) {
             return false;
         }
         for (MaskField* next : {field.up, field.down, field.left, field.right, field.enterNext}) {
@@ -137,7 +137,7 @@ bool MenuKeyEnds(Mask& mask) {
     MaskModule& m = maskModule;
     std::vector<MaskField*> matches;
     for (const auto& field : mask.fields) {
-        if (field->type == fieldtype::kButton && LabelLetter(mask, *field) == letter) {
+        if (FieldTypeOf(field->type) == FieldType::Button && LabelLetter(mask, *field) == letter) {
             matches.push_back(field.get());
         }
     }
@@ -159,7 +159,7 @@ bool PointerChooses(const Mask& mask) {
         return false;
     }
     MaskField* const field = FieldAt(mask, event.column() + 1, event.row() + 1);
-    if (field == nullptr || (event.kind == Kind::Move && field->type != fieldtype::kButton)) {
+    if (field == nullptr || (event.kind == Kind::Move && FieldTypeOf(field->type) != FieldType::Button)) {
         return false;
     }
     maskModule.currentField = field;
@@ -256,10 +256,13 @@ MaskStepResult MaskStep() {
             ++m.displayCounter;
             m.currentField = m.currentField->next;
         } while (m.displayCounter <= mask.fieldCount &&
-                 !(IsEditableType(m.currentField->type) || m.currentField->type == 0));
+                 !(IsEditableType(m.currentField->type) || FieldTypeOf(m.currentField->type) == FieldType::Plain));
         if (m.displayCounter <= mask.fieldCount) {
-            result.fieldBusy = m.currentField->type > 0;
-            result.activated = m.currentField->type == 0;
+            // An editable field is edited by the next step; a plain one is
+            // activated by this one.
+            const bool plain = FieldTypeOf(m.currentField->type) == FieldType::Plain;
+            result.fieldBusy = !plain;
+            result.activated = plain;
             m.fieldBusy = result.fieldBusy;
         } else {
             m.currentField = m.startField;
@@ -283,7 +286,7 @@ MaskStepResult MaskStep() {
     while (navigating) {
         m.currentField = Neighbour(m.currentField);
         MaskField& field = *m.currentField;
-        const bool button = field.type == fieldtype::kButton;
+        const bool button = FieldTypeOf(field.type) == FieldType::Button;
         // The field the cursor is on shows in the highlight colour, as the
         // one being edited does; a check box keeps its colours, which say
         // whether it is ticked.

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "draw/colours.h"
 #include "draw/world_draw.h"
 #include "graphics/user_coords.h"
 #include "input/console_keys.h"
@@ -21,7 +22,8 @@ namespace scan = platform::console::scan;
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-constexpr int16_t kTextColour = 0, kPromptColour = 4, kCrosshairColour = 15;
+constexpr int16_t kTextColour = draw::colour::kBlack, kPromptColour = draw::colour::kRed,
+                  kCrosshairColour = draw::colour::kWhite;
 
 void Erase(double x, double y, int blocks) { draw::DrawText(x, y, views::Blocks(blocks), views::kBackground); }
 
@@ -135,13 +137,13 @@ void CollectInitialConditions(const MapWindow& window, bool& quit) {
     mapRun.pickPosition = {0.0, 0.0};
     int16_t colour = 0;
     for (int i = 1; i <= OrbitCount() && !quit; ++i) {
-        views::ShowStatus(std::to_string(i) + ". Initial Condition", kTextColour, 453);
+        views::ShowStatus(std::to_string(i) + ". Initial Condition", kTextColour, views::kPanelLeft);
         ChooseInitialCondition(mapRun.orbitStarts[i], window, quit);
         ChooseOrbitColour(colour);
         mapRun.orbitStartColours[i] = uint8_t(colour);
         const model::PendulumState& start = mapRun.orbitStarts[i];
         PlotInFrame(start.phi * kDegrees, start.phiDot, window, OrbitColour(colour));
-        views::EraseStatus(kOrbitNumberCells, 453);
+        views::EraseStatus(kOrbitNumberCells, views::kPanelLeft);
     }
 }
 

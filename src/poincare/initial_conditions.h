@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "draw/colours.h"
 #include "model/state.h"
 #include "poincare/section.h"
 
@@ -58,6 +59,6 @@ void DrawSectionBoundary(const MapWindow& window);
 // (radians), 0 where it allows none; the boundary is at plus and minus it.
 double BoundaryVelocity(double phi);
 // The colour number the boundary is drawn in.
-inline constexpr int16_t kBoundaryColour = 15;
+inline constexpr int16_t kBoundaryColour = draw::colour::kWhite;
 
 }  // namespace poincare

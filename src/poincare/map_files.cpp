@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/colours.h"
 #include "draw/screen_region.h"
 #include "draw/world_draw.h"
 #include "input/console_keys.h"
@@ -51,7 +52,7 @@ MapFileNames BaseName() {
 }
 
 void ReportOnStatusLine(std::string_view message) {
-    views::ShowStatus(message, 4);
+    views::ShowStatus(message, draw::colour::kRed);
     input::WaitKeyAndFlush();
     views::EraseStatus(58);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/colours.h"
 #include "draw/world_draw.h"
 #include "filesel/file_selector_graphics.h"
 #include "graphics/graphics_start.h"
@@ -32,7 +33,7 @@ namespace {
 namespace con = platform::console;
 namespace ctrl = platform::console::ctrl;
 
-constexpr int16_t kPromptColour = 4;
+constexpr int16_t kPromptColour = draw::colour::kRed;
 constexpr double kPivotX = 545.0, kPivotY = 71.0;
 
 void Prompt(std::string_view text) { views::ShowStatus(text, kPromptColour); }
@@ -224,7 +225,7 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         run.running = true;
         views::viewTexts.keySet.set('e');  // the energy read-out once there is an orbit
         const std::string_view pendulumLine = platform::language::Text(platform::language::TextId::LegendPendulum);
-        draw::DrawText(455, 244, pendulumLine, 0);
+        draw::DrawText(455, 244, pendulumLine, draw::colour::kBlack);
         views::AddTextButton(455, 244, pendulumLine, {'p', false});
         views::DrawKeyLegend();
         break;

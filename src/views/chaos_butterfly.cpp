@@ -80,9 +80,9 @@ void PlotSeparation(const model::LyapunovRun& run) {
         std::clamp(top + (kChartTopValue - value) / (kChartTopValue - b.bottomValue) * (bottom - top), top, bottom);
     const draw::Pixel point{kChartLeft + 1 + column, int(std::lround(y))};
     if (b.hasPoint && !wrapped) {
-        draw::DrawLine(b.lastPoint.x, b.lastPoint.y, point.x, point.y, 4);
+        draw::DrawLine(b.lastPoint.x, b.lastPoint.y, point.x, point.y, colour::kRed);
     } else {
-        draw::DrawPoint(point.x, point.y, 4);
+        draw::DrawPoint(point.x, point.y, colour::kRed);
     }
     b.lastPoint = point;
     b.hasPoint = true;
@@ -117,13 +117,13 @@ void ShowLyapunovReadouts(const model::LyapunovRun& run) {
     } else {
         std::snprintf(text, sizeof text, " Benettin ---");
     }
-    butterfly.readouts.Show(453, 202, text);
+    butterfly.readouts.Show(kPanelLeft, 202, text);
     if (std::isfinite(slope)) {
         std::snprintf(text, sizeof text, "%-9.*s %.*f", labelLength, slopeLabel.data(), decimals, slope);
     } else {
         std::snprintf(text, sizeof text, "%-9.*s ---", labelLength, slopeLabel.data());
     }
-    butterfly.readouts.Show(453, 192, text);
+    butterfly.readouts.Show(kPanelLeft, 192, text);
 }
 
 }  // namespace
@@ -144,18 +144,18 @@ void DrawButterflyFrame() {
     b.readouts.Forget();
     DrawPivot(b.window);
 
-    draw::DrawText(455, 12, platform::language::Text(platform::language::TextId::ChartSeparation), 0);
-    draw::DrawRectangle(kChartLeft, kChartTop, kChartRight, kChartBottom, 0);
-    draw::DrawText(456, kChartTop + 5, FixedText(kChartTopValue, 3, 0), 0);
-    draw::DrawText(456, kChartBottom, FixedText(b.bottomValue, 3, 0), 0);
-    draw::DrawText(476, 140, platform::language::Text(platform::language::TextId::ChartTime), 0);
+    draw::DrawText(455, 12, platform::language::Text(platform::language::TextId::ChartSeparation), colour::kBlack);
+    draw::DrawRectangle(kChartLeft, kChartTop, kChartRight, kChartBottom, colour::kBlack);
+    draw::DrawText(456, kChartTop + 5, FixedText(kChartTopValue, 3, 0), colour::kBlack);
+    draw::DrawText(456, kChartBottom, FixedText(b.bottomValue, 3, 0), colour::kBlack);
+    draw::DrawText(476, 140, platform::language::Text(platform::language::TextId::ChartTime), colour::kBlack);
 
-    draw::DrawText(453, 180, platform::language::Text(platform::language::TextId::LyapunovTitle), 0);
-    draw::DrawText(453, 214,
+    draw::DrawText(kPanelLeft, 180, platform::language::Text(platform::language::TextId::LyapunovTitle),
+                   colour::kBlack);
+    draw::DrawText(kPanelLeft, 214,
                    platform::language::Text(platform::language::TextId::ButterflyCount,
                                             {std::to_string(butterflyRun.count),
-                                             ScientificText(model::butterflySettings.spread, 10)}),
-                   0);
+                                             ScientificText(model::butterflySettings.spread, 10)}), colour::kBlack);
     ShowLyapunovReadouts(butterflyRun);
 }
 

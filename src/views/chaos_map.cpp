@@ -52,7 +52,7 @@ using model::ViewMode;
 // The map fills the inside of the plot frame, one cell a pixel.
 constexpr int kMapLeft = kFrameLeft + 1, kMapTop = kFrameTop + 1;
 constexpr int kMapWidth = kFrameRight - kFrameLeft - 1, kMapHeight = kFrameBottom - kFrameTop - 1;
-constexpr int16_t kPromptColour = 4, kCrosshairColour = 15;
+constexpr int16_t kPromptColour = colour::kRed, kCrosshairColour = colour::kWhite;
 constexpr int kStatusCells = 79;
 // The cursor keys' steps, as in the other pickers.
 constexpr int kCoarseStep = 8, kFineStep = 1;
@@ -198,9 +198,9 @@ void ChaosMap::DrawScreen() {
     DrawFrame();
     // Right-aligned before the unit.
     const std::string phiMax = label(grid.phiMax);
-    draw::DrawText(396 - 8 * double(phiMax.size()), 335, phiMax, 0);
-    draw::DrawText(230, 335, "phi0", 0);
-    draw::DrawTextVertical(9, 230, "psi0", 0);
+    draw::DrawText(396 - 8 * double(phiMax.size()), 335, phiMax, colour::kBlack);
+    draw::DrawText(230, 335, "phi0", colour::kBlack);
+    draw::DrawTextVertical(9, 230, "psi0", colour::kBlack);
     draw::FillBar(kMapLeft, kMapTop, kMapLeft + kMapWidth - 1, kMapTop + kMapHeight - 1, kNoFlipRegister);
     DrawParameterPanel();
     DrawColourKey();
@@ -215,19 +215,19 @@ void ChaosMap::DrawScreen() {
 
 void ChaosMap::DrawColourKey() {
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
-    draw::DrawText(455, 176, flip ? "Flip time [s]" : "Lyapunov exp. [1/s]", 0);
+    draw::DrawText(455, 176, flip ? "Flip time [s]" : "Lyapunov exp. [1/s]", colour::kBlack);
     for (size_t i = 0; i < kRampRegisters.size(); ++i) {
         const int x = 455 + int(i) * 13;
         draw::FillBar(x, 180, x + 12, 188, kRampRegisters[i]);
     }
-    draw::DrawText(455, 198, flip ? Number("%g", Duration()) : "0", 0);
+    draw::DrawText(455, 198, flip ? Number("%g", Duration()) : "0", colour::kBlack);
     const std::string high = flip ? Number("%g", kQuickestFlip) : Number("%g", kLargestExponent);
-    draw::DrawText(637 - 8 * double(high.size()), 198, high, 0);
+    draw::DrawText(637 - 8 * double(high.size()), 198, high, colour::kBlack);
     if (flip) {
         draw::FillBar(455, 202, 466, 210, kNoFlipRegister);
-        draw::DrawText(470, 210, "none", 0);
+        draw::DrawText(470, 210, "none", colour::kBlack);
         draw::FillBar(520, 202, 531, 210, kCannotFlipRegister);
-        draw::DrawText(535, 210, "cannot", 0);
+        draw::DrawText(535, 210, "cannot", colour::kBlack);
     }
 }
 
@@ -274,10 +274,10 @@ void ChaosMap::ShowPanel() {
     const atlas::Grid& grid = mapSettings.zooms.back();
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
     const int x = mapSettings.cursorX, y = mapSettings.cursorY;
-    readouts_.Show(453, 95, std::string(flip ? " Flip time" : " Lyapunov ") + Number(" %5g s", Duration()));
+    readouts_.Show(kPanelLeft, 95, std::string(flip ? " Flip time" : " Lyapunov ") + Number(" %5g s", Duration()));
     // Degrees, to the digits a deep zoom needs.
-    readouts_.Show(453, 110, " phi0 :" + Number("%16.10g", grid.PhiDeg(x)));
-    readouts_.Show(453, 120, " psi0 :" + Number("%16.10g", grid.PsiDeg(grid.height - 1 - y)));
+    readouts_.Show(kPanelLeft, 110, " phi0 :" + Number("%16.10g", grid.PhiDeg(x)));
+    readouts_.Show(kPanelLeft, 120, " psi0 :" + Number("%16.10g", grid.PsiDeg(grid.height - 1 - y)));
     std::string value = " value:        ...";
     if (MapPasses::PassOf(x, y) < passes_.PassesDone()) {
         const double v = passes_.Value(x, y);
@@ -291,7 +291,7 @@ void ChaosMap::ShowPanel() {
             value = " flip : " + Number("%10.3f", v) + "[s]";
         }
     }
-    readouts_.Show(453, 130, value);
+    readouts_.Show(kPanelLeft, 130, value);
     const int done = passes_.PassesDone();
     readouts_.Show(455, 158,
                    done == MapPasses::kPassCount ? "Map complete" : "Pass " + std::to_string(done + 1) + " of 5");

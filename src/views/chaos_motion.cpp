@@ -41,8 +41,7 @@ namespace graph = platform::graph;
 constexpr double kTrailSeconds = 3.0;
 // A bound on the segments however small the step.
 constexpr size_t kTrailCapacity = 4096;
-constexpr int16_t kWhite = 15, kLightGrey = 7, kDarkGrey = 8;
-constexpr int16_t kInnerColour = 9, kOuterColour = 12;
+constexpr int16_t kInnerColour = colour::kLightBlue, kOuterColour = colour::kLightRed;
 constexpr int kPictureWidth = kPictureRight - kPictureLeft + 1;
 constexpr int kPictureHeight = kPictureBottom - kPictureTop + 1;
 
@@ -89,7 +88,7 @@ public:
         segment = TrailSegment{hasLast_ ? last_ : bob, bob, t};
         ForEachSegmentPixel(segment, [&](int x, int y) {
             Owner(x, y) = serial;
-            graph::PutPixel(x, y, kWhite);
+            graph::PutPixel(x, y, colour::kWhite);
         });
         last_ = bob;
         hasLast_ = true;
@@ -99,11 +98,11 @@ public:
         const double span = nextSerial_ - frontSerial_ == kTrailCapacity ? t - At(frontSerial_).t : kTrailSeconds;
         firstWhite_ = std::max(firstWhite_, frontSerial_);
         while (firstWhite_ < nextSerial_ && t - At(firstWhite_).t >= span / 3.0) {
-            Repaint(firstWhite_++, kLightGrey);
+            Repaint(firstWhite_++, colour::kLightGrey);
         }
         firstLightGrey_ = std::max(firstLightGrey_, frontSerial_);
         while (firstLightGrey_ < firstWhite_ && t - At(firstLightGrey_).t >= 2.0 * span / 3.0) {
-            Repaint(firstLightGrey_++, kDarkGrey);
+            Repaint(firstLightGrey_++, colour::kDarkGrey);
         }
         while (frontSerial_ < nextSerial_ && t - At(frontSerial_).t >= kTrailSeconds) {
             LetGoOfOldest();
@@ -131,7 +130,9 @@ private:
         return owner_[size_t(y - kPictureTop) * size_t(kPictureWidth) + size_t(x - kPictureLeft)];
     }
     int16_t Colour(uint64_t serial) const {
-        return serial >= firstWhite_ ? kWhite : serial >= firstLightGrey_ ? kLightGrey : kDarkGrey;
+        return serial >= firstWhite_       ? colour::kWhite
+               : serial >= firstLightGrey_ ? colour::kLightGrey
+                                           : colour::kDarkGrey;
     }
     void LetGoOfOldest() { Repaint(frontSerial_++, kPictureBackground); }
     // The segment's colour where it is the newest; the background colour
@@ -173,9 +174,9 @@ void ShowMotionReadouts(const model::PendulumState& s) {
     const double energy = model::KineticEnergy(s) + model::PotentialEnergy(s);
     char text[64];
     std::snprintf(text, sizeof text, "  E : %10.5f [J]", energy);
-    motion.readouts.Show(453, 100, text);
+    motion.readouts.Show(kPanelLeft, 100, text);
     std::snprintf(text, sizeof text, " dE : %10.3E [J]", energy - referenceEnergy);
-    motion.readouts.Show(453, 115, text);
+    motion.readouts.Show(kPanelLeft, 115, text);
 }
 
 // While a bob is dragged the panel shows the two angles, in degrees as the
@@ -184,9 +185,9 @@ void ShowDragReadouts(const model::PendulumState& s) {
     char text[64];
     // The format is the language's text: its one number is the angle.
     std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPhi)).c_str(), s.phi * 180.0 / std::numbers::pi);
-    motion.readouts.Show(453, 100, text);
+    motion.readouts.Show(kPanelLeft, 100, text);
     std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPsi)).c_str(), s.psi * 180.0 / std::numbers::pi);
-    motion.readouts.Show(453, 115, text);
+    motion.readouts.Show(kPanelLeft, 115, text);
 }
 
 // Erases the pendulum drawn last, mends the trail under it and draws the
@@ -267,7 +268,7 @@ bool DragPendulum() {
     s.phiDot = 0.0;
     s.psiDot = 0.0;
     ShowDragReadouts(s);
-    motion.readouts.Show(453, 130, "");
+    motion.readouts.Show(kPanelLeft, 130, "");
     auto putBack = [&] {
         s = before;
         model::slotNext[1] = before;

@@ -138,7 +138,7 @@ void ReadoutLines::Show(int x, int y, std::string_view text) {
         if (now != before || i >= line->text.size()) {
             const double cellX = x + 8.0 * double(i);
             draw::DrawText(cellX, y, block, kBackground);
-            draw::DrawText(cellX, y, std::string_view(&now, 1), 0);
+            draw::DrawText(cellX, y, std::string_view(&now, 1), colour::kBlack);
         }
     }
     line->text = text;

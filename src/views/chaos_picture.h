@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/colours.h"
 #include "draw/world_draw.h"
 #include "model/integrators.h"
 #include "model/state.h"
@@ -16,7 +17,7 @@ namespace views {
 
 // The inside of the plot frame, where the picture lies.
 inline constexpr int kPictureLeft = 11, kPictureTop = 10, kPictureRight = 449, kPictureBottom = 324;
-inline constexpr int16_t kPictureBackground = 0;
+inline constexpr int16_t kPictureBackground = draw::colour::kBlack;
 
 struct PictureWindow {
     double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;

@@ -18,17 +18,17 @@ double TotalEnergy(const model::PendulumState& s) { return model::KineticEnergy(
 void DrawComparisonFrame() {
     for (int i = 1; i <= 4; ++i) {
         const int y = 75 * i - 30;
-        draw::DrawText(12, y, model::MethodName(model::IntegrationMethod(i - 1)), 0);
-        draw::DrawLine(12, y, 450, y, 0);
-        draw::DrawLine(12, y + 50, 450, y + 50, 0);
+        draw::DrawText(12, y, model::MethodName(model::IntegrationMethod(i - 1)), colour::kBlack);
+        draw::DrawLine(12, y, 450, y, colour::kBlack);
+        draw::DrawLine(12, y + 50, 450, y + 50, colour::kBlack);
     }
-    draw::DrawText(455, 155, "E : ", 0);
-    draw::DrawText(614, 163, "[J]", 0);
+    draw::DrawText(455, 155, "E : ", colour::kBlack);
+    draw::DrawText(614, 163, "[J]", colour::kBlack);
     draw::DrawText(455, 163, Blocks(20), kBackground);
-    draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), 0);
+    draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), colour::kBlack);
     // 24 pixels of half a strip times 100 %: the deviation that reaches the
     // edge of a strip, in percent.
-    ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) + FixedText(2400.0 / deviationScale, 3, 3) + " %", 0, 200);
+    ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) + FixedText(2400.0 / deviationScale, 3, 3) + " %", colour::kBlack, 200);
 }
 
 bool ComparisonStep(const model::MotionModel& motion) {
@@ -66,9 +66,9 @@ void PlotDeviation(model::PendulumState s, int16_t i, double scale) {
     const double y = base - (TotalEnergy(s) - referenceEnergy) * scale / referenceEnergy;
     draw::DrawLine(eraseColumn, top, eraseColumn, bottom, kBackground);
     if (top <= y && y <= bottom) {
-        draw::DrawPoint(x, y, 4);
+        draw::DrawPoint(x, y, colour::kRed);
     } else {
-        draw::DrawLine(x, top, x, bottom, 3);  // a cyan column: beyond the strip, or no number
+        draw::DrawLine(x, top, x, bottom, colour::kCyan);  // a cyan column: beyond the strip, or no number
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/colours.h"
 #include "draw/world_draw.h"
 #include "graphics/raster_hardcopy.h"
 #include "input/console_keys.h"
@@ -27,7 +28,7 @@ namespace graph = platform::graph;
 namespace ctrl = platform::console::ctrl;
 namespace {
 
-constexpr int16_t kPromptColour = 4;
+constexpr int16_t kPromptColour = draw::colour::kRed;
 
 void EraseStatusLine() { EraseStatus(78); }
 

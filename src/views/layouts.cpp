@@ -90,7 +90,7 @@ constexpr LegendEntry kMapLegend[] = {
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
-    draw::DrawText(453, y, std::string(name) + FixedText(value, 10, 5) + unit, 0);
+    draw::DrawText(kPanelLeft, y, std::string(name) + FixedText(value, 10, 5) + unit, colour::kBlack);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void NumberReadout::Show(double value, int width, int digits) {
     const std::string text = FittedText(value, width, digits, cells);
     const int erase = std::max(lastCells, int(text.size()));
     draw::DrawText(x, y, Blocks(erase), kBackground);
-    draw::DrawText(x, y, text, 0);
+    draw::DrawText(x, y, text, colour::kBlack);
     lastCells = int(text.size());
 }
 
@@ -273,59 +273,59 @@ void DrawFrame() {
 void DrawBackground() {
     ClearScreenButtons();
     draw::ClearScreen();
-    draw::FillBar(0, 0, 639, 349, 0);
+    draw::FillBar(0, 0, 639, 349, colour::kBlack);
     draw::FillBar(0, 0, 639, 349, kBackground);
-    draw::DrawRectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 0);
-    draw::DrawRectangle(452, 1, 638, 141, 0);    // picture box
-    draw::DrawRectangle(452, 143, 638, 164, 0);  // energy box
-    draw::DrawRectangle(452, 166, 638, 334, 0);  // legend box
-    draw::DrawRectangle(1, 336, 638, 348, 0);    // status line
+    draw::DrawRectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, colour::kBlack);
+    draw::DrawRectangle(452, 1, 638, 141, colour::kBlack);    // picture box
+    draw::DrawRectangle(452, 143, 638, 164, colour::kBlack);  // energy box
+    draw::DrawRectangle(452, 166, 638, 334, colour::kBlack);  // legend box
+    draw::DrawRectangle(1, 336, 638, 348, colour::kBlack);    // status line
 }
 
 void DrawAxes() {
     const ViewTexts& t = viewTexts;
-    draw::DrawText(10, 9, t.title, 0);
-    draw::DrawText(324, 335, t.xMaxLabel, 0);
-    draw::DrawText(10, 335, t.xMinLabel, 0);
-    draw::DrawTextVertical(9, 137, t.yMaxLabel, 0);
-    draw::DrawTextVertical(9, 335, t.yMinLabel, 0);
-    draw::DrawText(396, 335, t.xUnit, 0);
-    draw::DrawTextVertical(9, 57, t.yUnit, 0);
+    draw::DrawText(10, 9, t.title, colour::kBlack);
+    draw::DrawText(324, 335, t.xMaxLabel, colour::kBlack);
+    draw::DrawText(10, 335, t.xMinLabel, colour::kBlack);
+    draw::DrawTextVertical(9, 137, t.yMaxLabel, colour::kBlack);
+    draw::DrawTextVertical(9, 335, t.yMinLabel, colour::kBlack);
+    draw::DrawText(396, 335, t.xUnit, colour::kBlack);
+    draw::DrawTextVertical(9, 57, t.yUnit, colour::kBlack);
 
     const ViewMode view = CurrentView();
     switch (view) {
     case ViewMode::DoublePendulum:
     case ViewMode::PhaseSpaceInner:
     case ViewMode::PhaseSpaceOuter:
-        draw::DrawLine(10, 167, 450, 167, 0);
-        draw::DrawLine(230, 9, 230, 325, 0);
+        draw::DrawLine(10, 167, 450, 167, colour::kBlack);
+        draw::DrawLine(230, 9, 230, 325, colour::kBlack);
         if (view == ViewMode::DoublePendulum) {
-            draw::DrawText(426, 177, "Phi", 0);
-            draw::DrawText(235, 19, "Psi", 0);
+            draw::DrawText(426, 177, "Phi", colour::kBlack);
+            draw::DrawText(235, 19, "Psi", colour::kBlack);
         } else if (view == ViewMode::PhaseSpaceInner) {
-            draw::DrawText(235, 19, "d(Phi)/dt", 0);
-            draw::DrawText(426, 177, "Phi", 0);
+            draw::DrawText(235, 19, "d(Phi)/dt", colour::kBlack);
+            draw::DrawText(426, 177, "Phi", colour::kBlack);
         } else {
-            draw::DrawText(235, 19, "d(Psi)/dt", 0);
-            draw::DrawText(426, 177, "Psi", 0);
+            draw::DrawText(235, 19, "d(Psi)/dt", colour::kBlack);
+            draw::DrawText(426, 177, "Psi", colour::kBlack);
         }
         break;
     case ViewMode::EnergiesInner:
     case ViewMode::EnergiesOuter:
-        draw::DrawText(417, 324, "Ekin", 0);
-        draw::DrawTextVertical(20, 42, "Epot", 0);
+        draw::DrawText(417, 324, "Ekin", colour::kBlack);
+        draw::DrawTextVertical(20, 42, "Epot", colour::kBlack);
         break;
     case ViewMode::IndividualEnergies:
-        draw::DrawLine(10, 246, 450, 246, 0);
-        draw::DrawLine(10, 167, 450, 167, 0);
-        draw::DrawLine(10, 88, 450, 88, 0);
-        draw::DrawTextVertical(9, 325, "Epot1", 1);
-        draw::DrawTextVertical(9, 246, "Epot2", 4);
-        draw::DrawTextVertical(9, 167, "Ekin1", 1);
-        draw::DrawTextVertical(9, 88, "Ekin2", 4);
+        draw::DrawLine(10, 246, 450, 246, colour::kBlack);
+        draw::DrawLine(10, 167, 450, 167, colour::kBlack);
+        draw::DrawLine(10, 88, 450, 88, colour::kBlack);
+        draw::DrawTextVertical(9, 325, "Epot1", colour::kBlue);
+        draw::DrawTextVertical(9, 246, "Epot2", colour::kRed);
+        draw::DrawTextVertical(9, 167, "Ekin1", colour::kBlue);
+        draw::DrawTextVertical(9, 88, "Ekin2", colour::kRed);
         break;
     case ViewMode::PoincareMap:
-        draw::FillBar(11, 10, 449, 324, 0);  // the map is drawn on black
+        draw::FillBar(11, 10, 449, 324, colour::kBlack);  // the map is drawn on black
         break;
     case ViewMode::PendulumMotion:
     case ViewMode::ButterflyEffect:
@@ -337,18 +337,18 @@ void DrawAxes() {
 }
 
 void DrawKeyLegend() {
-    draw::DrawText(455, 334, Text(TextId::LegendMainMenu), 0);
+    draw::DrawText(455, 334, Text(TextId::LegendMainMenu), colour::kBlack);
     AddTextButton(455, 334, Text(TextId::LegendMainMenu), {ctrl::kEscape, false});
     // The link key acts on every screen; its line takes a row the view's
     // own keys leave free.
     const double linkY = viewTexts.keySet['s'] ? 274 : 304;
-    draw::DrawText(455, linkY, Text(TextId::LegendLink), 0);
+    draw::DrawText(455, linkY, Text(TextId::LegendLink), colour::kBlack);
     AddTextButton(455, linkY, Text(TextId::LegendLink), {platform::console::scan::kAltL, true});
     const std::span<const LegendEntry> legend =
         CurrentView() == ViewMode::ChaosMap ? std::span<const LegendEntry>(kMapLegend) : kLegend;
     for (const LegendEntry& entry : legend) {
         if (viewTexts.keySet[uint8_t(entry.key)]) {
-            draw::DrawText(455, entry.y, Text(entry.text), 0);
+            draw::DrawText(455, entry.y, Text(entry.text), colour::kBlack);
             // The delay line names ten keys, not one.
             if (entry.key != '\0') {
                 AddTextButton(455, entry.y, Text(entry.text), {uint8_t(entry.key), false});
@@ -360,24 +360,24 @@ void DrawKeyLegend() {
 void DrawEnergyLabels() {
     const ViewMode view = CurrentView();
     if (view == ViewMode::PoincareMap) {
-        draw::DrawText(455, 153, Text(TextId::EnergyConstant), 0);
-        draw::DrawText(614, 163, "[J]", 0);
+        draw::DrawText(455, 153, Text(TextId::EnergyConstant), colour::kBlack);
+        draw::DrawText(614, 163, "[J]", colour::kBlack);
         const std::string energy = FittedText(model::poincareSettings.energy, 15, 5, stateEnergyReadout.cells);
-        draw::DrawText(455, 163, energy, 0);
+        draw::DrawText(455, 163, energy, colour::kBlack);
         stateEnergyReadout.lastCells = int(energy.size());
     }
     // The Poincaré runs keep their own label when the read-out is on.
     if (model::runFlags.energyShown && view != ViewMode::AlgorithmComparison && view != ViewMode::PoincareMap) {
-        draw::DrawText(454, 153, Text(TextId::TotalEnergy), 0);
-        draw::DrawText(614, 163, "[J]", 0);
+        draw::DrawText(454, 153, Text(TextId::TotalEnergy), colour::kBlack);
+        draw::DrawText(614, 163, "[J]", colour::kBlack);
     }
 }
 
-void ClearPictureBox() { draw::FillBar(453, 2, 637, 140, kBackground); }
+void ClearPictureBox() { draw::FillBar(kPanelLeft, 2, 637, 140, kBackground); }
 
 void DrawParameterPanel() {
     const model::PendulumParams& p = model::pendulumParams;
-    draw::DrawText(453, 15, Text(TextId::PanelParameters), 0);
+    draw::DrawText(kPanelLeft, 15, Text(TextId::PanelParameters), colour::kBlack);
     ParameterLine(30, " m1 : ", p.m1, "[kg]");
     ParameterLine(40, " m2 : ", p.m2, "[kg]");
     ParameterLine(55, " l1 : ", p.l1, "[m]");

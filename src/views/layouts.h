@@ -9,18 +9,23 @@
 #include <cstdint>
 #include <string>
 
+#include "draw/colours.h"
 #include "model/state.h"
 #include "platform/short_string.h"
 
 namespace views {
 
+namespace colour = draw::colour;
+
 // The plot frame's outline; its inside is x 11 to 449, y 10 to 324.
 inline constexpr int kFrameLeft = model::PlotFrame::left, kFrameTop = model::PlotFrame::top,
                      kFrameRight = model::PlotFrame::right, kFrameBottom = model::PlotFrame::bottom;
-inline constexpr int16_t kBackground = 7;
+inline constexpr int16_t kBackground = colour::kLightGrey;
 inline constexpr char kFullBlock = char(219);
 // Text cells from x 454 to 637, the inside edge of the right-hand boxes.
 inline constexpr int kBoxTextCells = 23;
+// The left edge of the panel's texts and read-outs in the right-hand boxes.
+inline constexpr int kPanelLeft = 453;
 
 // Pixels per unit of the views, computed at every run start and changed in
 // place by the keys + and -.

@@ -49,15 +49,15 @@ void ShowEnergyLabels() {
     if (InComparison()) {
         for (int i = 1; i <= 4; ++i) {
             if (shown) {
-                draw::DrawText(200, 75 * i - 30, platform::language::Text(platform::language::TextId::ComparisonTotalEnergy), 0);
+                draw::DrawText(200, 75 * i - 30, platform::language::Text(platform::language::TextId::ComparisonTotalEnergy), colour::kBlack);
             } else {
                 draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
                 comparisonEnergyReadouts[i - 1].Erase();  // a long number reaches past the blocks
             }
         }
     } else if (shown) {
-        draw::DrawText(454, 153, platform::language::Text(platform::language::TextId::TotalEnergy), 0);
-        draw::DrawText(614, 163, "[J]", 0);
+        draw::DrawText(454, 153, platform::language::Text(platform::language::TextId::TotalEnergy), colour::kBlack);
+        draw::DrawText(614, 163, "[J]", colour::kBlack);
     } else {
         // The inside of the energy box, x 454 to 637: its right edge stays.
         draw::DrawText(454, 153, Blocks(kBoxTextCells), kBackground);
@@ -166,7 +166,7 @@ public:
         const std::string text = "t =" + FittedText(model::slotState[1].t, 8, 2, kNumberCells) + " s";
         const double y = TimeReadoutY(model::runFlags.view);
         draw::DrawText(kTimeReadoutX, y, Blocks(std::max(lastCells_, int(text.size()))), kBackground);
-        draw::DrawText(kTimeReadoutX, y, text, 0);
+        draw::DrawText(kTimeReadoutX, y, text, colour::kBlack);
         lastCells_ = int(text.size());
         shownAtMs_ = checkedAtMs_ = clock::ElapsedMilliseconds();
         // A key command may have changed the pace (a delay key): the count
@@ -279,7 +279,7 @@ void Stop() {
     const std::string_view stopped = platform::language::Text(platform::language::TextId::Stopped);
     const int cells = InComparison() ? int(stopped.size()) : 44;
     EraseStatus(cells);
-    ShowStatus(stopped, 4);
+    ShowStatus(stopped, colour::kRed);
     const con::Key key = input::ReadRunKey();
     EraseStatus(cells);
     if (IsDragKey(key)) {
@@ -444,7 +444,7 @@ void StallNotice::Check(bool advanced) {
     // In view 6 the message covers the deviation read-out, which the next
     // key command draws again.
     EraseStatus(InComparison() ? 79 : 44);
-    ShowStatus(platform::language::Text(platform::language::TextId::ToleranceTooSmall), 4);
+    ShowStatus(platform::language::Text(platform::language::TextId::ToleranceTooSmall), colour::kRed);
     shown_ = true;
 }
 
@@ -457,7 +457,7 @@ void HandleFunctionKey(uint8_t scanCode) {
         flags.singleStep = false;
     }
     if (flags.singleStep) {
-        ShowStatus(platform::language::Text(platform::language::TextId::SingleStep), 4);
+        ShowStatus(platform::language::Text(platform::language::TextId::SingleStep), colour::kRed);
     } else {
         EraseStatus(44);
     }

@@ -97,13 +97,13 @@ void PlotIndividualEnergies() {
     const double yC = 167.0 - model::KineticEnergyInner() * f;
     const double yD = 88.0 - model::KineticEnergyOuter() * f;
     draw::DrawLine(eraseColumn, 10, eraseColumn, 324, kBackground);
-    draw::DrawPoint(writeColumn, 246, 0);
-    draw::DrawPoint(writeColumn, 167, 0);
-    draw::DrawPoint(writeColumn, 88, 0);
-    if (yA > 246.0 && yA < 325.0) draw::DrawPoint(writeColumn, yA, 1);
-    if (yB > 167.0 && yB < 246.0) draw::DrawPoint(writeColumn, yB, 4);
-    if (yC > 88.0 && yC < 167.0) draw::DrawPoint(writeColumn, yC, 1);
-    if (yD > 9.0 && yD < 88.0) draw::DrawPoint(writeColumn, yD, 4);
+    draw::DrawPoint(writeColumn, 246, colour::kBlack);
+    draw::DrawPoint(writeColumn, 167, colour::kBlack);
+    draw::DrawPoint(writeColumn, 88, colour::kBlack);
+    if (yA > 246.0 && yA < 325.0) draw::DrawPoint(writeColumn, yA, colour::kBlue);
+    if (yB > 167.0 && yB < 246.0) draw::DrawPoint(writeColumn, yB, colour::kRed);
+    if (yC > 88.0 && yC < 167.0) draw::DrawPoint(writeColumn, yC, colour::kBlue);
+    if (yD > 9.0 && yD < 88.0) draw::DrawPoint(writeColumn, yD, colour::kRed);
 }
 
 void DrawPendulum(double x0, double y0, model::PendulumState s, int16_t colourInner, int16_t colourOuter) {
@@ -146,8 +146,8 @@ void DrawBoundary() {
         const double yTop = 167.0 - psiB * v.angleScale * 0.75;
         const double yBottom = 167.0 + psiB * v.angleScale * 0.75;
         if (yTop > 9.0 && yTop < 325.0) {
-            draw::DrawPoint(x, yTop, 3);
-            draw::DrawPoint(x, yBottom, 3);
+            draw::DrawPoint(x, yTop, colour::kCyan);
+            draw::DrawPoint(x, yBottom, colour::kCyan);
         }
     }
 }

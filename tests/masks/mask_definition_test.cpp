@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "masks/mask_catalog.h"
 #include "masks/mask_fixture.h"
 
 namespace {
@@ -129,6 +130,22 @@ TEST_F(MaskDefinitionTest, MoreThan255MasksAreRejected) {
     masks::MaskCatalog full;
     EXPECT_FALSE(masks::ParseMaskDefinitions(lines, false, full));
     EXPECT_EQ(full.maskCount, 255);
+}
+
+// The odd types and their even twins, 10 and 15 on inert.
+TEST(FieldTypeTest, EachNumberHasTheKindTheDefinitionFilesGiveIt) {
+    using masks::FieldType;
+    const FieldType kinds[] = {FieldType::Plain,     FieldType::Text,      FieldType::Text,    FieldType::Integer,
+                               FieldType::Integer,   FieldType::Real,      FieldType::Real,    FieldType::Check,
+                               FieldType::Check,     FieldType::Button,    FieldType::None,    FieldType::Date,
+                               FieldType::Date,      FieldType::CodedText, FieldType::CodedText};
+    for (int type = 0; type < 15; ++type) {
+        EXPECT_EQ(masks::FieldTypeOf(type), kinds[type]) << "type " << type;
+    }
+    for (const int type : {-1, 15, 16, 400}) {
+        EXPECT_EQ(masks::FieldTypeOf(type), FieldType::None) << "type " << type;
+    }
+    EXPECT_FALSE(masks::IsEditableType(10));
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(ProgramMasksTest, LimitsAreThoseOfThePhysics) {
     }
     for (const auto& mask : masks::maskModule.catalog.masks) {
         for (const auto& field : mask->fields) {
-            if (field->type >= 3 && field->type <= 6) {
+            const masks::FieldType kind = masks::FieldTypeOf(field->type);
+            if (kind == masks::FieldType::Integer || kind == masks::FieldType::Real) {
                 EXPECT_LT(field->minimum, field->maximum) << mask->name.view() << " " << field->number;
             }
         }

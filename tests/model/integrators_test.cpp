@@ -199,13 +199,20 @@ TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {
         void (*step)(const PendulumState&, PendulumState&);
     };
     const Case cases[] = {
-        {IntegrationMethod::Euler, [](const PendulumState& s, PendulumState& n) { EulerStep(ProgramMotion(), s, n); }},
-        {IntegrationMethod::Leapfrog, [](const PendulumState& s, PendulumState& n) { LeapfrogStep(ProgramMotion(), s, n); }},
+        {IntegrationMethod::Euler,
+         [](const PendulumState& s, PendulumState& n) { EulerStep(ProgramMotion(), s, n); }},
+        {IntegrationMethod::Leapfrog,
+         [](const PendulumState& s, PendulumState& n) { LeapfrogStep(ProgramMotion(), s, n); }},
         {IntegrationMethod::RungeKuttaSimple,
-         [](const PendulumState& s, PendulumState& n) { RungeKuttaStep(ProgramMotion().coefficients, s, n, integrationSettings.stepSize); }},
+         [](const PendulumState& s, PendulumState& n) {
+             RungeKuttaStep(ProgramMotion().coefficients, s, n, integrationSettings.stepSize);
+         }},
         {IntegrationMethod::RungeKuttaAdapted,
-         [](const PendulumState& s, PendulumState& n) { RungeKuttaAdaptedStep(ProgramMotion(), s, n, adaptiveStepControl); }},
-        {IntegrationMethod::GaussLegendre, [](const PendulumState& s, PendulumState& n) { GaussLegendreStep(ProgramMotion(), s, n); }},
+         [](const PendulumState& s, PendulumState& n) {
+             RungeKuttaAdaptedStep(ProgramMotion(), s, n, adaptiveStepControl);
+         }},
+        {IntegrationMethod::GaussLegendre,
+         [](const PendulumState& s, PendulumState& n) { GaussLegendreStep(ProgramMotion(), s, n); }},
     };
     for (const Case& c : cases) {
         slotState[1] = {1.0, 0.4, -2.1, 1.7, -0.6};

@@ -82,7 +82,8 @@ TEST_F(SectionTest, RefinementFindsTheCrossingOfAnOrbit) {
         if (before.psi != 0.0 && poincare::IsSectionCrossing(model::pendulumParams, before, after)) {
             ++crossings;
             const double h = std::ldexp(model::integrationSettings.stepSize, model::adaptiveStepControl.stepExponent);
-            const PendulumState refined = poincare::RefineCrossing(model::ProgramMotion().coefficients, before, after, h);
+            const PendulumState refined =
+                poincare::RefineCrossing(model::ProgramMotion().coefficients, before, after, h);
             const PendulumState exact = BisectedCrossing(before, after.t - before.t);
             EXPECT_LE(std::abs(refined.psi), 1e-4);
             EXPECT_GT(refined.t, before.t);
@@ -99,7 +100,8 @@ TEST_F(SectionTest, RefinementFindsTheCrossingOfAnOrbit) {
 TEST_F(SectionTest, RefinementEdgeCases) {
     // A state on the section is its own crossing, whatever follows.
     const PendulumState on{1.0, 0.2, 0.0, 0.5, 3.0};
-    EXPECT_EQ(poincare::RefineCrossing(model::ProgramMotion().coefficients, on, PendulumState{9, 9, 9, 9, 9}, 0.01), on);
+    EXPECT_EQ(poincare::RefineCrossing(model::ProgramMotion().coefficients, on, PendulumState{9, 9, 9, 9, 9}, 0.01),
+              on);
     // A step width far too small: the first step overshoots and is tried
     // again at half the width, then 29 short steps follow, and the 30th
     // estimate is taken as it is.
