@@ -79,9 +79,9 @@ void HardcopyMenu() {
         int result = platform::dos::IoResult();
         // The job goes to its file now, so that the file can be named and a
         // file that cannot be saved is reported on this hardcopy.
-        const int finished = platform::printer::FinishJob();
-        if (result == 0) {
-            result = finished;
+        const platform::printer::Fault finished = platform::printer::FinishJob();
+        if (result == 0 && finished != platform::printer::Fault::None) {
+            result = platform::dos::kDeviceWriteFault;
         }
         InvertForPrint();
         EraseStatusLine();

@@ -136,6 +136,19 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
     return Allocate(std::move(handle), error);
 }
 
+// The I/O result of a fault of the printer.
+int PrinterError(printer::Fault fault) {
+    switch (fault) {
+    case printer::Fault::None:
+        return kIoOk;
+    case printer::Fault::NotReady:
+        return kDriveNotReady;
+    case printer::Fault::WriteFault:
+        return kDeviceWriteFault;
+    }
+    return kDeviceWriteFault;
+}
+
 }  // namespace
 
 bool IsPrinterName(std::string_view name) {
@@ -149,7 +162,7 @@ bool IsPrinterName(std::string_view name) {
 int OpenName(std::string_view name, OpenIntent intent, int& error) {
     error = 0;
     if (IsPrinterName(name)) {
-        if ((error = printer::Open()) != 0) return -1;
+        if ((error = PrinterError(printer::Open())) != 0) return -1;
         auto handle = std::make_unique<OpenHandle>();
         handle->isDevice = true;
         handle->writable = true;
@@ -180,7 +193,7 @@ int CloseHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
     if (!open) return kInvalidHandle;
     const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
-    if (open->isDevice) return printer::Close();
+    if (open->isDevice) return PrinterError(printer::Close());
     if (!open->replacement.Active()) {
         const int closeError = host::CloseFile(open->fd);
         return closeError ? DosErrorFor(host::FileCall::Close, closeError) : 0;
@@ -240,7 +253,7 @@ int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
                 }
             }
         }
-        const int error = printer::Write(in, count);
+        const int error = PrinterError(printer::Write(in, count));
         done = error ? 0 : bytes;
         return error;
     }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "platform/dos/io_result.h"
 #include "platform/host/backend.h"
 #include "platform/host/file_io.h"
 #include "platform/printer/print_command.h"
@@ -184,53 +183,53 @@ std::optional<std::string> Configure(const std::string& option, const std::strin
     return std::nullopt;
 }
 
-int Open() {
+Fault Open() {
     PrinterState& state = State();
     switch (state.target) {
     case Target::None:
-        return dos::kDriveNotReady;
+        return Fault::NotReady;
     case Target::Command:
         if (state.fault) {
             state.fault = false;
-            return dos::kDeviceWriteFault;
+            return Fault::WriteFault;
         }
-        if (!CommandFound(state.command[0])) return dos::kDriveNotReady;
+        if (!CommandFound(state.command[0])) return Fault::NotReady;
         break;
     case Target::Spool:
         if (state.fault) {
             state.fault = false;
-            return dos::kDeviceWriteFault;
+            return Fault::WriteFault;
         }
         if (!SpoolInsideItsDrive()) {
             std::fprintf(stderr, "pendulum: the spool folder %s is a link that leads out of its drive\n",
                          state.spoolFolder.c_str());
-            return dos::kDriveNotReady;
+            return Fault::NotReady;
         }
         if (!MakeFolders(state.spoolFolder) || ::access(state.spoolFolder.c_str(), W_OK) != 0) {
-            return dos::kDriveNotReady;
+            return Fault::NotReady;
         }
         break;
     }
     detail::jobOpen = true;
-    return 0;
+    return Fault::None;
 }
 
-int Close() {
+Fault Close() {
     PrinterState& state = State();
-    if (state.target != Target::Command || OnlyBarePostScriptLine(state.job)) return 0;
+    if (state.target != Target::Command || OnlyBarePostScriptLine(state.job)) return Fault::None;
     detail::jobOpen = false;
     std::vector<uint8_t> job = std::move(state.job);
     state.job.clear();
     DropBarePostScriptLine(job);
-    return HandToCommand(std::move(job)) ? 0 : dos::kDeviceWriteFault;
+    return HandToCommand(std::move(job)) ? Fault::None : Fault::WriteFault;
 }
 
-int Write(const uint8_t* bytes, size_t count) {
+Fault Write(const uint8_t* bytes, size_t count) {
     PrinterState& state = State();
-    if (state.target == Target::None) return dos::kDeviceWriteFault;
+    if (state.target == Target::None) return Fault::WriteFault;
     state.job.insert(state.job.end(), bytes, bytes + count);
     detail::jobOpen = true;
-    return 0;
+    return Fault::None;
 }
 
 void EndJob() {
@@ -249,12 +248,12 @@ void EndJob() {
     }
 }
 
-int FinishJob() {
+Fault FinishJob() {
     EndJobIfAny();
     PrinterState& state = State();
-    if (!state.fault) return 0;
+    if (!state.fault) return Fault::None;
     state.fault = false;
-    return dos::kDeviceWriteFault;
+    return Fault::WriteFault;
 }
 
 std::string LastSpoolFile() { return State().lastSpoolFile; }

@@ -23,23 +23,30 @@ namespace platform::printer {
 // message for a command without words.
 std::optional<std::string> Configure(const std::string& option, const std::string& defaultSpool);
 
-// Each returns 0 or a DOS error code.
-int Open();
-int Write(const uint8_t* bytes, size_t count);
+// How a device operation of the printer ended; the DOS layer, above the
+// printer, turns a fault into its I/O result.
+enum class Fault {
+    None,
+    NotReady,    // no printer, no command, or a spool folder that cannot be made
+    WriteFault,  // a job that could not be handed on, or a write to no printer
+};
+
+Fault Open();
+Fault Write(const uint8_t* bytes, size_t count);
 // The device is closed: a print command gets the job now; its failure is
-// this close's error.
-int Close();
+// this close's fault.
+Fault Close();
 
 // Ends the job in progress, if there is one: the spool file or the command
 // gets it. Called when the program asks for a key, and by the printer menu
 // at the end of a hardcopy, which then names the file.
 void EndJob();
-// Ends the job in progress, if there is one, and says what became of it: 0,
-// or the DOS error of a job that could not be handed on, which the next
+// Ends the job in progress, if there is one, and says what became of it:
+// None, or the fault of a job that could not be handed on, which the next
 // open then does not report again. The printer menu calls it at the end of
 // a hardcopy, so that a spool file that cannot be saved (a full drive) is
 // reported on that hardcopy.
-[[nodiscard]] int FinishJob();
+[[nodiscard]] Fault FinishJob();
 // Looks in on the commands printing in the background, and reports those
 // that have ended.
 void ServiceBackground();
