@@ -25,8 +25,8 @@
 
 #include "atlas/cells.h"
 #include "atlas/lanes.h"
-#include "batch/atlas_command.h"
-#include "batch/thread_pool.h"
+#include "cli/atlas_command.h"
+#include "cli/thread_pool.h"
 #include "machine_ceiling.h"
 #include "model/equations.h"
 
@@ -53,7 +53,7 @@ struct Workload {
     double Seconds(int lanes, int jobs) const {
         std::vector<double> values(rows.size() * size_t(grid.width));
         const auto start = std::chrono::steady_clock::now();
-        batch::ComputeAtlasRows(measure, grid, rows, lanes, jobs, nullptr, nullptr, values);
+        cli::ComputeAtlasRows(measure, grid, rows, lanes, jobs, nullptr, nullptr, values);
         benchmark::DoNotOptimize(values.data());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -85,7 +85,7 @@ void AtlasLanesOneCore(benchmark::State& state) {
 
 void AtlasAllCores(benchmark::State& state) {
     const Workload work(Measure::Flip, 5.0, 2);
-    const int threads = std::min(14, batch::HardwareThreads());
+    const int threads = std::min(14, cli::HardwareThreads());
     const int lanes = atlas::WidestLanes();
     double one = std::numeric_limits<double>::infinity();
     double all = one;
@@ -103,7 +103,7 @@ void AtlasAllCores(benchmark::State& state) {
     const double machine = bench::MachineEfficiency(threads, 0.5, 3, [&work, lanes](long k) {
         const int row[] = {work.rows[size_t(k) % work.rows.size()]};
         std::vector<double> values(size_t(work.grid.width));
-        batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, nullptr, values);
+        cli::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, nullptr, values);
         benchmark::DoNotOptimize(values.data());
     });
     state.counters["machine_efficiency"] = machine;

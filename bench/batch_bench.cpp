@@ -27,8 +27,8 @@
 #include <numbers>
 #include <vector>
 
-#include "batch/orbit_batch.h"
-#include "batch/thread_pool.h"
+#include "cli/orbit_batch.h"
+#include "cli/thread_pool.h"
 #include "machine_ceiling.h"
 #include "model/equations.h"
 #include "model/integrators.h"
@@ -189,7 +189,7 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
     return orbits;
 }
 
-bool SameCrossings(const std::vector<batch::OrbitResult>& results,
+bool SameCrossings(const std::vector<cli::OrbitResult>& results,
                    const std::vector<std::vector<model::PendulumState>>& bare) {
     if (results.size() != bare.size()) return false;
     for (size_t i = 0; i < bare.size(); ++i) {
@@ -203,13 +203,13 @@ bool SameCrossings(const std::vector<batch::OrbitResult>& results,
     return true;
 }
 
-std::vector<batch::OrbitResult> Orbits(const std::vector<model::PendulumState>& starts, int points, int jobs) {
-    return batch::ComputeOrbits(starts, {points, 1'000'000}, jobs, nullptr);
+std::vector<cli::OrbitResult> Orbits(const std::vector<model::PendulumState>& starts, int points, int jobs) {
+    return cli::ComputeOrbits(starts, {points, 1'000'000}, jobs, nullptr);
 }
 
-long Crossings(const std::vector<batch::OrbitResult>& results) {
+long Crossings(const std::vector<cli::OrbitResult>& results) {
     long crossings = 0;
-    for (const batch::OrbitResult& r : results) {
+    for (const cli::OrbitResult& r : results) {
         crossings += long(r.crossings.size());
     }
     return crossings;
@@ -223,7 +223,7 @@ void OrbitsOneThread(benchmark::State& state) {
     long crossings = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        const std::vector<batch::OrbitResult> results = Orbits(starts, points, 1);
+        const std::vector<cli::OrbitResult> results = Orbits(starts, points, 1);
         const double orbits = Seconds(start);
         state.SetIterationTime(orbits);
         fastestOrbits = std::min(fastestOrbits, orbits);
@@ -255,7 +255,7 @@ double Makespan(const std::vector<double>& seconds, int threads) {
 void OrbitsAllCores(benchmark::State& state) {
     // 14 threads where the machine has them (16 orbits each), as
     // `pendulum poincare --jobs 14` over 224 orbits.
-    const int cores = std::min(14, batch::HardwareThreads());
+    const int cores = std::min(14, cli::HardwareThreads());
     constexpr int points = 20;
     const std::vector<model::PendulumState> starts = Starts(16 * cores);
     double fastestOne = std::numeric_limits<double>::infinity();
@@ -272,7 +272,7 @@ void OrbitsAllCores(benchmark::State& state) {
         std::vector<double> orbitSeconds;
         for (const model::PendulumState& orbitStart : starts) {
             start = std::chrono::steady_clock::now();
-            batch::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr);
+            cli::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr);
             orbitSeconds.push_back(Seconds(start));
         }
         double one = 0.0;
@@ -290,7 +290,7 @@ void OrbitsAllCores(benchmark::State& state) {
     state.counters["schedule_efficiency"] = scheduleEfficiency;
     // A unit of work: one of the orbits on one thread.
     const double machine = bench::MachineEfficiency(cores, 0.5, 3, [&starts](long k) {
-        benchmark::DoNotOptimize(batch::ComputeOrbit(starts[size_t(k) % starts.size()], {points, 1'000'000}, nullptr));
+        benchmark::DoNotOptimize(cli::ComputeOrbit(starts[size_t(k) % starts.size()], {points, 1'000'000}, nullptr));
     });
     state.counters["machine_efficiency"] = machine;
     state.counters["of_machine"] = fastestOne / fastestAll / cores / machine;

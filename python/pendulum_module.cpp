@@ -15,32 +15,32 @@
 #include <thread>
 #include <vector>
 
-#include "batch/array_run.h"
-#include "batch/atlas_command.h"
-#include "batch/command_line.h"
-#include "batch/lyapunov_command.h"
-#include "batch/poincare_command.h"
-#include "batch/trajectory_command.h"
+#include "cli/array_run.h"
+#include "cli/atlas_command.h"
+#include "cli/command_line.h"
+#include "cli/lyapunov_command.h"
+#include "cli/poincare_command.h"
+#include "cli/trajectory_command.h"
 #include "platform/build_info.h"
 
 namespace py = pybind11;
 
 namespace {
 
-using Computation = batch::ArrayRun (*)(const std::vector<std::string>&, const batch::StopFlag&);
+using Computation = cli::ArrayRun (*)(const std::vector<std::string>&, const cli::StopFlag&);
 
 Computation ComputationNamed(const std::string& command) {
     if (command == "atlas") {
-        return batch::ComputeAtlas;
+        return cli::ComputeAtlas;
     }
     if (command == "lyapunov") {
-        return batch::ComputeLyapunov;
+        return cli::ComputeLyapunov;
     }
     if (command == "poincare") {
-        return batch::ComputePoincare;
+        return cli::ComputePoincare;
     }
     if (command == "trajectory") {
-        return batch::ComputeTrajectory;
+        return cli::ComputeTrajectory;
     }
     throw py::value_error("no such computation: " + command);
 }
@@ -52,9 +52,9 @@ constexpr auto kSignalPoll = std::chrono::milliseconds(50);
 // without the interpreter's lock, waits for it and looks for signals; a
 // signal handler that raises (Ctrl+C's KeyboardInterrupt) stops the
 // computation, and its exception is raised once the threads have ended.
-batch::ArrayRun RunComputation(Computation computation, const std::vector<std::string>& words) {
-    batch::StopFlag stop{false};
-    batch::ArrayRun result;
+cli::ArrayRun RunComputation(Computation computation, const std::vector<std::string>& words) {
+    cli::StopFlag stop{false};
+    cli::ArrayRun result;
     std::exception_ptr failure;
     bool done = false;
     bool interrupted = false;
@@ -109,16 +109,16 @@ py::array_t<double> Array(std::vector<double>&& values) {
     return py::array_t<double>(py::ssize_t(owned->size()), owned->data(), owner);
 }
 
-py::dict Columns(std::vector<batch::ArrayColumn>& columns) {
+py::dict Columns(std::vector<cli::ArrayColumn>& columns) {
     py::dict arrays;
-    for (batch::ArrayColumn& column : columns) {
+    for (cli::ArrayColumn& column : columns) {
         arrays[py::str(column.name)] = Array(std::move(column.values));
     }
     return arrays;
 }
 
 py::dict Compute(const std::string& command, const std::vector<std::string>& words) {
-    batch::ArrayRun run = RunComputation(ComputationNamed(command), words);
+    cli::ArrayRun run = RunComputation(ComputationNamed(command), words);
     py::dict out;
     out["columns"] = Columns(run.columns);
     out["shape"] = py::make_tuple(run.height, run.width);
@@ -152,6 +152,6 @@ PYBIND11_MODULE(_pendulum, m) {
     defaults["psi0"] = start.psi0;
     defaults["phidot0"] = start.phiDot0;
     defaults["psidot0"] = start.psiDot0;
-    defaults["max_steps"] = batch::StepLimit::kDefault;
+    defaults["max_steps"] = cli::StepLimit::kDefault;
     m.attr("defaults") = defaults;
 }

@@ -4,13 +4,13 @@
 #include "app/main_program.h"
 #include "platform/machine.h"
 #ifndef __EMSCRIPTEN__
-#include "batch/commands.h"
+#include "cli/commands.h"
 #endif
 
 int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
     // The page in the browser has no command line for subcommands.
-    if (auto exitCode = batch::RunSubcommand(argc, argv)) {
+    if (auto exitCode = cli::RunSubcommand(argc, argv)) {
         return *exitCode;
     }
 #endif

@@ -1,5 +1,5 @@
 // Drawing the picture of an atlas.
-#include "batch/atlas_picture.h"
+#include "atlas/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -10,17 +10,14 @@
 
 #include "model/trig.h"
 
-namespace batch {
-
-using atlas::Grid;
-using atlas::Measure;
+namespace atlas {
 
 namespace {
 
-constexpr Rgb kBackground{255, 255, 255};
-constexpr Rgb kInk{0, 0, 0};
-constexpr Rgb kNoFlipColour{0, 0, 0};
-constexpr Rgb kCannotFlipColour{170, 170, 170};
+constexpr draw::Rgb kBackground{255, 255, 255};
+constexpr draw::Rgb kInk{0, 0, 0};
+constexpr draw::Rgb kNoFlipColour{0, 0, 0};
+constexpr draw::Rgb kCannotFlipColour{170, 170, 170};
 
 // Margins around the map: tick labels and axis names left and below, the
 // colour bar and its keys on the right.
@@ -57,8 +54,8 @@ std::uint8_t Encoded(double linear) {
 
 // The ramp at 256 points. Where the wanted chroma leaves the sRGB gamut it
 // is reduced until the colour fits, which keeps the lightness exact.
-std::array<Rgb, 256> MakeRamp() {
-    std::array<Rgb, 256> ramp;
+std::array<draw::Rgb, 256> MakeRamp() {
+    std::array<draw::Rgb, 256> ramp;
     for (size_t i = 0; i < ramp.size(); ++i) {
         const double t = double(i) / 255.0;
         const double lightness = 0.25 + 0.68 * t;
@@ -90,7 +87,7 @@ struct Scale {
         return measure == Measure::Flip ? low * std::pow(high / low, position) : low + (high - low) * position;
     }
     // Quick flips are light, slow ones dark; large exponents are light.
-    Rgb Colour(double position) const { return RampColour(measure == Measure::Flip ? 1.0 - position : position); }
+    draw::Rgb Colour(double position) const { return RampColour(measure == Measure::Flip ? 1.0 - position : position); }
 };
 
 Scale ScaleOf(Measure measure, double duration, std::span<const double> values) {
@@ -183,7 +180,7 @@ std::vector<double> DecadeTicks(double low, double high) {
     return ticks;
 }
 
-Rgb CellColour(const Scale& scale, double value) {
+draw::Rgb CellColour(const Scale& scale, double value) {
     if (std::isnan(value)) {
         return kCannotFlipColour;
     }
@@ -212,8 +209,8 @@ std::vector<double> AngleTicks(double low, double high) {
     return Multiples(low, high, 360.0 * RoundStep(raw / 360.0));
 }
 
-Rgb RampColour(double fraction) {
-    static const std::array<Rgb, 256> ramp = MakeRamp();
+draw::Rgb RampColour(double fraction) {
+    static const std::array<draw::Rgb, 256> ramp = MakeRamp();
     return ramp[size_t(std::lround(std::clamp(fraction, 0.0, 1.0) * 255.0))];
 }
 
@@ -225,9 +222,9 @@ PictureSize DefaultPictureSize(const Grid& grid) {
     return {std::max(mapWidth + kLeft + kRight, kSmallestPicture.width), mapHeight + kTop + kBottom};
 }
 
-Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
                         PictureSize size) {
-    Canvas canvas(size.width, size.height, kBackground);
+    draw::Canvas canvas(size.width, size.height, kBackground);
     const int mapWidth = size.width - kLeft - kRight;
     const int mapHeight = size.height - kTop - kBottom;
     const Scale scale = ScaleOf(measure, duration, values);
@@ -251,16 +248,16 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
         const int x = kLeft + int(std::lround(Fraction(phi, grid.phiMin, grid.phiMax) * (mapWidth - 1)));
         canvas.Fill(x, kTop + mapHeight + 1, 1, 4, kInk);
         const std::string label = Label(phi);
-        canvas.Text(x - Canvas::TextWidth(label) / 2, kTop + mapHeight + 7, label, kInk);
+        canvas.Text(x - draw::Canvas::TextWidth(label) / 2, kTop + mapHeight + 7, label, kInk);
     }
     const std::string phiName = "phi0 (deg)";
-    canvas.Text(kLeft + (mapWidth - Canvas::TextWidth(phiName)) / 2, kTop + mapHeight + 22, phiName, kInk);
+    canvas.Text(kLeft + (mapWidth - draw::Canvas::TextWidth(phiName)) / 2, kTop + mapHeight + 22, phiName, kInk);
     for (const double psi : AngleTicks(grid.psiMin, grid.psiMax)) {
         const int y = kTop + mapHeight - 1 -
                       int(std::lround(Fraction(psi, grid.psiMin, grid.psiMax) * (mapHeight - 1)));
         canvas.Fill(kLeft - 5, y, 4, 1, kInk);
         const std::string label = Label(psi);
-        canvas.Text(kLeft - 7 - Canvas::TextWidth(label), y - 4, label, kInk);
+        canvas.Text(kLeft - 7 - draw::Canvas::TextWidth(label), y - 4, label, kInk);
     }
     canvas.Text(4, 8, "psi0 (deg)", kInk);
 
@@ -289,4 +286,4 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
     return canvas;
 }
 
-}  // namespace batch
+}  // namespace atlas

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "atlas/cells.h"
-#include "batch/canvas.h"
+#include "draw/canvas.h"
 
-namespace batch {
+namespace atlas {
 
 // The colour ramp from dark (0) to light (1): lightness rises evenly in the
 // Oklab colour space while the hue turns from violet through teal to yellow,
 // so equal steps of the value look like equal steps of colour.
-Rgb RampColour(double fraction);
+draw::Rgb RampColour(double fraction);
 
 struct PictureSize {
     int width = 0;
@@ -26,7 +26,7 @@ struct PictureSize {
 inline constexpr PictureSize kSmallestPicture{256, 200};
 
 // The grid at least 384 pixels on its longer side, with the margins.
-PictureSize DefaultPictureSize(const atlas::Grid& grid);
+PictureSize DefaultPictureSize(const Grid& grid);
 
 // The labelled angles of an axis from low to high degrees: multiples of 15,
 // 30, 45, 90 or 180 degrees, or of whole turns over wide ranges; at most 20,
@@ -35,7 +35,7 @@ std::vector<double> AngleTicks(double low, double high);
 
 // values holds grid.height rows of grid.width cells, row 0 the smallest
 // psi0; the picture shows psi0 growing upwards.
-Canvas DrawAtlasPicture(const atlas::Grid& grid, atlas::Measure measure, double duration,
+draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration,
                         std::span<const double> values, PictureSize size);
 
-}  // namespace batch
+}  // namespace atlas

@@ -1,9 +1,9 @@
 // The numbers of a computation for a caller without files.
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
-#include "batch/run_record.h"
+#include "cli/run_record.h"
 
-namespace batch {
+namespace cli {
 
 ArrayRun ArrayRun::Refused(std::string message) {
     ArrayRun run;
@@ -35,4 +35,4 @@ void ArrayRun::End(const std::string& notice, const StopFlag& stop, const RunRec
     recordJson = record.Json();
 }
 
-}  // namespace batch
+}  // namespace cli

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace batch {
+namespace cli {
 
 class RunRecord;
 
@@ -61,4 +61,4 @@ struct ArrayRun {
     void End(const std::string& notice, const StopFlag& stop, const RunRecord& record);
 };
 
-}  // namespace batch
+}  // namespace cli

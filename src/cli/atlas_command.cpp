@@ -1,6 +1,6 @@
 // The atlas subcommand: arguments, the rows on threads and processes, and
 // the outputs.
-#include "batch/atlas_command.h"
+#include "cli/atlas_command.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,19 +11,19 @@
 #include <string>
 
 #include "atlas/lanes.h"
-#include "batch/atlas_picture.h"
-#include "batch/cluster.h"
-#include "batch/command_line.h"
-#include "batch/outputs.h"
-#include "batch/progress.h"
-#include "batch/run_record.h"
-#include "batch/thread_pool.h"
+#include "atlas/picture.h"
+#include "cli/cluster.h"
+#include "cli/command_line.h"
+#include "cli/outputs.h"
+#include "cli/progress.h"
+#include "cli/run_record.h"
+#include "cli/thread_pool.h"
 #include "model/equations.h"
 #include "model/lyapunov.h"
 #include "platform/csv_file.h"
 #include "platform/npy_file.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 using atlas::Measure;
@@ -71,7 +71,7 @@ struct AtlasOptions {
     atlas::Grid grid;
     double duration = 100.0;
     std::string pngPath;
-    std::optional<PictureSize> pngSize;
+    std::optional<atlas::PictureSize> pngSize;
     std::string npyPath;
     std::string csvPath;
     long lanes = atlas::WidestLanes();
@@ -112,7 +112,7 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, ReadFor purpose) {
         } else if (option == "--png") {
             line.Text(o.pngPath);
         } else if (option == "--png-size") {
-            PictureSize size;
+            atlas::PictureSize size;
             if (line.Size(size.width, size.height, kMaxSide)) {
                 o.pngSize = size;
             }
@@ -144,10 +144,10 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, ReadFor purpose) {
         line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
     } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
         line.Fail("--lanes 4 needs a processor with AVX2");
-    } else if (o.pngSize && (o.pngSize->width < kSmallestPicture.width ||
-                             o.pngSize->height < kSmallestPicture.height)) {
-        line.Fail("--png-size must be at least " + std::to_string(kSmallestPicture.width) + "x" +
-                  std::to_string(kSmallestPicture.height));
+    } else if (o.pngSize && (o.pngSize->width < atlas::kSmallestPicture.width ||
+                             o.pngSize->height < atlas::kSmallestPicture.height)) {
+        line.Fail("--png-size must be at least " + std::to_string(atlas::kSmallestPicture.width) + "x" +
+                  std::to_string(atlas::kSmallestPicture.height));
     } else if (o.pngSize && long(o.pngSize->width) * long(o.pngSize->height) > kMaxCells) {
         line.Fail("--png-size gives more than " + std::to_string(kMaxCells) + " pixels");
     }
@@ -351,8 +351,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
         commit(npyFile);
     }
     if (pngFile != nullptr) {
-        const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));
-        const Canvas picture = DrawAtlasPicture(grid, o.measure, o.duration, values, size);
+        const atlas::PictureSize size = o.pngSize.value_or(atlas::DefaultPictureSize(grid));
+        const draw::Canvas picture = atlas::DrawAtlasPicture(grid, o.measure, o.duration, values, size);
         if (platform::video::EncodePng(*pngFile, picture.Picture(), record.PngTexts())) {
             commit(pngFile);
         } else {
@@ -363,4 +363,4 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     return exitCode;
 }
 
-}  // namespace batch
+}  // namespace cli

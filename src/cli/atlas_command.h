@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "atlas/cells.h"
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
-namespace batch {
+namespace cli {
 
 class ProgressBar;
 
@@ -30,4 +30,4 @@ int RunAtlasCommand(const std::vector<std::string>& words);
 // values of the npy file.
 ArrayRun ComputeAtlas(const std::vector<std::string>& words, const StopFlag& stop);
 
-}  // namespace batch
+}  // namespace cli

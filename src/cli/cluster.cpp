@@ -1,5 +1,5 @@
 // The processes of an MPI run, or one process alone.
-#include "batch/cluster.h"
+#include "cli/cluster.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <mpi.h>
 #endif
 
-namespace batch {
+namespace cli {
 namespace {
 
 // mpirun and its kin tell the processes they start through the environment;
@@ -124,4 +124,4 @@ void Cluster::Gather(std::span<const double> mine, int width, int height, std::v
 #endif
 }
 
-}  // namespace batch
+}  // namespace cli

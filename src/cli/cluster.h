@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace batch {
+namespace cli {
 
 // The rank mpirun gave this process, from its environment, without
 // joining the MPI world (0 when it was not started by mpirun).
@@ -48,4 +48,4 @@ private:
     [[maybe_unused]] bool joined_ = false;  // used only in a build with MPI
 };
 
-}  // namespace batch
+}  // namespace cli

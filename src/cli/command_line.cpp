@@ -1,13 +1,13 @@
 // Option reading of the subcommands.
-#include "batch/command_line.h"
+#include "cli/command_line.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 
-#include "batch/run_record.h"
+#include "cli/run_record.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 std::string NumberText(double value) {
@@ -171,4 +171,4 @@ void ModelOptions::Record(RunRecord& record) const {
     record.Add("tolerance", tolerance);
 }
 
-}  // namespace batch
+}  // namespace cli

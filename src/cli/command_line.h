@@ -11,7 +11,7 @@
 #include "model/state.h"
 #include "platform/command_line.h"
 
-namespace batch {
+namespace cli {
 
 class RunRecord;
 
@@ -114,4 +114,4 @@ inline constexpr const char* kModelOptionsHelp =
 inline constexpr const char* kCommonOptionsHelp =
     "  --version                  show the program's name, version and source revision\n";
 
-}  // namespace batch
+}  // namespace cli

@@ -1,5 +1,5 @@
 // Dispatch of the subcommands.
-#include "batch/commands.h"
+#include "cli/commands.h"
 
 #include <cstdio>
 #include <new>
@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/atlas_command.h"
-#include "batch/cluster.h"
-#include "batch/interrupts.h"
-#include "batch/lyapunov_command.h"
-#include "batch/poincare_command.h"
-#include "batch/trajectory_command.h"
+#include "cli/atlas_command.h"
+#include "cli/cluster.h"
+#include "cli/interrupts.h"
+#include "cli/lyapunov_command.h"
+#include "cli/poincare_command.h"
+#include "cli/trajectory_command.h"
 #include "platform/command_line.h"
 
-namespace batch {
+namespace cli {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::optional<int> RunSubcommand(int argc, char** argv) {
     }
 }
 
-}  // namespace batch
+}  // namespace cli

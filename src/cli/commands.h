@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace batch {
+namespace cli {
 
 // When the first word is a subcommand ("atlas", "poincare", "trajectory" or
 // "lyapunov"), runs it and returns its exit code; any other word that is no
@@ -13,4 +13,4 @@ namespace batch {
 // starts as usual.
 std::optional<int> RunSubcommand(int argc, char** argv);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,13 +1,13 @@
 // Clean-up on SIGINT, SIGTERM and SIGHUP for the subcommands.
-#include "batch/interrupts.h"
+#include "cli/interrupts.h"
 
 #include <signal.h>
 #include <unistd.h>
 
-#include "batch/progress.h"
+#include "cli/progress.h"
 #include "platform/save_file.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 // Only async-signal-safe calls here.
@@ -32,4 +32,4 @@ void InstallInterruptCleanup() {
     }
 }
 
-}  // namespace batch
+}  // namespace cli

@@ -4,9 +4,9 @@
 // the signal, as it would have without us.
 #pragma once
 
-namespace batch {
+namespace cli {
 
 // Installed once by the subcommand dispatch, for every subcommand.
 void InstallInterruptCleanup();
 
-}  // namespace batch
+}  // namespace cli

@@ -1,5 +1,5 @@
 // The lyapunov subcommand.
-#include "batch/lyapunov_command.h"
+#include "cli/lyapunov_command.h"
 
 #include <array>
 #include <cmath>
@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_line.h"
-#include "batch/motion_run.h"
-#include "batch/outputs.h"
-#include "batch/run_record.h"
+#include "cli/command_line.h"
+#include "cli/motion_run.h"
+#include "cli/outputs.h"
+#include "cli/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/lyapunov.h"
 #include "platform/csv_file.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 constexpr const char* kHelpHead =
@@ -205,4 +205,4 @@ int RunLyapunovCommand(const std::vector<std::string>& words) {
     return exitCode;
 }
 
-}  // namespace batch
+}  // namespace cli

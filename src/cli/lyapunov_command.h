@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
-namespace batch {
+namespace cli {
 
 // The words after "lyapunov"; returns the exit code: 0 done, 1 the output
 // could not be written or the motion could not be continued, 2 bad
@@ -19,4 +19,4 @@ int RunLyapunovCommand(const std::vector<std::string>& words);
 // The run of the words as the columns of the CSV file.
 ArrayRun ComputeLyapunov(const std::vector<std::string>& words, const StopFlag& stop);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,5 +1,5 @@
 // Drawing and writing the picture of a computed map.
-#include "batch/map_picture.h"
+#include "cli/map_picture.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,7 +15,7 @@
 #include "poincare/map_runs.h"
 #include "views/layouts.h"
 
-namespace batch {
+namespace cli {
 
 int OrbitColourIndex(int orbit) { return (orbit - 1) % 10 + 1; }
 
@@ -49,7 +49,7 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
 
 namespace {
 
-Rgb ScreenColour(int16_t colour) {
+draw::Rgb ScreenColour(int16_t colour) {
     const platform::video::Rgb c =
         platform::video::ColourOf6Bit(platform::video::kDefaultPalette[size_t(colour) & 15u]);
     return {c.r, c.g, c.b};
@@ -57,10 +57,10 @@ Rgb ScreenColour(int16_t colour) {
 
 }  // namespace
 
-Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
+draw::Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
                            int width, int height) {
-    Canvas canvas(width, height, Rgb{});
-    auto plot = [&](double phiDeg, double phiDot, Rgb colour) {
+    draw::Canvas canvas(width, height, draw::Rgb{});
+    auto plot = [&](double phiDeg, double phiDot, draw::Rgb colour) {
         const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
         const double y = (window.yMax - phiDot) / (window.yMax - window.yMin) * (height - 1);
         if (x >= -0.5 && y >= -0.5 && x < width - 0.5 && y < height - 0.5) {
@@ -68,7 +68,7 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
         }
     };
     if (boundary == Boundary::Drawn) {
-        const Rgb colour = ScreenColour(poincare::kBoundaryColour);
+        const draw::Rgb colour = ScreenColour(poincare::kBoundaryColour);
         for (int i = 0; i < width; ++i) {
             const double phiDeg = window.xMin + (window.xMax - window.xMin) * i / std::max(width - 1, 1);
             const double w = poincare::BoundaryVelocity(phiDeg * std::numbers::pi / 180.0);
@@ -77,7 +77,7 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
         }
     }
     for (size_t i = 0; i < orbits.size(); ++i) {
-        const Rgb colour = ScreenColour(poincare::OrbitColour(OrbitColourIndex(int(i) + 1)));
+        const draw::Rgb colour = ScreenColour(poincare::OrbitColour(OrbitColourIndex(int(i) + 1)));
         for (const model::PendulumState& crossing : orbits[i].crossings) {
             plot(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, colour);
         }
@@ -94,4 +94,4 @@ bool EncodeMapPicture(platform::SaveFile& file, const poincare::MapWindow& windo
     return platform::video::EncodePng(file, picture, texts);
 }
 
-}  // namespace batch
+}  // namespace cli

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/canvas.h"
-#include "batch/orbit_batch.h"
+#include "cli/orbit_batch.h"
+#include "draw/canvas.h"
 #include "poincare/section.h"
 
-namespace batch {
+namespace cli {
 
 enum class Boundary { Hidden, Drawn };
 
@@ -28,7 +28,7 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
 
 // The map alone on black: each crossing one pixel in its orbit's colour,
 // the window filling the whole picture, the boundary if asked for.
-Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
+draw::Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
                            int width, int height);
 
 // The map screen as a PNG with the text chunks into an opened save, which
@@ -37,4 +37,4 @@ Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<
                                     const std::vector<OrbitResult>& orbits, Boundary boundary,
                                     std::span<const platform::video::PngText> texts);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,11 +1,11 @@
 // The lock of the model's records.
-#include "batch/model_lock.h"
+#include "cli/model_lock.h"
 
-namespace batch {
+namespace cli {
 
 std::unique_lock<std::mutex> LockModelRecords() {
     static std::mutex records;
     return std::unique_lock(records);
 }
 
-}  // namespace batch
+}  // namespace cli

@@ -7,8 +7,8 @@
 
 #include <mutex>
 
-namespace batch {
+namespace cli {
 
 [[nodiscard]] std::unique_lock<std::mutex> LockModelRecords();
 
-}  // namespace batch
+}  // namespace cli

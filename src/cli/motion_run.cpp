@@ -1,16 +1,16 @@
 // Options and stepping of a motion to a duration.
-#include "batch/motion_run.h"
+#include "cli/motion_run.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "batch/progress.h"
+#include "cli/progress.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 
-namespace batch {
+namespace cli {
 
 bool MotionRunOptions::Read(CommandLine& line) {
     const std::string& option = line.Option();
@@ -131,4 +131,4 @@ void MotionRunOptions::Record(RunRecord& record) const {
     record.Add("max_steps", limit.maxSteps);
 }
 
-}  // namespace batch
+}  // namespace cli

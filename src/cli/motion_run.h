@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "batch/array_run.h"
-#include "batch/command_line.h"
-#include "batch/outputs.h"
-#include "batch/run_record.h"
+#include "cli/array_run.h"
+#include "cli/command_line.h"
+#include "cli/outputs.h"
+#include "cli/run_record.h"
 #include "model/state.h"
 
-namespace batch {
+namespace cli {
 
 struct MotionRunOptions {
     std::optional<double> duration;
@@ -72,4 +72,4 @@ private:
                                          double stepSize, const StopFlag* stop, const std::function<double()>& time,
                                          const std::function<bool()>& advance, const std::function<void(long)>& row);
 
-}  // namespace batch
+}  // namespace cli

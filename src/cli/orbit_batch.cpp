@@ -1,16 +1,16 @@
 // The orbits of a Poincaré map, each with its own step control.
-#include "batch/orbit_batch.h"
+#include "cli/orbit_batch.h"
 
 #include <numbers>
 
 #include "platform/csv_file.h"
-#include "batch/progress.h"
-#include "batch/thread_pool.h"
+#include "cli/progress.h"
+#include "cli/thread_pool.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "poincare/section.h"
 
-namespace batch {
+namespace cli {
 
 OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& limits, ProgressBar* progress) {
     OrbitResult result;
@@ -66,4 +66,4 @@ void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>&
     }
 }
 
-}  // namespace batch
+}  // namespace cli

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 #include "model/state.h"
 #include "platform/save_file.h"
 
-namespace batch {
+namespace cli {
 
 class ProgressBar;
 
@@ -54,4 +54,4 @@ std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& 
 void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
                        std::span<const std::string> comments = {});
 
-}  // namespace batch
+}  // namespace cli

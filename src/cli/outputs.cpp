@@ -1,5 +1,5 @@
 // Outputs checked and opened before the work.
-#include "batch/outputs.h"
+#include "cli/outputs.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace batch {
+namespace cli {
 namespace {
 
 // What the path writes to, the same for every spelling of it: "-" for
@@ -108,4 +108,4 @@ void Outputs::Tell(const Output& output) const {
                  output.file.Reason().c_str());
 }
 
-}  // namespace batch
+}  // namespace cli

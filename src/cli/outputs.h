@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "batch/command_line.h"
-#include "batch/run_record.h"
+#include "cli/command_line.h"
+#include "cli/run_record.h"
 #include "platform/save_file.h"
 
-namespace batch {
+namespace cli {
 
 class Outputs {
 public:
@@ -54,4 +54,4 @@ private:
     std::list<Output> outputs_;
 };
 
-}  // namespace batch
+}  // namespace cli

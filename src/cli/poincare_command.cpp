@@ -1,5 +1,5 @@
 // The poincare subcommand: arguments, starts, computation and output.
-#include "batch/poincare_command.h"
+#include "cli/poincare_command.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,21 +8,21 @@
 #include <numbers>
 #include <optional>
 
-#include "batch/command_line.h"
-#include "batch/map_picture.h"
-#include "batch/model_lock.h"
-#include "batch/orbit_batch.h"
-#include "batch/outputs.h"
-#include "batch/progress.h"
-#include "batch/run_record.h"
-#include "batch/thread_pool.h"
+#include "cli/command_line.h"
+#include "cli/map_picture.h"
+#include "cli/model_lock.h"
+#include "cli/orbit_batch.h"
+#include "cli/outputs.h"
+#include "cli/progress.h"
+#include "cli/run_record.h"
+#include "cli/thread_pool.h"
 #include "model/equations.h"
 #include "platform/video/png_file.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_drawing.h"
 #include "views/layouts.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 constexpr const char* kHelp =
@@ -401,4 +401,4 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     return exitCode;
 }
 
-}  // namespace batch
+}  // namespace cli

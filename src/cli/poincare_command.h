@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
-namespace batch {
+namespace cli {
 
 // The words after "poincare"; returns the exit code: 0 done, 1 an output
 // could not be written or an orbit was given up, 2 bad arguments.
@@ -18,4 +18,4 @@ int RunPoincareCommand(const std::vector<std::string>& words);
 // of the allowed region across the window when --boundary is given.
 ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& stop);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,5 +1,5 @@
 // The progress bar of the subcommands.
-#include "batch/progress.h"
+#include "cli/progress.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-namespace batch {
+namespace cli {
 
 namespace {
 
@@ -85,4 +85,4 @@ void ProgressBar::Draw(long done, Phase phase) const {
     lineOpen.store(true);
 }
 
-}  // namespace batch
+}  // namespace cli

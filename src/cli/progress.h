@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace batch {
+namespace cli {
 
 class ProgressBar {
 public:
@@ -45,4 +45,4 @@ private:
 // signal handler, which ends the line.
 bool ProgressLineOpen();
 
-}  // namespace batch
+}  // namespace cli

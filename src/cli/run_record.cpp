@@ -1,15 +1,15 @@
 // The record of a run, as JSON and as comment lines.
-#include "batch/run_record.h"
+#include "cli/run_record.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "batch/command_line.h"
+#include "cli/command_line.h"
 #include "platform/build_info.h"
 #include "platform/save_file.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 std::string NumberText(double value) {
@@ -195,4 +195,4 @@ std::vector<std::string> RecordOptions::Comments(const RunRecord& record) const 
     return csvComments ? record.CommentLines() : std::vector<std::string>{};
 }
 
-}  // namespace batch
+}  // namespace cli

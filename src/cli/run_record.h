@@ -18,7 +18,7 @@ class SaveFile;
 class CommandLine;
 }
 
-namespace batch {
+namespace cli {
 
 using platform::CommandLine;
 
@@ -82,4 +82,4 @@ inline constexpr const char* kRecordOptionsHelp =
     "                             parameter used to FILE.json\n"
     "  --csv-comments             start the CSV files with the same as '#' comment lines\n";
 
-}  // namespace batch
+}  // namespace cli

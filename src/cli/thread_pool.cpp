@@ -1,5 +1,5 @@
 // The task threads of the batch computations.
-#include "batch/thread_pool.h"
+#include "cli/thread_pool.h"
 
 #include <sched.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace batch {
+namespace cli {
 
 int HardwareThreads() {
     // The CPUs this process may run on (taskset, a cluster's cgroup), as
@@ -43,4 +43,4 @@ void RunTasks(int count, int jobs, const std::function<void(int)>& task) {
     work();
 }
 
-}  // namespace batch
+}  // namespace cli

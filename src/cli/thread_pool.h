@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace batch {
+namespace cli {
 
 // The number of CPUs this process may run on (its affinity mask), at least 1.
 int HardwareThreads();
@@ -16,4 +16,4 @@ int HardwareThreads();
 // The task must not throw.
 void RunTasks(int count, int jobs, const std::function<void(int)>& task);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,5 +1,5 @@
 // The trajectory subcommand.
-#include "batch/trajectory_command.h"
+#include "cli/trajectory_command.h"
 
 #include <array>
 #include <cmath>
@@ -7,15 +7,15 @@
 #include <numbers>
 #include <optional>
 
-#include "batch/command_line.h"
-#include "platform/csv_file.h"
-#include "batch/motion_run.h"
-#include "batch/outputs.h"
-#include "batch/run_record.h"
+#include "cli/command_line.h"
+#include "cli/motion_run.h"
+#include "cli/outputs.h"
+#include "cli/run_record.h"
 #include "model/equations.h"
 #include "model/integrators.h"
+#include "platform/csv_file.h"
 
-namespace batch {
+namespace cli {
 namespace {
 
 constexpr const char* kHelpHead =
@@ -184,4 +184,4 @@ int RunTrajectoryCommand(const std::vector<std::string>& words) {
     return files.Finish(notice, record);
 }
 
-}  // namespace batch
+}  // namespace cli

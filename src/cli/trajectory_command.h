@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
-namespace batch {
+namespace cli {
 
 // The words after "trajectory"; returns the exit code: 0 done, 1 the output
 // could not be written or the motion could not be continued, 2 bad
@@ -18,4 +18,4 @@ int RunTrajectoryCommand(const std::vector<std::string>& words);
 // The motion of the words as the columns of the CSV file.
 ArrayRun ComputeTrajectory(const std::vector<std::string>& words, const StopFlag& stop);
 
-}  // namespace batch
+}  // namespace cli

@@ -1,11 +1,11 @@
 // The canvas of the subcommands' pictures.
-#include "batch/canvas.h"
+#include "draw/canvas.h"
 
 #include <algorithm>
 
 #include "platform/fonts/fonts.h"
 
-namespace batch {
+namespace draw {
 
 Canvas::Canvas(int width, int height, Rgb background) {
     picture_.width = width;
@@ -47,4 +47,4 @@ void Canvas::Text(int left, int top, std::string_view text, Rgb colour) {
     }
 }
 
-}  // namespace batch
+}  // namespace draw

@@ -7,7 +7,7 @@
 
 #include "platform/video/png_file.h"
 
-namespace batch {
+namespace draw {
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -35,4 +35,4 @@ private:
     platform::video::RgbPicture picture_;
 };
 
-}  // namespace batch
+}  // namespace draw

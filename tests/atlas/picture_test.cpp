@@ -1,6 +1,6 @@
 // The axis ticks of the atlas picture: round angles, few of them over any
 // range, and a picture drawn over ranges as wide as doubles go.
-#include "batch/atlas_picture.h"
+#include "atlas/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(AtlasPictureTest, AxisTicksAreFewAndRoundOverAnyRange) {
         {1e18, 1e18 + 256.0, 0.0},
     };
     for (const Case& c : cases) {
-        const std::vector<double> ticks = batch::AngleTicks(c.low, c.high);
+        const std::vector<double> ticks = atlas::AngleTicks(c.low, c.high);
         ASSERT_GE(ticks.size(), 2u) << c.low;
         EXPECT_LE(ticks.size(), 20u) << c.low;
         EXPECT_GE(ticks.front(), c.low) << c.low;
@@ -43,8 +43,8 @@ TEST(AtlasPictureTest, AxisTicksAreFewAndRoundOverAnyRange) {
 TEST(AtlasPictureTest, APictureOverTheWidestRangeIsDrawn) {
     const atlas::Grid grid{8, 8, -1e308, 1e308, -1e308, 1e308};
     const std::vector<double> values(64, 1.0);
-    const batch::Canvas picture =
-        batch::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, {300, 200});
+    const draw::Canvas picture =
+        atlas::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, {300, 200});
     EXPECT_EQ(picture.Picture().rgb.size(), 300u * 200u * 3u);
 }
 

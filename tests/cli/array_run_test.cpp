@@ -1,21 +1,21 @@
 // The subcommands' computations for callers without files: the CSV's
 // numbers in columns, the command's refusals, and the stop flag.
-#include "batch/array_run.h"
+#include "cli/array_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "batch/atlas_command.h"
-#include "batch/command_fixture.h"
-#include "batch/lyapunov_command.h"
-#include "batch/poincare_command.h"
-#include "batch/trajectory_command.h"
+#include "cli/atlas_command.h"
+#include "cli/command_fixture.h"
+#include "cli/lyapunov_command.h"
+#include "cli/poincare_command.h"
+#include "cli/trajectory_command.h"
 
 namespace {
 
-using batch_test::CommandTest;
+using cli_test::CommandTest;
 
 class ArrayRunTest : public CommandTest {};
 
@@ -24,26 +24,26 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 ||
 TEST_F(ArrayRunTest, ColumnsHoldTheCsvRows) {
     struct Case {
         int (*command)(const std::vector<std::string>&);
-        batch::ArrayRun (*compute)(const std::vector<std::string>&, const batch::StopFlag&);
+        cli::ArrayRun (*compute)(const std::vector<std::string>&, const cli::StopFlag&);
         std::vector<std::string> words;
     };
     const Case cases[] = {
-        {batch::RunTrajectoryCommand,
-         batch::ComputeTrajectory,
+        {cli::RunTrajectoryCommand,
+         cli::ComputeTrajectory,
          {"--method", "adaptive", "--duration", "2", "--every", "3", "--unwrap", "--phi0", "170"}},
-        {batch::RunLyapunovCommand, batch::ComputeLyapunov, {"--method", "euler", "--duration", "1", "--count", "3"}},
-        {batch::RunPoincareCommand,
-         batch::ComputePoincare,
+        {cli::RunLyapunovCommand, cli::ComputeLyapunov, {"--method", "euler", "--duration", "1", "--count", "3"}},
+        {cli::RunPoincareCommand,
+         cli::ComputePoincare,
          {"--energy", "12", "--orbit", "0,0", "--orbit", "20,1", "--points", "6", "--jobs", "2"}},
     };
     for (const Case& c : cases) {
-        const batch::StopFlag stop{false};
-        const batch::ArrayRun run = c.compute(c.words, stop);
+        const cli::StopFlag stop{false};
+        const cli::ArrayRun run = c.compute(c.words, stop);
         ASSERT_EQ(run.refusal, "") << c.words[0];
         std::vector<std::string> words = c.words;
         words.insert(words.end(), {"--csv", Path("out.csv")});
         ASSERT_EQ(Run(c.command, words).exitCode, 0);
-        const batch_test::Csv csv = batch_test::ReadCsv(Path("out.csv"));
+        const cli_test::Csv csv = cli_test::ReadCsv(Path("out.csv"));
         ASSERT_EQ(run.columns.size(), csv.rows.at(0).size());
         for (size_t column = 0; column < run.columns.size(); ++column) {
             ASSERT_EQ(run.columns[column].values.size(), csv.rows.size());
@@ -58,28 +58,28 @@ TEST_F(ArrayRunTest, ColumnsHoldTheCsvRows) {
 }
 
 TEST_F(ArrayRunTest, RefusalsAreTheCommandsMessagesWithoutAnOutput) {
-    const batch::StopFlag stop{false};
-    EXPECT_EQ(batch::ComputeAtlas({"--lanes", "3"}, stop).refusal, "--lanes needs 1, 2 or 4, not 3");
-    EXPECT_EQ(batch::ComputeTrajectory({"--duration", "1"}, stop).refusal,
+    const cli::StopFlag stop{false};
+    EXPECT_EQ(cli::ComputeAtlas({"--lanes", "3"}, stop).refusal, "--lanes needs 1, 2 or 4, not 3");
+    EXPECT_EQ(cli::ComputeTrajectory({"--duration", "1"}, stop).refusal,
               "--method is required (see pendulum trajectory --help)");
-    EXPECT_EQ(batch::ComputeLyapunov({"--duration", "0"}, stop).refusal, "--duration must be greater than 0, not 0");
-    EXPECT_EQ(batch::ComputePoincare({"--energy", "10", "--orbit", "0,100"}, stop).refusal,
+    EXPECT_EQ(cli::ComputeLyapunov({"--duration", "0"}, stop).refusal, "--duration must be greater than 0, not 0");
+    EXPECT_EQ(cli::ComputePoincare({"--energy", "10", "--orbit", "0,100"}, stop).refusal,
               "--orbit 0,100: the point (0 deg, 100 1/s) lies outside the region the energy 10 J allows");
     // No output is needed, and none is taken for granted.
-    EXPECT_EQ(batch::ComputeAtlas({"--size", "2x2", "--duration", "1"}, stop).refusal, "");
+    EXPECT_EQ(cli::ComputeAtlas({"--size", "2x2", "--duration", "1"}, stop).refusal, "");
 }
 
 TEST_F(ArrayRunTest, AStopEndsEveryComputationAtOnce) {
-    const batch::StopFlag stop{true};
-    const batch::ArrayRun atlas = batch::ComputeAtlas({"--size", "4096x4096", "--jobs", "2"}, stop);
+    const cli::StopFlag stop{true};
+    const cli::ArrayRun atlas = cli::ComputeAtlas({"--size", "4096x4096", "--jobs", "2"}, stop);
     EXPECT_TRUE(atlas.stopped);
     EXPECT_EQ(atlas.columns.at(0).values.size(), size_t(4096 * 4096));
-    const batch::ArrayRun motion = batch::ComputeTrajectory({"--method", "rk4", "--duration", "1e5"}, stop);
+    const cli::ArrayRun motion = cli::ComputeTrajectory({"--method", "rk4", "--duration", "1e5"}, stop);
     EXPECT_TRUE(motion.stopped);
     EXPECT_TRUE(motion.notices.empty());
     EXPECT_LE(motion.columns.at(0).values.size(), 2u);
-    const batch::ArrayRun map =
-        batch::ComputePoincare({"--energy", "10", "--orbit", "0,0", "--points", "100000"}, stop);
+    const cli::ArrayRun map =
+        cli::ComputePoincare({"--energy", "10", "--orbit", "0,0", "--points", "100000"}, stop);
     EXPECT_TRUE(map.stopped);
     EXPECT_TRUE(map.notices.empty());
 }

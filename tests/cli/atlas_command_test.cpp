@@ -3,27 +3,27 @@
 // lanes or threads, its Lyapunov exponents tell regular from chaotic
 // motion, its files hold the same numbers, and bad arguments end it with
 // one line and exit code 2.
-#include "batch/atlas_command.h"
+#include "cli/atlas_command.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "atlas/cells.h"
 #include "atlas/lanes.h"
-#include "batch/atlas_picture.h"
-#include "batch/command_fixture.h"
-#include "batch/trajectory_command.h"
+#include "atlas/picture.h"
+#include "cli/command_fixture.h"
+#include "cli/trajectory_command.h"
 
 namespace {
 
-using batch_test::FileBytes;
-using batch_test::ReadCsv;
+using cli_test::FileBytes;
+using cli_test::ReadCsv;
 
-class AtlasCommandTest : public batch_test::CommandTest {
+class AtlasCommandTest : public cli_test::CommandTest {
 protected:
-    static batch_test::CommandResult Atlas(std::vector<std::string> words) {
+    static cli_test::CommandResult Atlas(std::vector<std::string> words) {
         words.push_back("--quiet");
-        return Run(batch::RunAtlasCommand, words);
+        return Run(cli::RunAtlasCommand, words);
     }
 };
 
@@ -41,13 +41,13 @@ TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
     const std::string csv = Path("atlas.csv");
     const auto result = Atlas({"--size", "7x6", "--duration", "4", "--step", "0.01", "--csv", csv});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv atlas = ReadCsv(csv);
+    const cli_test::Csv atlas = ReadCsv(csv);
     EXPECT_EQ(atlas.header, "phi0_deg,psi0_deg,value");
     ASSERT_EQ(atlas.rows.size(), 42u);
     int kinds[3] = {};
     for (const std::vector<double>& cell : atlas.rows) {
         const std::string motion = Path("motion.csv");
-        const auto trajectory = Run(batch::RunTrajectoryCommand,
+        const auto trajectory = Run(cli::RunTrajectoryCommand,
                                     {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0", Shortest(cell[1]),
                                      "--duration", "4", "--step", "0.01", "--unwrap", "--csv", motion, "--quiet"});
         ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
@@ -113,7 +113,7 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
                 words.insert(words.end(), {"--lanes", lane, "--jobs", jobs, "--csv", csv, "--npy", npy, "--png", png});
                 const auto result = Atlas(words);
                 ASSERT_EQ(result.exitCode, 0) << result.errors;
-                const std::string bytes = FileBytes(csv) + FileBytes(npy) + batch_test::PngImageChunks(FileBytes(png));
+                const std::string bytes = FileBytes(csv) + FileBytes(npy) + cli_test::PngImageChunks(FileBytes(png));
                 if (first.empty()) {
                     first = bytes;
                 } else {
@@ -150,7 +150,7 @@ TEST_F(AtlasCommandTest, TheArrayHoldsTheRowsOfTheCsv) {
     EXPECT_EQ((10 + headerLength) % 64, 0u);
     EXPECT_EQ(bytes.substr(10, headerLength).rfind("{'descr': '<f8', 'fortran_order': False, 'shape': (3, 5), }", 0),
               0u);
-    const batch_test::Csv table = ReadCsv(csv);
+    const cli_test::Csv table = ReadCsv(csv);
     ASSERT_EQ(bytes.size(), 10 + headerLength + 15 * sizeof(double));
     ASSERT_EQ(table.rows.size(), 15u);
     for (size_t i = 0; i < 15; ++i) {
@@ -163,7 +163,7 @@ TEST_F(AtlasCommandTest, TheArrayHoldsTheRowsOfTheCsv) {
 }
 
 // The Oklab lightness of an 8-bit sRGB colour.
-double Lightness(batch::Rgb c) {
+double Lightness(draw::Rgb c) {
     auto linear = [](std::uint8_t v) {
         const double x = v / 255.0;
         return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
@@ -181,18 +181,18 @@ double Lightness(batch::Rgb c) {
 // to 8 bits; the picture has the size asked for.
 TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     for (int i = 0; i <= 255; ++i) {
-        EXPECT_NEAR(Lightness(batch::RampColour(i / 255.0)), 0.25 + 0.68 * i / 255.0, 0.005) << i;
+        EXPECT_NEAR(Lightness(atlas::RampColour(i / 255.0)), 0.25 + 0.68 * i / 255.0, 0.005) << i;
     }
 
     const atlas::Grid grid{4, 3, -180.0, 180.0, -180.0, 180.0};
     const std::vector<double> values = {0.5, 1.0, 2.0, 4.0, atlas::kNoFlip, atlas::kCannotFlip, 8.0, 16.0,
                                         0.5, 0.5, 0.5, 0.5};
-    const auto size = batch::DefaultPictureSize(grid);
-    const batch::Canvas picture = batch::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, size);
+    const auto size = atlas::DefaultPictureSize(grid);
+    const draw::Canvas picture = atlas::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, size);
     EXPECT_EQ(picture.Width(), size.width);
     EXPECT_GE(size.width - 56 - 136, 384);
-    const batch::Canvas wide =
-        batch::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
+    const draw::Canvas wide =
+        atlas::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
     EXPECT_EQ(wide.Picture().rgb.size(), 900u * 300u * 3u);
 }
 

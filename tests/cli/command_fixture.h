@@ -18,7 +18,7 @@
 #include "model/model_fixture.h"
 #include "platform/machine.h"
 
-namespace batch_test {
+namespace cli_test {
 
 struct CommandResult {
     int exitCode = 0;
@@ -105,4 +105,4 @@ protected:
     std::filesystem::path folder;
 };
 
-}  // namespace batch_test
+}  // namespace cli_test

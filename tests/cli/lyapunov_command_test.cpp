@@ -1,7 +1,7 @@
 // The lyapunov subcommand: rows every K steps up to the duration for the
 // fixed and the adapted steps, the estimates of the last row on standard
 // output, and bad arguments ended with one line and exit code 2.
-#include "batch/lyapunov_command.h"
+#include "cli/lyapunov_command.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,17 +14,17 @@
 
 #include "atlas/cells.h"
 #include "atlas/lanes.h"
-#include "batch/command_fixture.h"
+#include "cli/command_fixture.h"
 #include "model/lyapunov.h"
 
 namespace {
 
-using batch_test::ReadCsv;
+using cli_test::ReadCsv;
 
-class LyapunovCommandTest : public batch_test::CommandTest {
+class LyapunovCommandTest : public cli_test::CommandTest {
 protected:
-    static batch_test::CommandResult Lyapunov(const std::vector<std::string>& words) {
-        return Run(batch::RunLyapunovCommand, words);
+    static cli_test::CommandResult Lyapunov(const std::vector<std::string>& words) {
+        return Run(cli::RunLyapunovCommand, words);
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
     auto result = Lyapunov({"--duration", "3", "--every", "250", "--csv", csv});
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv table = ReadCsv(csv);
+    const cli_test::Csv table = ReadCsv(csv);
     EXPECT_EQ(table.header, "step,t,separation,slope,benettin,uncertainty");
     ASSERT_EQ(table.rows.size(), 5u);            // steps 0, 250, ..., 1000
     EXPECT_NEAR(table.rows[0][2], 1e-6, 1e-15);  // the spread: the first and the last pendulum
@@ -53,7 +53,7 @@ TEST_F(LyapunovCommandTest, RowsEveryKStepsAndTheLastEstimatesOnStandardOutput) 
     result = Lyapunov({"--method", "adaptive", "--duration", "2", "--count", "10", "--csv", Path("adaptive.csv")});
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv adaptive = ReadCsv(Path("adaptive.csv"));
+    const cli_test::Csv adaptive = ReadCsv(Path("adaptive.csv"));
     ASSERT_GE(adaptive.rows.size(), 3u);
     EXPECT_GE(adaptive.rows.back()[1], 2.0);
     EXPECT_LT(adaptive.rows[adaptive.rows.size() - 2][1], 2.0);
@@ -69,7 +69,7 @@ TEST_F(LyapunovCommandTest, SpectrumAddsFourColumns) {
         Lyapunov({"--duration", "20", "--every", "1000", "--spectrum", "--method", "gauss", "--csv", csv});
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv table = ReadCsv(csv);
+    const cli_test::Csv table = ReadCsv(csv);
     EXPECT_EQ(table.header, "step,t,separation,slope,benettin,uncertainty,lambda1,lambda2,lambda3,lambda4");
     const auto& last = table.rows.back();
     ASSERT_EQ(last.size(), 10u);

@@ -2,7 +2,7 @@
 // draws for the same start, its rows describe every crossing, bad arguments
 // end it with one line and exit code 2, and what cannot be completed or
 // written is reported with exit code 1.
-#include "batch/poincare_command.h"
+#include "cli/poincare_command.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <set>
 #include <tuple>
 
-#include "batch/command_fixture.h"
-#include "batch/map_picture.h"
-#include "batch/orbit_batch.h"
+#include "cli/command_fixture.h"
+#include "cli/map_picture.h"
+#include "cli/orbit_batch.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_fixture.h"
 #include "poincare/map_runs.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using batch_test::ReadCsv;
+using cli_test::ReadCsv;
 using views_test::Screen;
 
 // The inside of the map frame.
@@ -56,11 +56,11 @@ TEST_F(InteractiveMapTest, CommandCrossingsAreThePointsTheInteractiveRunDraws) {
 
     const poincare::MapWindow window = poincare::DefaultWindow();
     const poincare::EnergyBalance balance = poincare::BalanceAt(picked.x, picked.y);
-    const batch::OrbitResult orbit =
-        batch::ComputeOrbit(poincare::StateAt(picked.x, picked.y, balance), {200, 1'000'000}, nullptr);
+    const cli::OrbitResult orbit =
+        cli::ComputeOrbit(poincare::StateAt(picked.x, picked.y, balance), {200, 1'000'000}, nullptr);
     ASSERT_TRUE(orbit.complete);
 
-    batch::DrawMapPicture(window, {}, batch::Boundary::Hidden);
+    cli::DrawMapPicture(window, {}, cli::Boundary::Hidden);
     const int16_t colour = poincare::OrbitColour(1);
     int matching = 0;
     for (size_t k = 0; k < orbit.crossings.size(); ++k) {
@@ -74,7 +74,7 @@ TEST_F(InteractiveMapTest, CommandCrossingsAreThePointsTheInteractiveRunDraws) {
 
     const std::string png = Host("map.png");
     testing::internal::CaptureStderr();
-    const int exitCode = batch::RunPoincareCommand({"--energy", "10", "--orbit", Exact(picked.x, picked.y), "--points",
+    const int exitCode = cli::RunPoincareCommand({"--energy", "10", "--orbit", Exact(picked.x, picked.y), "--points",
                                                     std::to_string(matching), "--png", png, "--quiet"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(exitCode, 0);
@@ -94,16 +94,16 @@ TEST_F(InteractiveMapTest, RunToFileOfOneOrbitIsTheCommandsMap) {
     const graphics::UserPoint picked = poincare::mapRun.pickPosition;
 
     const std::string png = Host("map.png");
-    const int exitCode = batch::RunPoincareCommand(
+    const int exitCode = cli::RunPoincareCommand(
         {"--energy", "10", "--orbit", Exact(picked.x, picked.y), "--points", "60", "--boundary", "--png", png});
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(views_test::CountDifferences(MapInside(views_test::ReadPng(png)), runToFile), 0);
 }
 
-class PoincareCommandTest : public batch_test::CommandTest {
+class PoincareCommandTest : public cli_test::CommandTest {
 protected:
-    static batch_test::CommandResult Poincare(const std::vector<std::string>& words) {
-        return Run(batch::RunPoincareCommand, words);
+    static cli_test::CommandResult Poincare(const std::vector<std::string>& words) {
+        return Run(cli::RunPoincareCommand, words);
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(PoincareCommandTest, RowsDescribeEveryCrossingFromTheStartOn) {
     const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--orbit=-25.5,1.25", "--points", "40", "--m2",
                                   "1.5", "--csv", csv, "--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv table = ReadCsv(csv);
+    const cli_test::Csv table = ReadCsv(csv);
     EXPECT_EQ(table.header, "orbit,index,t,phi_deg,phidot,psi_deg,psidot,energy");
     ASSERT_EQ(table.rows.size(), 80u);
     const double starts[2][2] = {{0.0, 0.0}, {-25.5, 1.25}};
@@ -151,7 +151,7 @@ TEST_F(PoincareCommandTest, OutputDoesNotDependOnTheNumberOfThreads) {
                       "--boundary", "--csv", base + ".csv", "--png", base + ".png", "--quiet"});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
         outputs[jobs == 1 ? 0 : 1] =
-            batch_test::FileBytes(base + ".csv") + batch_test::PngImageChunks(batch_test::FileBytes(base + ".png"));
+            cli_test::FileBytes(base + ".csv") + cli_test::PngImageChunks(cli_test::FileBytes(base + ".png"));
     }
     EXPECT_EQ(ReadCsv(Path("jobs1.csv")).rows.size(), 250u);
     EXPECT_TRUE(outputs[0] == outputs[1]);
@@ -210,10 +210,10 @@ TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
     model::poincareSettings.energy = 10.0;
     const std::vector<model::PendulumState> starts = {poincare::StateAt(0.0, 0.0, poincare::BalanceAt(0.0, 0.0)),
                                                       poincare::StateAt(30.0, 1.0, poincare::BalanceAt(30.0, 1.0))};
-    const std::vector<batch::OrbitResult> orbits = batch::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);
+    const std::vector<cli::OrbitResult> orbits = cli::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);
     const poincare::MapWindow window{-60.0, 60.0, -6.0, 6.0};
     for (const auto& [width, height] : {std::pair{123, 77}, std::pair{1000, 20}}) {
-        const batch::Canvas plain = batch::DrawPlainMapPicture(window, orbits, batch::Boundary::Hidden, width, height);
+        const draw::Canvas plain = cli::DrawPlainMapPicture(window, orbits, cli::Boundary::Hidden, width, height);
         ASSERT_EQ(plain.Width(), width);
         ASSERT_EQ(plain.Height(), height);
         std::set<std::tuple<int, int, int>> colours;
@@ -228,7 +228,7 @@ TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
     const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--points", "5", "--png", png, "--png-style",
                                   "plain", "--png-size", "321x123", "--boundary", "--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const std::string bytes = batch_test::FileBytes(png);
+    const std::string bytes = cli_test::FileBytes(png);
     ASSERT_GT(bytes.size(), 24u);
     // The width and height of the PNG's header chunk, big-endian.
     EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x01\x41\0\0\0\x7b", 8));
@@ -236,7 +236,7 @@ TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
 
 TEST_F(PoincareCommandTest, HelpListsTheOptions) {
     testing::internal::CaptureStdout();
-    const int exitCode = batch::RunPoincareCommand({"--energy", "10", "--help"});
+    const int exitCode = cli::RunPoincareCommand({"--energy", "10", "--help"});
     const std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(exitCode, 0);
     for (const char* option : {"--energy", "--orbit", "--orbits-file", "--points", "--window", "--png", "--csv",
@@ -267,7 +267,7 @@ TEST_F(PoincareCommandTest, AnOutputThatCannotBeWrittenFailsAndLeavesNothing) {
         {"--energy", "10", "--orbit", "0,0", "--points", "3", "--csv", Path("old.csv"), "--png", missing, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.errors, "pendulum poincare: cannot write '" + missing + "': No such file or directory\n");
-    EXPECT_EQ(batch_test::FileBytes(Path("old.csv")), "kept\n");
+    EXPECT_EQ(cli_test::FileBytes(Path("old.csv")), "kept\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 

@@ -1,19 +1,19 @@
 // The record of a run that every subcommand keeps: the JSON file of --meta
 // and the comment lines of --csv-comments, with the command, the version and
 // every parameter, defaults included; the numbers below them unchanged.
-#include "batch/run_record.h"
+#include "cli/run_record.h"
 #include "platform/build_info.h"
 
-#include "batch/atlas_command.h"
-#include "batch/command_fixture.h"
-#include "batch/poincare_command.h"
-#include "batch/trajectory_command.h"
+#include "cli/atlas_command.h"
+#include "cli/command_fixture.h"
+#include "cli/poincare_command.h"
+#include "cli/trajectory_command.h"
 
 namespace {
 
-using batch_test::FileBytes;
+using cli_test::FileBytes;
 
-class RunRecordTest : public batch_test::CommandTest {};
+class RunRecordTest : public cli_test::CommandTest {};
 
 TEST_F(RunRecordTest, EverySubcommandWritesItsRecordAndCommentLines) {
     struct Case {
@@ -23,9 +23,9 @@ TEST_F(RunRecordTest, EverySubcommandWritesItsRecordAndCommentLines) {
         std::string parameter;  // one parameter the user did not give, as JSON
     };
     const Case cases[] = {
-        {batch::RunAtlasCommand, "atlas", {"--size", "3x2", "--duration", "1"}, "\"phi0_min_deg\": -180"},
-        {batch::RunPoincareCommand, "poincare", {"--energy", "10", "--orbit", "0,0", "--points", "3"}, "\"points\": 3"},
-        {batch::RunTrajectoryCommand, "trajectory", {"--method", "rk4", "--duration", "0.1"}, "\"psi0_deg\": 90"},
+        {cli::RunAtlasCommand, "atlas", {"--size", "3x2", "--duration", "1"}, "\"phi0_min_deg\": -180"},
+        {cli::RunPoincareCommand, "poincare", {"--energy", "10", "--orbit", "0,0", "--points", "3"}, "\"points\": 3"},
+        {cli::RunTrajectoryCommand, "trajectory", {"--method", "rk4", "--duration", "0.1"}, "\"psi0_deg\": 90"},
     };
     for (const Case& c : cases) {
         const std::string plain = Path(c.name + ".csv");
@@ -68,7 +68,7 @@ TEST_F(RunRecordTest, EverySubcommandWritesItsRecordAndCommentLines) {
 // Texts are JSON strings whatever they hold, and the comment lines stay one
 // line each.
 TEST_F(RunRecordTest, TextsAreEscaped) {
-    batch::RunRecord record("atlas", {"--csv", "a \"b\"\\c\nd.csv"});
+    cli::RunRecord record("atlas", {"--csv", "a \"b\"\\c\nd.csv"});
     record.Add("note", "tab\there");
     const std::string json = record.Json();
     EXPECT_NE(json.find("\"a \\\"b\\\"\\\\c\\nd.csv\""), std::string::npos) << json;
@@ -80,7 +80,7 @@ TEST_F(RunRecordTest, TextsAreEscaped) {
 
 TEST_F(RunRecordTest, AMetaFileThatCannotBeWrittenEndsWithExitCodeOne) {
     const std::string meta = Path("no/such/folder/m.json");
-    const auto result = Run(batch::RunTrajectoryCommand, {"--method", "rk4", "--duration", "0.1", "--csv",
+    const auto result = Run(cli::RunTrajectoryCommand, {"--method", "rk4", "--duration", "0.1", "--csv",
                                                           Path("t.csv"), "--meta", meta, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("cannot write '" + meta + "'"), std::string::npos) << result.errors;

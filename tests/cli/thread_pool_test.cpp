@@ -1,6 +1,6 @@
 // The task threads: every task runs exactly once, whatever the number of
 // threads against the number of tasks.
-#include "batch/thread_pool.h"
+#include "cli/thread_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(ThreadPoolTest, EveryTaskRunsExactlyOnce) {
     };
     for (const Case c : {Case{0, 4}, Case{1, 8}, Case{100, 1}, Case{100, 7}, Case{3, 64}}) {
         std::vector<std::atomic<int>> runs(size_t(c.count));
-        batch::RunTasks(c.count, c.jobs, [&](int i) { runs[size_t(i)].fetch_add(1); });
+        cli::RunTasks(c.count, c.jobs, [&](int i) { runs[size_t(i)].fetch_add(1); });
         for (int i = 0; i < c.count; ++i) {
             EXPECT_EQ(runs[size_t(i)].load(), 1) << c.count << " tasks on " << c.jobs << " threads, task " << i;
         }

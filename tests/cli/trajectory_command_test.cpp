@@ -1,25 +1,25 @@
 // The trajectory subcommand: each method steps as the simulation views do,
 // the rows come every K steps up to the duration, and bad arguments end it
 // with one line and exit code 2.
-#include "batch/trajectory_command.h"
+#include "cli/trajectory_command.h"
 
 #include <cmath>
 #include <numbers>
 #include <tuple>
 
-#include "batch/command_fixture.h"
+#include "cli/command_fixture.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "platform/host/file_io.h"
 
 namespace {
 
-using batch_test::ReadCsv;
+using cli_test::ReadCsv;
 
-class TrajectoryCommandTest : public batch_test::CommandTest {
+class TrajectoryCommandTest : public cli_test::CommandTest {
 protected:
-    static batch_test::CommandResult Trajectory(const std::vector<std::string>& words) {
-        return Run(batch::RunTrajectoryCommand, words);
+    static cli_test::CommandResult Trajectory(const std::vector<std::string>& words) {
+        return Run(cli::RunTrajectoryCommand, words);
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(TrajectoryCommandTest, EachMethodStepsAsTheViewsDo) {
         const auto result = Trajectory({"--method", c.method, "--duration", c.duration, "--every", c.every, "--phi0",
                                         "80", "--psidot0", "1.5", "--l2", "0.5", "--csv", csv});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
-        const batch_test::Csv table = ReadCsv(csv);
+        const cli_test::Csv table = ReadCsv(csv);
         EXPECT_EQ(table.header, "step,t,phi_deg,psi_deg,phidot,psidot,ekin1,ekin2,epot1,epot2,etotal");
         ASSERT_GE(table.rows.size(), 2u);
         if (c.rows != 0) {
@@ -101,8 +101,8 @@ TEST_F(TrajectoryCommandTest, TheFinalStateIsTheLastRowAndUnwrappedAnglesAreCont
             Trajectory({"--method", "rk4", "--psidot0", "9", "--duration", "10", "--every", "7", "--csv", csv, extra});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
     }
-    const batch_test::Csv a = ReadCsv(wrapped);
-    const batch_test::Csv b = ReadCsv(unwrapped);
+    const cli_test::Csv a = ReadCsv(wrapped);
+    const cli_test::Csv b = ReadCsv(unwrapped);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     EXPECT_EQ(a.rows.back()[0], 3334.0);  // 10 / 0.003 steps, rounded up
     EXPECT_EQ(a.rows[a.rows.size() - 2][0], 3332.0);
@@ -204,7 +204,7 @@ TEST_F(TrajectoryCommandTest, StartAnglesAreTakenIntoOneTurn) {
         b.insert(b.end(), {"--phi0", c.reduced, "--csv", reduced});
         ASSERT_EQ(Trajectory(a).exitCode, 0) << c.given;
         ASSERT_EQ(Trajectory(b).exitCode, 0) << c.reduced;
-        EXPECT_EQ(batch_test::FileBytes(given), batch_test::FileBytes(reduced)) << c.given;
+        EXPECT_EQ(cli_test::FileBytes(given), cli_test::FileBytes(reduced)) << c.given;
         EXPECT_EQ(ReadCsv(given).rows[0][2], std::stod(c.reduced)) << c.given;
     }
 }
@@ -217,7 +217,7 @@ TEST_F(TrajectoryCommandTest, MaxStepsStopsTheAdaptiveMethod) {
         Trajectory({"--method", "adaptive", "--duration", "1e6", "--max-steps", "50", "--csv", csv, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("stopped after --max-steps 50 steps"), std::string::npos) << result.errors;
-    const batch_test::Csv table = ReadCsv(csv);
+    const cli_test::Csv table = ReadCsv(csv);
     ASSERT_EQ(table.rows.size(), 51u);
     EXPECT_EQ(table.rows.back()[0], 50.0);
 }
@@ -241,8 +241,8 @@ TEST_F(TrajectoryCommandTest, HostFaultsKeepTheOldFiles) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.errors.find("cannot write '"), std::string::npos) << result.errors;
         EXPECT_NE(result.errors.find(reason), std::string::npos) << result.errors;
-        EXPECT_EQ(batch_test::FileBytes(csv), "old csv\n");
-        EXPECT_EQ(batch_test::FileBytes(meta), "old meta\n");
+        EXPECT_EQ(cli_test::FileBytes(csv), "old csv\n");
+        EXPECT_EQ(cli_test::FileBytes(meta), "old meta\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
     }
 }

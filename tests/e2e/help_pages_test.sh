@@ -49,7 +49,7 @@ subcommands=$(subcommands_of < help.txt)
 [ -n "$subcommands" ] || fail "the help names no subcommands"
 # Every subcommand the dispatcher knows (the names quoted in its source) is
 # named in the help, or it would be missing from both.
-dispatcher=$here/../../src/batch/commands.cpp
+dispatcher=$here/../../src/cli/commands.cpp
 known=$(grep -oE '"[a-z][a-z0-9-]*"' "$dispatcher" | tr -d '"' | sort -u)
 [ -n "$known" ] || fail "no subcommand names found in $dispatcher"
 for name in $known; do

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_line.h"
+#include "cli/command_line.h"
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string picks(reinterpret_cast<const char*>(data), std::min<size_t>(size, 16));
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    batch::CommandLine line("fuzz", fuzz::Words(input.substr(picks.size())));
-    batch::ModelOptions model;
-    batch::StartOptions start;
-    batch::StepLimit limit;
+    cli::CommandLine line("fuzz", fuzz::Words(input.substr(picks.size())));
+    cli::ModelOptions model;
+    cli::StartOptions start;
+    cli::StepLimit limit;
     std::optional<model::IntegrationMethod> method;
     for (size_t option = 0; line.Next(); ++option) {
         const uint8_t pick = uint8_t(picks[option % picks.size()]);
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             line.Text(text);
             break;
         case 1: {
-            const auto range = batch::Range(pick / 10 % 3);
+            const auto range = cli::Range(pick / 10 % 3);
             if (line.Number(number, range)) {
                 fuzz::Check(std::isfinite(number));
-                fuzz::Check(range != batch::Range::NonNegative || number >= 0.0);
-                fuzz::Check(range != batch::Range::Positive || number > 0.0);
+                fuzz::Check(range != cli::Range::NonNegative || number >= 0.0);
+                fuzz::Check(range != cli::Range::Positive || number > 0.0);
             }
             break;
         }
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (line.Count(count, -5, 1'000'000'000'000)) fuzz::Check(count >= -5 && count <= 1'000'000'000'000);
             break;
         case 3:
-            if (batch::ReadAngle(line, number)) fuzz::Check(number > -180.0 && number <= 180.0);
+            if (cli::ReadAngle(line, number)) fuzz::Check(number > -180.0 && number <= 180.0);
             break;
         case 4: {
             const size_t wanted = 1 + pick / 10 % 4;
@@ -63,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (line.Size(width, height, 65536)) fuzz::Check(width >= 1 && width <= 65536 && height >= 1 && height <= 65536);
             break;
         case 7:
-            if (!model.Read(line) && !start.Read(line) && !limit.Read(line) && !batch::ReadMethod(line, method)) {
+            if (!model.Read(line) && !start.Read(line) && !limit.Read(line) && !cli::ReadMethod(line, method)) {
                 line.FailUnknown();
             }
             break;
         case 8:
-            if (line.Text(text) && batch::ParseNumbers(text, 2, numbers)) {
+            if (line.Text(text) && cli::ParseNumbers(text, 2, numbers)) {
                 fuzz::Check(numbers.size() == 2 && std::isfinite(numbers[0]) && std::isfinite(numbers[1]));
-                fuzz::Check(batch::ReduceAngle(numbers[0]) > -180.0 && batch::ReduceAngle(numbers[0]) <= 180.0);
+                fuzz::Check(cli::ReduceAngle(numbers[0]) > -180.0 && cli::ReduceAngle(numbers[0]) <= 180.0);
             }
             break;
         default:

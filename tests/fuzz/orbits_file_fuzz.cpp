@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 
-#include "batch/poincare_command.h"
+#include "cli/poincare_command.h"
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzz::DriveFolder('C') + "/orbits.txt";
     fuzz::EmptyFolder(fuzz::DriveFolder('C'));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    if (batch::RunPoincareCommand({"--energy", "10", "--orbits-file", path}) != 2) {
+    if (cli::RunPoincareCommand({"--energy", "10", "--orbits-file", path}) != 2) {
         std::abort();
     }
     return 0;

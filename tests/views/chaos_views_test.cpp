@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_fixture.h"
-#include "batch/lyapunov_command.h"
+#include "cli/command_fixture.h"
+#include "cli/lyapunov_command.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "views/chaos_picture.h"
@@ -196,11 +196,11 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
     const std::filesystem::path csv = snapDir_ / "lyapunov.csv";
     testing::internal::CaptureStdout();
     const int code =
-        batch::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4", "--duration",
+        cli::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4", "--duration",
                                    std::to_string(double(steps) * 0.003), "--csv", csv.string(), "--quiet"});
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
-    const batch_test::Csv table = batch_test::ReadCsv(csv);
+    const cli_test::Csv table = cli_test::ReadCsv(csv);
     ASSERT_EQ(table.rows.size(), size_t(steps + 1));
     const std::vector<double>& row = table.rows.back();
     EXPECT_EQ(row[1], view.pendulums[0].t);
