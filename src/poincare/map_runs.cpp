@@ -73,7 +73,7 @@ void IntegrateUntilKey(InteractiveRun& run, const MapWindow& window) {
     do {
         StepAndPlot(window, stall);
         if (flags.pendulumShown) {
-            views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], 1, 4);
+            views::DrawPendulum(kPivotX, kPivotY, model::slotState[1], draw::colour::kBlue, draw::colour::kRed);
             if (flags.singleStep) {
                 do {
                     input::ReadKeyExtended(run.key, run.extended);

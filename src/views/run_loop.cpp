@@ -149,7 +149,7 @@ bool Step() {
     }
     if (flags.pendulumShown) {
         // Views 0 to 5 show the state before this step's commit.
-        DrawPendulum(kPivotX, kPivotY, model::slotState[InComparison() ? 3 : 1], 1, 4);
+        DrawPendulum(kPivotX, kPivotY, model::slotState[InComparison() ? 3 : 1], colour::kBlue, colour::kRed);
     }
     if (flags.energyShown && !InComparison()) {
         ShowTotalEnergy();

@@ -63,27 +63,27 @@ void AdvanceColumns() {
 
 void PlotConfiguration() {
     const model::PendulumState& s = model::slotState[1];
-    PlotAngleTrace(s.phi, 167.0 - Wrap(s.psi) * viewScales.angleScale * model::plotAspect, 0);
+    PlotAngleTrace(s.phi, 167.0 - Wrap(s.psi) * viewScales.angleScale * model::plotAspect, colour::kBlack);
 }
 
 void PlotPhaseInner() {
     const model::PendulumState& s = model::slotState[1];
-    PlotAngleTrace(s.phi, 167.0 - s.phiDot * viewScales.omegaScale * 0.75, 1);
+    PlotAngleTrace(s.phi, 167.0 - s.phiDot * viewScales.omegaScale * 0.75, colour::kBlue);
 }
 
 void PlotPhaseOuter() {
     const model::PendulumState& s = model::slotState[1];
-    PlotAngleTrace(s.psi, 167.0 - s.psiDot * viewScales.omegaScale * 0.75, 4);
+    PlotAngleTrace(s.psi, 167.0 - s.psiDot * viewScales.omegaScale * 0.75, colour::kRed);
 }
 
 void PlotEnergiesInner() {
     PlotEnergyPlane(model::KineticEnergyInner(), model::PotentialEnergyInner(), viewScales.ekinInnerScale,
-                    viewScales.epotInnerScale, 1);
+                    viewScales.epotInnerScale, colour::kBlue);
 }
 
 void PlotEnergiesOuter() {
     PlotEnergyPlane(model::KineticEnergyOuter(), model::PotentialEnergyOuter(), viewScales.ekinOuterScale,
-                    viewScales.epotOuterScale, 4);
+                    viewScales.epotOuterScale, colour::kRed);
 }
 
 // Four bands of 79 pixels from bottom to top (Epot1, Epot2, Ekin1, Ekin2),
