@@ -22,8 +22,8 @@ struct MotionModel {
     PendulumParams params;
     MotionCoefficients coefficients = MotionCoefficientsOf(params);
     IntegrationMethod method = IntegrationMethod::RungeKuttaSimple;
-    double stepSize = 0.003;  // s, the base step h of every method
-    double tolerance = 1e-8;  // J, energy change allowed per adaptive step
+    double stepSize = kDefaultStepSize;    // s, the base step h of every method
+    double tolerance = kDefaultTolerance;  // J, energy change allowed per adaptive step
 };
 
 // The program's records as one motion: pendulumParams with its

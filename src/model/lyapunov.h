@@ -1,5 +1,5 @@
 // Sensitivity to the start: a few pendulums started almost alike, stepped
-// together with the selected method, the largest distance between them in
+// together with the motion's method, the largest distance between them in
 // phase space, and the estimates of the Lyapunov exponents. The butterfly
 // view draws from this record and the lyapunov subcommand writes it out, so
 // both show the same numbers; the atlas measures its cells with the same

@@ -106,11 +106,15 @@ inline std::string_view MethodName(IntegrationMethod method) {
     return {};
 }
 
+// The start-up step settings.
+inline constexpr double kDefaultStepSize = 0.003;  // s
+inline constexpr double kDefaultTolerance = 1e-8;  // J
+
 struct IntegrationSettings {
     IntegrationMethod method = IntegrationMethod::RungeKuttaSimple;
     platform::String79 methodName{MethodName(IntegrationMethod::RungeKuttaSimple)};
-    double stepSize = 0.003;  // s, the base step h of every method
-    double tolerance = 1e-8;  // J, energy change allowed per adaptive step
+    double stepSize = kDefaultStepSize;    // s, the base step h of every method
+    double tolerance = kDefaultTolerance;  // J, energy change allowed per adaptive step
 
     friend bool operator==(const IntegrationSettings&, const IntegrationSettings&) = default;
 };
