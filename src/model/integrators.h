@@ -1,8 +1,9 @@
 // The integrators that advance a PendulumState in time, the dispatch of a
 // step to the method given, the start of the slots and the commit of a
 // computed state. Every step reads a state s and writes a complete new state
-// n; s is never changed. A step reads nothing but its arguments: the
-// program's records reach it through ProgramMotion.
+// n; s is never changed. A step reads nothing but its arguments (StepSlot
+// the slots and the program-wide control too): the pendulum and the method
+// come as a MotionModel, the program's from ProgramMotion.
 #pragma once
 
 #include <cstdint>
