@@ -17,6 +17,7 @@
 #include "platform/graph/graph.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/printer/printer.h"
+#include "poincare/map_runs.h"
 #include "views/view_fixture.h"
 
 namespace poincare_test {
@@ -34,9 +35,8 @@ protected:
         platform::mouse::SetDriverInstalled(true);
         input::InitKeyInput();
         filesel::InitFileSelectorGraphics();
+        poincare::ResetMapRun();
         model::runFlags.view = model::ViewMode::PoincareMap;
-        // SetDefaults leaves what the settings mask sets to the mask.
-        model::poincareSettings = model::PoincareSettings{};
     }
     void TearDown() override {
         input::ResetKeyInput();
