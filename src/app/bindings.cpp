@@ -53,7 +53,7 @@ DialogVariables dialogVariables;
 bool StartAllowed(const DialogVariables& v) {
     const double energy = model::poincareSettings.energy;
     if (!(energy > 0.0)) {
-        masks::ShowErrorBox("Energy must be above 0 J");
+        masks::ShowErrorBox(platform::language::Text(platform::language::TextId::EnergyNotAboveZero));
         return false;
     }
     if (!v.saveFlag) {
@@ -62,7 +62,8 @@ bool StartAllowed(const DialogVariables& v) {
     const platform::String79 name =
         platform::dos::PathWithoutExtension(v.nameText.empty() ? model::defaultFileName : v.nameText.view());
     if (platform::dos::FSplit(name.view()).name.empty()) {
-        masks::ShowErrorBox("Invalid file name: " + name.str());
+        masks::ShowErrorBox(std::string(platform::language::Text(platform::language::TextId::InvalidFileName)) + ": " +
+                            name.str());
         return false;
     }
     model::fileName = name;
