@@ -31,9 +31,6 @@ namespace chaos {
 inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4, kMap = 5, kSymplectic = 6;
 }  // namespace chaos
 
-// "Save Poincaré Map" in code page 437.
-constexpr std::string_view kSaveMapTitle = "Save Poincar\x82 Map";
-
 // The variables the two dialogs bind while they run. They live as long as
 // the program, so the mask fields never refer to a finished call.
 struct DialogVariables {
@@ -231,7 +228,8 @@ bool PoincareSettingsMask() {
                 platform::String79 pattern = "*.POI";
                 // A cancelled dialog, or a name entry that ended with the
                 // directory alone, keeps the current name.
-                (void)filesel::SelectFileText(kSaveMapTitle, directory, pattern, v.nameText);
+                (void)filesel::SelectFileText(platform::language::Text(platform::language::TextId::SaveMap), directory,
+                                              pattern, v.nameText);
                 if (platform::dos::FSplit(v.nameText.view()).name.empty()) {
                     v.nameText = model::fileName;
                 }
