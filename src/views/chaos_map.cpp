@@ -20,11 +20,13 @@
 #include "graphics/user_coords.h"
 #include "input/console_keys.h"
 #include "input/key_input.h"
+#include "masks/file_error_box.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/csv_file.h"
 #include "platform/dos/drive.h"
+#include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
 #include "platform/host/file_io.h"
 #include "platform/language/language.h"
@@ -433,7 +435,11 @@ void ChaosMap::Save() {
             }
         }
         if (failed.empty()) {
-            failed = platform::dos::DosNameOfHostFile(path) + ": " + file.Reason();
+            // In the words of the other file errors, in the chosen language.
+            const std::string dosName = platform::dos::DosNameOfHostFile(path);
+            failed = dosName + ": " +
+                     masks::FileErrorReason(dosName,
+                                            platform::dos::DosErrorFor(platform::host::FileCall::Write, file.Error()));
         }
     };
     save(npyPath, [&](platform::SaveFile& file) { platform::WriteNpy(file, values, grid.height, grid.width); });
