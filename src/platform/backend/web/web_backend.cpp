@@ -83,7 +83,10 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     return self;
 }
 
-void WebBackend::Shutdown() { pendulum_web_shutdown(); }
+void WebBackend::Shutdown() {
+    if (clip_.recording()) EndClip(clip_, emscripten_get_now(), false);
+    pendulum_web_shutdown();
+}
 
 int WebBackend::Poll() {
     double now = emscripten_get_now();
@@ -169,6 +172,8 @@ void WebBackend::HandleEvent(const int* event) {
             ToggleSpeed();
         } else if (press.key == HostKey::F12 && plain) {
             Screenshot();
+        } else if (press.key == HostKey::F12 && modifiers.shift() && !modifiers.ctrl && !modifiers.alt) {
+            ToggleClip();
         } else if (auto pair = KeyPairOf(press)) {
             console::PushKey(*pair);
         }
@@ -220,7 +225,9 @@ void WebBackend::PresentIfDue(double now) {
 }
 
 void WebBackend::Present(double now) {
-    if (!screen_.Render(pacer_.Presenting(now))) return;
+    const bool changed = screen_.Render(pacer_.Presenting(now));
+    ClipFrame(now);
+    if (!changed) return;
     const video::Picture& picture = screen_.picture();
     ToRgba(picture, rgba_);
     pendulum_web_present(rgba_.data(), picture.width, picture.height);
@@ -232,7 +239,22 @@ void WebBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(pacer_.speed()).c_str()); }
+void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(pacer_.speed(), clip_.recording()).c_str()); }
+
+// The clip of the page: frames at the presents, on the page's clock, written
+// into drive C's screenshots\, where the page lists it for download.
+void WebBackend::ToggleClip() {
+    const double now = emscripten_get_now();
+    backend::ToggleClip(clip_, pacer_.Presenting(now), now);
+    UpdateTitle();
+}
+
+void WebBackend::ClipFrame(double now) {
+    if (clip_.FrameDue(now) && clip_.Present(screen_.picture(), now)) {
+        EndClip(clip_, now, true);
+        UpdateTitle();
+    }
+}
 
 void WebBackend::Bell() { pendulum_web_bell(); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/clip_recorder.h"
 #include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
@@ -45,6 +46,9 @@ private:
     void ToggleSpeed();
     void Screenshot();
     void UpdateTitle();
+    // Shift+F12, and the clip's frame at a present.
+    void ToggleClip();
+    void ClipFrame(double now);
 
     Pacer pacer_{1000, 0};  // in milliseconds of the page's clock
     long otherSpeed_ = 0;   // the set speed F11 comes back to
@@ -57,6 +61,7 @@ private:
 
     PresentedScreen screen_;
     std::vector<uint8_t> rgba_;
+    ClipRecorder clip_;  // Shift+F12, on the page's clock
 };
 
 }  // namespace platform::backend
