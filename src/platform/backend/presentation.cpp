@@ -114,10 +114,11 @@ int ScaleThatFits(int scale, int width, int height, int desktopWidth, int deskto
     return std::max(scale, 1);
 }
 
-std::string WindowTitle(long speed, bool recordingClip) {
+std::string WindowTitle(long speed, bool recordingClip, bool recordingSession) {
     const std::string shown = speed == kMaxSpeed ? "max" : (speed == kRealTimeSpeed ? "real" : std::to_string(speed));
     return "Double Pendulum - speed " + shown + " (F11 changes)" +
-           (recordingClip ? " - recording a clip (Shift+F12 stops)" : "");
+           (recordingClip ? " - recording a clip (Shift+F12 stops)" : "") +
+           (recordingSession ? " - recording the session (Ctrl+F12 stops)" : "");
 }
 
 }  // namespace platform::backend

@@ -48,6 +48,8 @@ public:
     void Bell() override { ++bells_; }
     // A clip still being recorded is written.
     void Shutdown() override;
+    bool AtStartScreen(const std::string& link) override { return player_.AtStartScreen(link); }
+    std::optional<std::string> StartState() const { return player_.StartState(); }
 
     long Ticks() const { return ticks_; }
     long Bells() const { return bells_; }

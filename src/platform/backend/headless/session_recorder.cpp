@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend/headless/script_player.h"
+#include "platform/language/language.h"
 #include "platform/mouse/mouse_device.h"
 
 namespace platform::backend {
@@ -21,16 +22,34 @@ std::string Place(const std::optional<script::Point>& at) {
 
 }  // namespace
 
-std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, std::string& error) {
+std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path, std::string& error,
+                                                       const SessionStart* start) {
     std::unique_ptr<SessionRecorder> self(new SessionRecorder());
     self->path_ = path;
     if (!self->file_.Open(path)) {
         error = "cannot write the session '" + path + "': " + std::strerror(errno);
         return nullptr;
     }
-    self->Write("# A session recorded in the window; replay it with pendulum --headless --script FILE");
+    if (start == nullptr) {
+        self->Write("# A session recorded in the window; replay it with pendulum --headless --script FILE");
+    } else {
+        self->Write("# A session recorded from the main menu on; replay it with pendulum --headless --script FILE.");
+        self->Write("# The replay starts with the state of the link below and passes the title; what the");
+        self->Write("# link does not carry (the other forms' settings, the file selectors' folders) starts");
+        self->Write("# as at the program's start.");
+    }
     if (mouse::Mode() == mouse::PointerMode::Classic) {
         self->Write("# recorded with --mouse classic, which its replay needs too");
+    }
+    if (language::CurrentLanguage() == language::Language::German) {
+        self->Write("# recorded with the screens in German, which its replay needs too (--lang de)");
+    }
+    if (start != nullptr) {
+        self->Write("state " + start->link);
+        if (const auto at = mouse::PointerPosition(); at && mouse::Mode() == mouse::PointerMode::Pointing) {
+            self->Write("point " + std::to_string(at->first) + " " + std::to_string(at->second));
+        }
+        self->Write("key Space");
     }
     return self;
 }
@@ -96,9 +115,13 @@ void SessionRecorder::Tick() {
     }
 }
 
-bool SessionRecorder::Finish() {
+bool SessionRecorder::Finish(QuietEnd quietEnd) {
     if (finished_) return true;
     finished_ = true;
+    if (quietEnd == QuietEnd::Written && quietTicks_ > 0) Write("ticks " + std::to_string(quietTicks_));
+    // Input held for the next tick still reaches the program, unrecorded.
+    for (const script::Action& action : held_) FeedInput(action);
+    held_.clear();
     if (file_.Commit()) return true;
     std::fprintf(stderr, "pendulum: cannot write the session '%s'\n", path_.c_str());
     return false;

@@ -19,10 +19,20 @@
 
 namespace platform::backend {
 
+// A recording begun in the middle of a session starts at the main menu: its
+// script starts the program with the state's link, sets the pointer where
+// it was and passes the title, so that the replay stands where the person
+// stood.
+struct SessionStart {
+    std::string link;
+};
+
 class SessionRecorder {
 public:
-    // nullptr, with the reason, when the file cannot be made.
-    static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error);
+    // nullptr, with the reason, when the file cannot be made. start: the
+    // recording begins in the middle of a session, there.
+    static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error,
+                                                 const SessionStart* start = nullptr);
 
     // Input of the person (or F12), held until the next tick. Keys the
     // script cannot name and buttons other than left and right are left
@@ -30,9 +40,12 @@ public:
     void Hold(script::Action action);
     // A key poll with an empty keyboard buffer.
     void Tick();
-    // The end of the session: the script is saved; false (reported on
-    // standard error) when it could not be.
-    bool Finish();
+    // The end of the recording: the script is saved, with the quiet ticks
+    // since the last input when it was stopped (not when the program
+    // ended); false (reported on standard error) when it could not be.
+    enum class QuietEnd { Dropped, Written };
+    bool Finish(QuietEnd quietEnd = QuietEnd::Dropped);
+    const std::string& path() const { return path_; }
 
     // The script line of an action.
     static std::string Line(const script::Action& action);
