@@ -63,8 +63,9 @@ constexpr OptionHelp kOptionHelp[] = {
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
     {"--script FILE", "the input script, headless or played in the window (at most 1 MiB, lines of at most 1000 characters)"},
-    {"--record FILE", "write what is done in the window as a script that replays the session (Ctrl+F12 records one "
-                      "into screenshots/ on drive C: from the main menu on)"},
+    {"--record FILE",
+     "write what is done in the window as a script that replays the session (Ctrl+F12 records one "
+     "into screenshots/ on drive C: from the main menu on)"},
     {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
     {"--max-ticks N", "end a headless run with exit code 124 after N ticks"},
 };
@@ -259,7 +260,8 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
         // The session's file and the script first: a mistake there opens no window.
         std::string error;
         std::unique_ptr<backend::SessionRecorder> session;
-        if (!options.recordPath.empty() && !(session = backend::SessionRecorder::Open(options.recordPath, error))) {
+        if (!options.recordPath.empty() &&
+            !(session = backend::SessionRecorder::Open(options.recordPath, error, backend::SaveScreenshot))) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 2;
         }

@@ -52,7 +52,7 @@ TEST(GifFile, EveryPixelOfEveryFrameDecodesAsItWasGiven) {
         int delay;
     };
     const Frame frames[] = {
-        {&noise, {0, 0, 640, 350}, 4},   {&flat, {0, 0, 640, 350}, 0},    {&stripes, {3, 5, 600, 300}, 100},
+        {&noise, {0, 0, 640, 350}, 4},     {&flat, {0, 0, 640, 350}, 0},   {&stripes, {3, 5, 600, 300}, 100},
         {&noise, {639, 349, 1, 1}, 65535}, {&noise, {17, 100, 200, 1}, 7}, {&noise, {0, 0, 2, 2}, 1},
     };
     video::GifWriter writer;
@@ -100,7 +100,8 @@ TEST(GifFile, EveryPixelOfEveryFrameDecodesAsItWasGiven) {
         const ExtensionBlock* block = &gif->SavedImages[0].ExtensionBlocks[e];
         if (block->Function == APPLICATION_EXT_FUNC_CODE && block->ByteCount == 11 &&
             std::memcmp(block->Bytes, "NETSCAPE2.0", 11) == 0) {
-            loops = block[1].ByteCount == 3 && block[1].Bytes[0] == 1 && block[1].Bytes[1] == 0 && block[1].Bytes[2] == 0;
+            loops =
+                block[1].ByteCount == 3 && block[1].Bytes[0] == 1 && block[1].Bytes[1] == 0 && block[1].Bytes[2] == 0;
         }
     }
     EXPECT_TRUE(loops);

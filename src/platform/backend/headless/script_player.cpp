@@ -46,33 +46,6 @@ bool TextScreenShows(const std::string& cp437) {
     return false;
 }
 
-bool FeedInput(const script::Action& action) {
-    if (auto* keys = std::get_if<script::Keys>(&action)) {
-        for (const console::KeyPair& key : keys->keys) {
-            console::PushKey(key);
-        }
-    } else if (auto* motion = std::get_if<script::Mouse>(&action)) {
-        if (mouse::Mode() == mouse::PointerMode::Classic) {
-            mouse::FeedMotion(motion->dx, motion->dy);
-        } else {
-            const auto at = mouse::PointerPosition().value_or(
-                std::pair<int, int>{mouse::kScreenWidth / 2, mouse::kScreenHeight / 2});
-            mouse::FeedPointer(at.first + motion->dx, at.second + motion->dy);
-        }
-    } else if (auto* point = std::get_if<script::Point>(&action)) {
-        mouse::FeedPointer(point->x, point->y);
-    } else if (auto* click = std::get_if<script::Click>(&action)) {
-        if (click->at) mouse::FeedPointer(click->at->x, click->at->y);
-        if (click->press) mouse::FeedPointerButton(click->button, true);
-        if (click->release) mouse::FeedPointerButton(click->button, false);
-    } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
-        mouse::FeedWheel(wheel->steps);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void SaveScreenshot() {
     const Screenshot shot = TakeScreenshot();
     AnnounceScreenshot(shot, shot.file.refusal.empty() && video::WritePng(shot.file.hostPath, shot.picture));
@@ -146,7 +119,7 @@ bool ScriptPlayer::AtStartScreen(const std::string& link) {
     if (sessionPath_.empty()) return false;
     std::string error;
     const SessionStart start{link};
-    session_ = SessionRecorder::Open(sessionPath_, error, &start);
+    session_ = SessionRecorder::Open(sessionPath_, error, SaveScreenshot, &start);
     sessionPath_.clear();
     if (!session_) {
         std::fprintf(stderr, "pendulum: %s:%d: %s\n", scriptName_.c_str(), sessionLine_, error.c_str());

@@ -49,9 +49,6 @@ private:
     std::unique_ptr<SessionRecorder> session_;
 };
 
-// Gives an input command to the program as a person's would come; false
-// for the commands that are not input.
-bool FeedInput(const script::Action& action);
 // What F12 does: the screenshot saved, and the notice saying where.
 void SaveScreenshot();
 // True when one of the 25 rows of the text screen contains the text.

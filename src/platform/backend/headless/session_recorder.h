@@ -27,11 +27,16 @@ struct SessionStart {
     std::string link;
 };
 
+// Gives an input command to the program as a person's would come; false
+// for the commands that are not input.
+bool FeedInput(const script::Action& action);
+
 class SessionRecorder {
 public:
-    // nullptr, with the reason, when the file cannot be made. start: the
-    // recording begins in the middle of a session, there.
-    static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error,
+    // nullptr, with the reason, when the file cannot be made. takeScreenshot:
+    // what F12 does in the backend, at the tick its line is written. start:
+    // the recording begins in the middle of a session, there.
+    static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string& error, void (*takeScreenshot)(),
                                                  const SessionStart* start = nullptr);
 
     // Input of the person (or F12), held until the next tick. Keys the
@@ -55,10 +60,29 @@ private:
     void Write(const std::string& line);
 
     std::string path_;
+    void (*takeScreenshot_)() = nullptr;
     SaveFile file_;
     std::deque<script::Action> held_;
     long quietTicks_ = 0;
     bool finished_ = false;
 };
+
+// Ctrl+F12 in the window and the page (and the page's button): a recording
+// of the session asked for starts at the next main menu, into drive C's
+// screenshots\ (named as the screenshots are, .TXT), and the key stops it.
+// While it records, the PC's clock runs as headless.
+struct SessionKey {
+    bool asked = false;    // until the main menu
+    bool started = false;  // the session being recorded is the key's
+    bool active() const { return asked || started; }
+};
+// The key: asks for a recording, or takes the question back, or stops the
+// one the key started; busy: another recording or a script is going (that
+// is said instead). The notice line says which.
+void ToggleSessionKey(SessionKey& key, std::unique_ptr<SessionRecorder>& session, bool busy);
+// The main menu: the recording asked for starts with the state's link.
+// True when it did.
+bool StartAskedSession(SessionKey& key, std::unique_ptr<SessionRecorder>& session, const std::string& link,
+                       void (*takeScreenshot)());
 
 }  // namespace platform::backend

@@ -23,9 +23,7 @@
 #include "platform/clock/clock.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/poll.h"
-#include "platform/dos/drive.h"
 #include "platform/dos/runtime.h"
-#include "platform/video/notice.h"
 #include "platform/fonts/fonts.h"
 #include "platform/mouse/mouse_device.h"
 #include "platform/video/png_file.h"
@@ -594,56 +592,19 @@ void SdlBackend::ToggleSpeed() {
 }
 
 void SdlBackend::UpdateTitle() {
-    SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed(), clip_.recording(), sessionByKey_ || sessionAsked_).c_str());
+    SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed(), clip_.recording(), sessionKey_.active()).c_str());
 }
 
 void SdlBackend::ToggleSession() {
-    video::ClearNoticeIfAny();
-    if (session_ && sessionByKey_) {
-        const std::string name = dos::DosNameOfHostFile(session_->path());
-        const bool saved = session_->Finish(SessionRecorder::QuietEnd::Written);
-        session_.reset();
-        sessionByKey_ = false;
-        // The window's own clock again, from the time it shows.
-        clock::SetPace(clock::Pace::RealTime);
-        video::ShowNotice(saved ? "Session saved as " + name : "The session could not be saved");
-    } else if (session_ || playing_) {
-        video::ShowNotice("Session not recorded: --record or --script has one going");
-    } else if (sessionAsked_) {
-        sessionAsked_ = false;
-        video::ShowNotice("Session not recorded: stopped before the main menu came");
-    } else if (const CaptureFile file = NextCaptureFile("txt"); !file.refusal.empty()) {
-        video::ShowNotice("Session not recorded: " + file.refusal);
-    } else {
-        sessionAsked_ = true;
-        video::ShowNotice("The session is recorded from the main menu on (Ctrl+F12 stops)");
-    }
+    ToggleSessionKey(sessionKey_, session_, playing_);
     UpdateTitle();
 }
 
 bool SdlBackend::AtStartScreen(const std::string& link) {
     if (player_ && player_->AtStartScreen(link)) return true;
-    if (!sessionAsked_) return false;
-    sessionAsked_ = false;
-    const CaptureFile file = NextCaptureFile("txt");
-    std::string error = file.refusal;
-    if (error.empty()) {
-        const SessionStart start{link};
-        session_ = SessionRecorder::Open(file.hostPath, error, &start);
-    }
-    if (!session_) {
-        std::fprintf(stderr, "pendulum: cannot record the session: %s\n", error.c_str());
-        video::ShowNotice("Session not recorded: " + error);
-        UpdateTitle();
-        return false;
-    }
-    sessionByKey_ = true;
-    // The session goes on on the clock of its headless replay, which only the
-    // program's delays move, so that the screens that read it replay alike.
-    clock::SetPace(clock::Pace::Virtual);
-    std::fprintf(stderr, "pendulum: recording the session into %s\n", file.hostPath.c_str());
+    const bool started = StartAskedSession(sessionKey_, session_, link, SaveScreenshot);
     UpdateTitle();
-    return true;
+    return started;
 }
 
 void SdlBackend::Screenshot() {

@@ -99,8 +99,7 @@ private:
     std::vector<uint32_t> argb_;
     ClipRecorder clip_;  // Shift+F12
     std::unique_ptr<SessionRecorder> session_;
-    bool sessionAsked_ = false;  // Ctrl+F12, until the main menu
-    bool sessionByKey_ = false;  // session_ was started by Ctrl+F12, not --record
+    SessionKey sessionKey_;  // Ctrl+F12
     std::unique_ptr<ScriptPlayer> player_;
     bool playing_ = false;  // the script has commands left
 };
