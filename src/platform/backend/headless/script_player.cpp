@@ -6,10 +6,8 @@
 
 #include "platform/backend/screenshot.h"
 #include "platform/console/codepage.h"
-#include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
 #include "platform/host/file_io.h"
-#include "platform/mouse/mouse_device.h"
 #include "platform/save_file.h"
 #include "platform/video/png_file.h"
 #include "platform/video/video.h"
