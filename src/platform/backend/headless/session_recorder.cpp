@@ -190,6 +190,8 @@ std::string SessionRecorder::Line(const script::Action& action) {
 }
 
 void ToggleSessionKey(SessionKey& key, std::unique_ptr<SessionRecorder>& session, bool busy) {
+    using language::Text;
+    using language::TextId;
     video::ClearNoticeIfAny();
     if (session && key.started) {
         const std::string name = dos::DosNameOfHostFile(session->path());
@@ -198,22 +200,24 @@ void ToggleSessionKey(SessionKey& key, std::unique_ptr<SessionRecorder>& session
         key.started = false;
         // The host's own clock again, from the time it shows.
         clock::SetPace(clock::Pace::RealTime);
-        video::ShowNotice(saved ? "Session saved as " + name : "The session could not be saved");
+        video::ShowNotice(saved ? Text(TextId::SessionSaved, {name}) : std::string(Text(TextId::SessionNotSaved)));
     } else if (session || busy) {
-        video::ShowNotice("Session not recorded: --record or --script has one going");
+        video::ShowNotice(Text(TextId::SessionNotRecorded, {Text(TextId::SessionBusy)}));
     } else if (key.asked) {
         key.asked = false;
-        video::ShowNotice("Session not recorded: stopped before the main menu came");
+        video::ShowNotice(Text(TextId::SessionNotRecorded, {Text(TextId::SessionCancelled)}));
     } else if (const CaptureFile file = NextCaptureFile("txt"); !file.refusal.empty()) {
-        video::ShowNotice("Session not recorded: " + file.refusal);
+        video::ShowNotice(Text(TextId::SessionNotRecorded, {file.refusal}));
     } else {
         key.asked = true;
-        video::ShowNotice("The session is recorded from the main menu on (Ctrl+F12 stops)");
+        video::ShowNotice(Text(TextId::SessionAsked));
     }
 }
 
 bool StartAskedSession(SessionKey& key, std::unique_ptr<SessionRecorder>& session, const std::string& link,
                        void (*takeScreenshot)()) {
+    using language::Text;
+    using language::TextId;
     if (!key.asked || session) return false;
     key.asked = false;
     const CaptureFile file = NextCaptureFile("txt");
@@ -224,7 +228,7 @@ bool StartAskedSession(SessionKey& key, std::unique_ptr<SessionRecorder>& sessio
     }
     if (!session) {
         std::fprintf(stderr, "pendulum: cannot record the session: %s\n", error.c_str());
-        video::ShowNotice("Session not recorded: " + error);
+        video::ShowNotice(Text(TextId::SessionNotRecorded, {error}));
         return false;
     }
     key.started = true;
