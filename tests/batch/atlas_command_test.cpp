@@ -25,6 +25,7 @@ protected:
         words.push_back("--quiet");
         return Run(batch::RunAtlasCommand, words);
     }
+    void ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const;
 };
 
 std::string Shortest(double value) {
@@ -84,29 +85,22 @@ TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
     }
 }
 
-// Every lane width the processor has and any number of threads give the
-// same files. The Lyapunov grid straddles 8192 radians, where the sine and
+// The lane widths given and any number of threads give the same files as
+// one lane. The Lyapunov grid straddles 8192 radians, where the sine and
 // cosine leave their fast path, so some lanes of a vector take it and some
 // do not.
-TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
-    struct Case {
-        std::vector<std::string> words;
+void AtlasCommandTest::ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const {
+    const std::vector<std::string> cases[] = {
+        {"--size", "13x9", "--duration", "3"},
+        {"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"},
+        {"--measure", "lyapunov", "--size", "9x5", "--duration", "2"},
+        {"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"},
     };
-    const Case cases[] = {
-        {{"--size", "13x9", "--duration", "3"}},
-        {{"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"}},
-        {{"--measure", "lyapunov", "--size", "9x5", "--duration", "2"}},
-        {{"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"}},
-    };
-    std::vector<std::string> lanes = {"1", "2"};
-    if (atlas::WidestLanes() == 4) {
-        lanes.push_back("4");
-    }
-    for (const Case& c : cases) {
+    for (const std::vector<std::string>& c : cases) {
         std::string first;
         for (const std::string& lane : lanes) {
             for (const char* jobs : {"1", "8"}) {
-                std::vector<std::string> words = c.words;
+                std::vector<std::string> words = c;
                 const std::string csv = Path("a.csv");
                 const std::string npy = Path("a.npy");
                 const std::string png = Path("a.png");
@@ -117,11 +111,26 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
                 if (first.empty()) {
                     first = bytes;
                 } else {
-                    EXPECT_TRUE(bytes == first) << c.words[1] << " on " << lane << " lanes, " << jobs << " threads";
+                    EXPECT_TRUE(bytes == first) << c[1] << " on " << lane << " lanes, " << jobs << " threads";
                 }
             }
         }
     }
+}
+
+TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
+    std::vector<std::string> lanes = {"1", "2"};
+    if (atlas::WidestLanes() >= 4) {
+        lanes.push_back("4");
+    }
+    ExpectTheSameBytesOnLanes(lanes);
+}
+
+TEST_F(AtlasCommandTest, EightLanesGiveTheSameBytes) {
+    if (atlas::WidestLanes() < 8) {
+        GTEST_SKIP() << "--lanes 8 not compared: this processor has no AVX-512F";
+    }
+    ExpectTheSameBytesOnLanes({"1", "8"});
 }
 
 // A small oscillation is regular: its neighbour stays close and the
@@ -216,8 +225,9 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--duration", "10", "--max-steps", "3000", "--csv", csv}, "more than --max-steps 3000 steps"},
         {{"--csv", csv, "--npy", csv}, "--csv and --npy name the same file"},
         {{"--csv", "-", "--npy", "/dev/stdout"}, "--csv and --npy both write to standard output"},
-        {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2 or 4"},
-        {{"--lanes", "8", "--csv", csv}, "--lanes needs a whole number from 1 to 4"},
+        {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2, 4 or 8, not 3"},
+        {{"--lanes", "6", "--csv", csv}, "--lanes needs 1, 2, 4 or 8, not 6"},
+        {{"--lanes", "16", "--csv", csv}, "--lanes needs a whole number from 1 to 8"},
         {{"--png-size", "100x100", "--png", csv}, "--png-size must be at least 256x200"},
         {{"--png-size", "20000x20000", "--png", csv}, "--png-size gives more than 100000000 pixels"},
         {{"--energy", "3", "--csv", csv}, "unknown option '--energy'"},

@@ -118,7 +118,7 @@ TEST_F(LyapunovCommandTest, AtlasCellIsTheBenettinEstimateOfItsStart) {
         starts.push_back(atlas::CellStart(phi, psi));
     }
     const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 7.0, 0.003);
-    for (const int lanes : {1, 2, 4}) {
+    for (const int lanes : {1, 2, 4, 8}) {
         if (lanes > atlas::WidestLanes()) {
             continue;
         }
