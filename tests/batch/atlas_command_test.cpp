@@ -37,39 +37,50 @@ std::string Shortest(double value) {
 // Every kind of cell over the whole square: quick flips near the top, cells
 // that never get there in 4 s, and the low-energy middle that cannot flip.
 // The trajectory of each start, with continuous angles, first leaves
-// (-180, 180] at the row whose time is the cell's flip time.
+// (-180, 180] at the row whose time is the cell's flip time. The atlas
+// takes the pendulum of its options, not the program-wide one, which stays
+// at the defaults while it runs.
 TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
-    const std::string csv = Path("atlas.csv");
-    const auto result = Atlas({"--size", "7x6", "--duration", "4", "--step", "0.01", "--csv", csv});
-    ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv atlas = ReadCsv(csv);
-    EXPECT_EQ(atlas.header, "phi0_deg,psi0_deg,value");
-    ASSERT_EQ(atlas.rows.size(), 42u);
-    int kinds[3] = {};
-    for (const std::vector<double>& cell : atlas.rows) {
-        const std::string motion = Path("motion.csv");
-        const auto trajectory = Run(batch::RunTrajectoryCommand,
-                                    {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0", Shortest(cell[1]),
-                                     "--duration", "4", "--step", "0.01", "--unwrap", "--csv", motion, "--quiet"});
-        ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
-        double upright = atlas::kNoFlip;
-        for (const std::vector<double>& row : ReadCsv(motion).rows) {
-            if (std::abs(row[2]) > 180.0 || std::abs(row[3]) > 180.0) {
-                upright = row[1];
-                break;
+    const std::vector<std::string> pendulums[] = {{}, {"--m1", "2.5", "--l2", "0.6", "--g", "4"}};
+    for (const std::vector<std::string>& pendulum : pendulums) {
+        const std::string csv = Path("atlas.csv");
+        std::vector<std::string> words = {"--size", "7x6", "--duration", "4", "--step", "0.01", "--csv", csv};
+        words.insert(words.end(), pendulum.begin(), pendulum.end());
+        model::pendulumParams = model::PendulumParams{};
+        model::ComputeMotionCoefficients();
+        const auto result = Atlas(words);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const batch_test::Csv atlas = ReadCsv(csv);
+        EXPECT_EQ(atlas.header, "phi0_deg,psi0_deg,value");
+        ASSERT_EQ(atlas.rows.size(), 42u);
+        int kinds[3] = {};
+        for (const std::vector<double>& cell : atlas.rows) {
+            const std::string motion = Path("motion.csv");
+            std::vector<std::string> trajectoryWords = {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0",
+                                                        Shortest(cell[1]), "--duration", "4", "--step", "0.01",
+                                                        "--unwrap", "--csv", motion, "--quiet"};
+            trajectoryWords.insert(trajectoryWords.end(), pendulum.begin(), pendulum.end());
+            const auto trajectory = Run(batch::RunTrajectoryCommand, trajectoryWords);
+            ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
+            double upright = atlas::kNoFlip;
+            for (const std::vector<double>& row : ReadCsv(motion).rows) {
+                if (std::abs(row[2]) > 180.0 || std::abs(row[3]) > 180.0) {
+                    upright = row[1];
+                    break;
+                }
+            }
+            if (std::isnan(cell[2])) {
+                ++kinds[0];
+                EXPECT_TRUE(std::isinf(upright)) << cell[0] << "," << cell[1] << " cannot flip but does";
+            } else {
+                ++kinds[std::isinf(cell[2]) ? 1 : 2];
+                EXPECT_EQ(cell[2], upright) << cell[0] << "," << cell[1] << " with" << pendulum.size() << " options";
             }
         }
-        if (std::isnan(cell[2])) {
-            ++kinds[0];
-            EXPECT_TRUE(std::isinf(upright)) << cell[0] << "," << cell[1] << " cannot flip but does";
-        } else {
-            ++kinds[std::isinf(cell[2]) ? 1 : 2];
-            EXPECT_EQ(cell[2], upright) << cell[0] << "," << cell[1];
-        }
+        EXPECT_GT(kinds[0], 0);
+        EXPECT_GT(kinds[1], 0);
+        EXPECT_GT(kinds[2], 0);
     }
-    EXPECT_GT(kinds[0], 0);
-    EXPECT_GT(kinds[1], 0);
-    EXPECT_GT(kinds[2], 0);
 }
 
 // A start given a whole turn further round is the same pendulum: it flips
