@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <span>
 #include <type_traits>
@@ -76,10 +77,14 @@ private:
 
 // A vector of doubles as a number: the operations of the scalar code, lane
 // by lane, and a double broadcast to every lane. Raw is a vector of doubles,
-// RawMask the vector of as many 64-bit masks.
-template <typename Raw, typename RawMask>
+// RawMask the vector of as many 64-bit masks. With cheapSelect (AVX-512,
+// whose masked blends take one instruction) the sine alone is one kernel a
+// lane with its coefficients chosen per lane; elsewhere the choice costs
+// more than the second kernel it saves.
+template <typename Raw, typename RawMask, bool cheapSelect = false>
 struct Lanes {
     static constexpr int count = int(sizeof(Raw) / sizeof(double));
+    static constexpr bool selectsCheaply = cheapSelect;
     using Mask = RawMask;
     static_assert(sizeof(Mask) == sizeof(Raw));
 
@@ -111,6 +116,16 @@ struct Lanes {
     static Lanes Select(Mask when, Lanes yes, Lanes no) { return FromBits((when & yes.Bits()) | (~when & no.Bits())); }
 };
 
+// Whether any lane of the mask is set.
+template <typename Mask, int count>
+[[gnu::always_inline]] inline bool AnyLane(const Mask& mask) {
+    std::int64_t any = 0;
+    for (int lane = 0; lane < count; ++lane) {
+        any |= mask[lane];
+    }
+    return any != 0;
+}
+
 // The model's sine and cosine in lanes: the fast path's reduction and
 // kernels on every lane, the quadrant's choice and signs by masks, and the
 // slow path for any lane beyond the fast path or NaN, exactly where the
@@ -131,11 +146,7 @@ template <typename V>
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
     const Mask slow = ~(a.v < model::trig::kFastLimit);
-    std::int64_t any = 0;
-    for (int lane = 0; lane < V::count; ++lane) {
-        any |= slow[lane];
-    }
-    if (any == 0) [[likely]] {
+    if (!AnyLane<Mask, V::count>(slow)) [[likely]] {
         return;
     }
     for (int lane = 0; lane < V::count; ++lane) {
@@ -149,11 +160,55 @@ template <typename V>
     }
 }
 
+// The model's sine alone in lanes: one polynomial a lane, the sine kernel's
+// where the quadrant is even and the cosine kernel's where it is odd, each
+// with that kernel's operations in its order (model/trig.h). The two
+// kernels share their shape: z^3 p(z) or z^2 q(z) from z times hi or z,
+// coefficients chosen per lane, and a lead with a tail, hi + ((lo - lo z/2)
+// + z^3 p) or w + ((z^2 q - hi lo) + ((1 - w) - z/2)); the sine's tail is
+// written as (z^3 p - (-(lo - lo z/2))) + -0, which adds the same numbers in
+// the same order.
 template <typename V>
 [[gnu::always_inline]] inline V Sin(V x) {
-    V sine;
-    V cosine;
-    SinCos(x, sine, cosine);
+    if constexpr (!V::selectsCheaply) {
+        V sine;
+        V cosine;
+        SinCos(x, sine, cosine);
+        return sine;
+    }
+    using Mask = typename V::Mask;
+    namespace trig = model::trig;
+    const Mask signBit = Mask{} + static_cast<std::int64_t>(0x8000000000000000ULL);
+    const V a = V::FromBits(x.Bits() & ~signBit);
+    const trig::Reduced<V> r = trig::ReduceFast(a);
+    const Mask q = (r.k + V(0x1p52)).Bits() & 3;
+    const Mask odd = (q & 1) != 0;
+    const V hi = r.hi;
+    const V lo = r.lo;
+    const V z = hi * hi;
+    const V z2 = z * z;
+    const V halfZ = V(0.5) * z;
+    const V zPower = z * V::Select(odd, z, hi);
+    const V zPowerHigh = zPower * z2;
+    const V low = V::Select(odd, V(trig::kCos1), V(trig::kSin1)) + z * V::Select(odd, V(trig::kCos2), V(trig::kSin2));
+    const V middle =
+        V::Select(odd, V(trig::kCos3), V(trig::kSin3)) + z * V::Select(odd, V(trig::kCos4), V(trig::kSin4));
+    const V high = V::Select(odd, V(trig::kCos5), V(trig::kSin5)) + z * V::Select(odd, V(trig::kCos6), V(trig::kSin6));
+    const V polynomial = zPower * low + zPowerHigh * (middle + z2 * high);
+    const V w = V(1.0) - halfZ;
+    const V subtracted = V::Select(odd, hi * lo, -(lo - halfZ * lo));
+    const V added = V::Select(odd, (V(1.0) - w) - halfZ, V(-0.0));
+    const V kernel = V::Select(odd, w, hi) + ((polynomial - subtracted) + added);
+    V sine = V::FromBits(V::Select((q & 2) != 0, -kernel, kernel).Bits() ^ (x.Bits() & signBit));
+    const Mask slow = ~(a.v < trig::kFastLimit);
+    if (!AnyLane<Mask, V::count>(slow)) [[likely]] {
+        return sine;
+    }
+    for (int lane = 0; lane < V::count; ++lane) {
+        if (slow[lane] != 0) {
+            sine.Set(lane, trig::SinSlow(x[lane]));
+        }
+    }
     return sine;
 }
 
@@ -247,7 +302,11 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
     V phiCentre;
     V psiCentre;
     double* value[lanes] = {};
-    long steps[lanes] = {};
+    // The step after which each lane's cell has run its steps, counted
+    // over all steps of the vector, and the nearest of them.
+    long last[lanes] = {};
+    long nearestLast = 0;
+    long done = 0;
     bool busy[lanes] = {};
     int running = 0;
     // A lane that is done takes the next cell of the stream, wherever its
@@ -265,32 +324,43 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
             phiCentre.Set(lane, TurnCentre(start.phi));
             psiCentre.Set(lane, TurnCentre(start.psi));
             value[lane] = out;
-            steps[lane] = 0;
+            last[lane] = done + measure.steps;
             busy[lane] = true;
             ++running;
             return;
         }
     };
+    auto nearest = [&] {
+        long n = std::numeric_limits<long>::max();
+        for (int lane = 0; lane < lanes; ++lane) {
+            n = busy[lane] ? std::min(n, last[lane]) : n;
+        }
+        return n;
+    };
     for (int lane = 0; lane < lanes; ++lane) {
         load(lane);
     }
+    nearestLast = nearest();
     while (running > 0) {
         s = RungeKuttaStep(s, measure.stepSize, c);
+        ++done;
         // The scalar test abs(x) > pi as x > pi or x < -pi.
         const V phi = s.phi - phiCentre;
         const V psi = s.psi - psiCentre;
         const auto flipped = (phi.v > pi) | (phi.v < -pi) | (psi.v > pi) | (psi.v < -pi);
+        // Most steps end no cell: the lanes are looked at one by one only
+        // when one has flipped or has run its steps.
+        if (done < nearestLast && !AnyLane<decltype(flipped), lanes>(flipped)) [[likely]] {
+            continue;
+        }
         for (int lane = 0; lane < lanes; ++lane) {
-            if (!busy[lane]) {
-                continue;
-            }
-            ++steps[lane];
-            if (flipped[lane] != 0 || steps[lane] == measure.steps) {
+            if (busy[lane] && (flipped[lane] != 0 || done == last[lane])) {
                 *value[lane] = flipped[lane] != 0 ? s.t[lane] : kNoFlip;
                 --running;
                 load(lane);
             }
         }
+        nearestLast = nearest();
     }
 }
 

@@ -13,9 +13,9 @@ using Mask8 = decltype(Double8{} < Double8{});
 
 void ComputeCellsOn8Lanes(const CellMeasure& measure, CellStream& cells) {
     if (measure.measure == Measure::Lyapunov) {
-        LyapunovCells<Lanes<Double8, Mask8>>(measure, cells);
+        LyapunovCells<Lanes<Double8, Mask8, true>>(measure, cells);
     } else {
-        ComputeCells<Lanes<Pair<Double8>, Pair<Mask8>>>(measure, cells);
+        ComputeCells<Lanes<Pair<Double8>, Pair<Mask8>, true>>(measure, cells);
     }
 }
 

@@ -99,11 +99,13 @@ TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
 // The lane widths given and any number of threads give the same files as
 // one lane. The Lyapunov grid straddles 8192 radians, where the sine and
 // cosine leave their fast path, so some lanes of a vector take it and some
-// do not.
+// do not; the flips of angles near 10^6 radians take the slow path, whose
+// numbers differ there from what the fast path would give.
 void AtlasCommandTest::ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const {
     const std::vector<std::string> cases[] = {
         {"--size", "13x9", "--duration", "3"},
         {"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"},
+        {"--size", "9x3", "--duration", "1", "--phi0-range", "57295700,57295800"},
         {"--measure", "lyapunov", "--size", "9x5", "--duration", "2"},
         {"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"},
     };
