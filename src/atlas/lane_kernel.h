@@ -126,12 +126,12 @@ template <typename Mask, int count>
     return any != 0;
 }
 
-// The model's sine and cosine in lanes: the fast path's reduction and
-// kernels on every lane, the quadrant's choice and signs by masks, and the
-// slow path for any lane beyond the fast path or NaN, exactly where the
-// scalar functions branch.
+// The model's sine and cosine in lanes by the fast path's reduction and
+// kernels on every lane, the quadrant's choice and signs by masks; the
+// lanes beyond the fast path or NaN, where the scalar functions branch to
+// their slow path, are set in the mask returned, their numbers meaningless.
 template <typename V>
-[[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
+[[gnu::always_inline]] inline typename V::Mask SinCosFast(V x, V& sine, V& cosine) {
     using Mask = typename V::Mask;
     const Mask signBit = Mask{} + static_cast<std::int64_t>(0x8000000000000000ULL);
     const V a = V::FromBits(x.Bits() & ~signBit);
@@ -145,22 +145,11 @@ template <typename V>
     sine = V::FromBits(V::Select((q & 2) != 0, -sa, sa).Bits() ^ (x.Bits() & signBit));
     const V ca = V::Select(odd, s, c);
     cosine = V::Select(((q + 1) & 2) != 0, -ca, ca);
-    const Mask slow = ~(a.v < model::trig::kFastLimit);
-    if (!AnyLane<Mask, V::count>(slow)) [[likely]] {
-        return;
-    }
-    for (int lane = 0; lane < V::count; ++lane) {
-        if (slow[lane] != 0) {
-            double slowSine = 0.0;
-            double slowCosine = 0.0;
-            model::trig::SinCosSlow(x[lane], slowSine, slowCosine);
-            sine.Set(lane, slowSine);
-            cosine.Set(lane, slowCosine);
-        }
-    }
+    return ~(a.v < model::trig::kFastLimit);
 }
 
-// The model's sine alone in lanes: one polynomial a lane, the sine kernel's
+// The model's sine alone in lanes, with the lanes beyond the fast path as
+// SinCosFast. With cheap selects one polynomial a lane: the sine kernel's
 // where the quadrant is even and the cosine kernel's where it is odd, each
 // with that kernel's operations in its order (model/trig.h). The two
 // kernels share their shape: z^3 p(z) or z^2 q(z) from z times hi or z,
@@ -169,12 +158,10 @@ template <typename V>
 // written as (z^3 p - (-(lo - lo z/2))) + -0, which adds the same numbers in
 // the same order.
 template <typename V>
-[[gnu::always_inline]] inline V Sin(V x) {
+[[gnu::always_inline]] inline typename V::Mask SinFast(V x, V& sine) {
     if constexpr (!V::selectsCheaply) {
-        V sine;
         V cosine;
-        SinCos(x, sine, cosine);
-        return sine;
+        return SinCosFast(x, sine, cosine);
     }
     using Mask = typename V::Mask;
     namespace trig = model::trig;
@@ -199,18 +186,68 @@ template <typename V>
     const V subtracted = V::Select(odd, hi * lo, -(lo - halfZ * lo));
     const V added = V::Select(odd, (V(1.0) - w) - halfZ, V(-0.0));
     const V kernel = V::Select(odd, w, hi) + ((polynomial - subtracted) + added);
-    V sine = V::FromBits(V::Select((q & 2) != 0, -kernel, kernel).Bits() ^ (x.Bits() & signBit));
-    const Mask slow = ~(a.v < trig::kFastLimit);
-    if (!AnyLane<Mask, V::count>(slow)) [[likely]] {
+    sine = V::FromBits(V::Select((q & 2) != 0, -kernel, kernel).Bits() ^ (x.Bits() & signBit));
+    return ~(a.v < trig::kFastLimit);
+}
+
+// The model's sine and cosine in lanes, every lane exactly: the lanes
+// beyond the fast path take the slow path, where the scalar functions do.
+template <typename V>
+[[gnu::always_inline]] inline void SinCos(V x, V& sine, V& cosine) {
+    const typename V::Mask slow = SinCosFast(x, sine, cosine);
+    if (!AnyLane<typename V::Mask, V::count>(slow)) [[likely]] {
+        return;
+    }
+    for (int lane = 0; lane < V::count; ++lane) {
+        if (slow[lane] != 0) {
+            double slowSine = 0.0;
+            double slowCosine = 0.0;
+            model::trig::SinCosSlow(x[lane], slowSine, slowCosine);
+            sine.Set(lane, slowSine);
+            cosine.Set(lane, slowCosine);
+        }
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V Sin(V x) {
+    V sine;
+    const typename V::Mask slow = SinFast(x, sine);
+    if (!AnyLane<typename V::Mask, V::count>(slow)) [[likely]] {
         return sine;
     }
     for (int lane = 0; lane < V::count; ++lane) {
         if (slow[lane] != 0) {
-            sine.Set(lane, trig::SinSlow(x[lane]));
+            sine.Set(lane, model::trig::SinSlow(x[lane]));
         }
     }
     return sine;
 }
+
+// The sine and cosine of a step, two ways. ExactTrig gives every lane
+// exactly. FastTrig gives the fast path alone and marks the lanes beyond it
+// in `beyond`, after which the caller repeats the whole step with
+// ExactTrig: the slow path's calls, and the registers every call clobbers,
+// stay out of the step the cells nearly always take.
+template <typename V>
+struct ExactTrig {
+    [[gnu::always_inline]] void SinCos(V x, V& sine, V& cosine) const { atlas::SinCos(x, sine, cosine); }
+    [[gnu::always_inline]] V Sin(V x) const { return atlas::Sin(x); }
+};
+
+template <typename V>
+struct FastTrig {
+    typename V::Mask& beyond;
+
+    [[gnu::always_inline]] void SinCos(V x, V& sine, V& cosine) const {
+        beyond = beyond | SinCosFast(x, sine, cosine);
+    }
+    [[gnu::always_inline]] V Sin(V x) const {
+        V sine;
+        beyond = beyond | SinFast(x, sine);
+        return sine;
+    }
+};
 
 template <typename V>
 struct LaneState {
@@ -247,9 +284,9 @@ struct LaneRate {
 
 // The rate at the trial point s + stageStep * k, with the accelerations of
 // the model's equations term by term.
-template <typename V>
+template <typename V, typename Trig>
 [[gnu::always_inline]] inline LaneRate<V> Stage(const LaneState<V>& s, double stageStep, const LaneRate<V>& k,
-                                                const model::MotionCoefficients& c) {
+                                                const model::MotionCoefficients& c, const Trig& trig) {
     LaneRate<V> rate;
     const V phi = s.phi + stageStep * k.phiDot;
     const V psi = s.psi + stageStep * k.psiDot;
@@ -258,9 +295,9 @@ template <typename V>
     const V d = phi - psi;
     V sd;
     V cd;
-    SinCos(d, sd, cd);
-    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * Sin(phi);
-    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * Sin(psi);
+    trig.SinCos(d, sd, cd);
+    const V termA = rate.psiDot * rate.psiDot * sd + c.b1 * trig.Sin(phi);
+    const V termB = -(rate.phiDot * rate.phiDot) * sd + c.b2 * trig.Sin(psi);
     const V det = c.a1 * c.a2 - cd * cd;
     rate.phiDDot = (cd * termB - c.a2 * termA) / det;
     rate.psiDDot = (cd * termA - c.a1 * termB) / det;
@@ -273,13 +310,14 @@ template <typename V>
 }
 
 // The model's classical Runge-Kutta step, one cell a lane.
-template <typename V>
-inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const model::MotionCoefficients& c) {
+template <typename V, typename Trig>
+[[gnu::always_inline]] inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step,
+                                                          const model::MotionCoefficients& c, const Trig& trig) {
     const double halfStep = step / 2.0;
-    const LaneRate<V> k1 = Stage(s, halfStep, LaneRate<V>{}, c);
-    const LaneRate<V> k2 = Stage(s, halfStep, k1, c);
-    const LaneRate<V> k3 = Stage(s, halfStep, k2, c);
-    const LaneRate<V> k4 = Stage(s, step, k3, c);
+    const LaneRate<V> k1 = Stage(s, halfStep, LaneRate<V>{}, c, trig);
+    const LaneRate<V> k2 = Stage(s, halfStep, k1, c, trig);
+    const LaneRate<V> k3 = Stage(s, halfStep, k2, c, trig);
+    const LaneRate<V> k4 = Stage(s, step, k3, c, trig);
     const double sixth = step / 6.0;
     LaneState<V> next;
     next.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
@@ -288,6 +326,14 @@ inline LaneState<V> RungeKuttaStep(const LaneState<V>& s, double step, const mod
     next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
     next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
     return next;
+}
+
+// The step with every lane exact, for the rare step with a lane beyond the
+// fast path.
+template <typename V>
+[[gnu::noinline]] LaneState<V> ExactRungeKuttaStep(const LaneState<V>& s, double step,
+                                                   const model::MotionCoefficients& c) {
+    return RungeKuttaStep(s, step, c, ExactTrig<V>{});
 }
 
 // The flip measure. A lane whose cell has flipped or run its steps takes
@@ -342,7 +388,12 @@ void FlipCells(const CellMeasure& measure, CellStream& cells) {
     }
     nearestLast = nearest();
     while (running > 0) {
-        s = RungeKuttaStep(s, measure.stepSize, c);
+        typename V::Mask beyond{};
+        LaneState<V> next = RungeKuttaStep(s, measure.stepSize, c, FastTrig<V>{beyond});
+        if (AnyLane<typename V::Mask, lanes>(beyond)) [[unlikely]] {
+            next = ExactRungeKuttaStep(s, measure.stepSize, c);
+        }
+        s = next;
         ++done;
         // The scalar test abs(x) > pi as x > pi or x < -pi.
         const V phi = s.phi - phiCentre;
@@ -372,6 +423,14 @@ template <typename V>
     return V::Select(angle.v <= -pi, angle + 2.0 * pi, angle);
 }
 
+// The tangent step with every lane exact, for the rare step with a lane
+// beyond the fast path.
+template <typename V>
+[[gnu::noinline]] void ExactVariationStep(const model::MotionCoefficients& c, V& t, model::PhaseVector<V>& y,
+                                          model::PhaseVector<V>& tangent, double step) {
+    model::RungeKuttaVariation(c, t, y, tangent, step, [](V angle, V& sine, V& cosine) { SinCos(angle, sine, cosine); });
+}
+
 // The Lyapunov measure, a cell a lane with its tangent beside it, the
 // scalar path's operations lane by lane: the model's tangent step on the
 // lanes' sine and cosine, the angles wrapped, and the renormalisations by
@@ -380,7 +439,6 @@ template <typename V>
 void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
     constexpr int lanes = V::count;
     const model::MotionCoefficients c = measure.coefficients;
-    auto sinCos = [](V x, V& s, V& k) { SinCos(x, s, k); };
     for (;;) {
         model::PendulumState starts[lanes];
         double* value[lanes] = {};
@@ -404,7 +462,21 @@ void LyapunovCells(const CellMeasure& measure, CellStream& cells) {
         x.psi = WrapAngle(x.psi);
         model::PhaseVector<V> y{x.phi, x.psi, x.phiDot, x.psiDot};
         for (long n = 1; n <= measure.steps; ++n) {
-            model::RungeKuttaVariation(c, x.t, y, tangent, measure.stepSize, sinCos);
+            // The fast path alone, and the exact step again for the rare
+            // step with a lane beyond it.
+            typename V::Mask beyond{};
+            auto fast = [&beyond](V angle, V& sine, V& cosine) { beyond = beyond | SinCosFast(angle, sine, cosine); };
+            V t = x.t;
+            model::PhaseVector<V> point = y;
+            model::PhaseVector<V> along = tangent;
+            model::RungeKuttaVariation(c, t, point, along, measure.stepSize, fast);
+            if (AnyLane<typename V::Mask, lanes>(beyond)) [[unlikely]] {
+                ExactVariationStep(c, x.t, y, tangent, measure.stepSize);
+            } else {
+                x.t = t;
+                y = point;
+                tangent = along;
+            }
             y.phi = WrapAngle(y.phi);
             y.psi = WrapAngle(y.psi);
             if (n % measure.renormalisationSteps == 0) {

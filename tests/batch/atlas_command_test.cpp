@@ -99,8 +99,8 @@ TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
 // The lane widths given and any number of threads give the same files as
 // one lane. The Lyapunov grid straddles 8192 radians, where the sine and
 // cosine leave their fast path, so some lanes of a vector take it and some
-// do not; the flips of angles near 10^6 radians take the slow path, whose
-// numbers differ there from what the fast path would give.
+// do not; angles near 10^6 radians take the slow path, whose numbers differ
+// there from what the fast path would give.
 void AtlasCommandTest::ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const {
     const std::vector<std::string> cases[] = {
         {"--size", "13x9", "--duration", "3"},
@@ -108,6 +108,7 @@ void AtlasCommandTest::ExpectTheSameBytesOnLanes(const std::vector<std::string>&
         {"--size", "9x3", "--duration", "1", "--phi0-range", "57295700,57295800"},
         {"--measure", "lyapunov", "--size", "9x5", "--duration", "2"},
         {"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"},
+        {"--measure", "lyapunov", "--size", "5x3", "--duration", "0.5", "--phi0-range", "57295700,57295800"},
     };
     for (const std::vector<std::string>& c : cases) {
         std::string first;
