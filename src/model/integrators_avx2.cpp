@@ -1,0 +1,70 @@
+// The Runge-Kutta step with the sine and cosine of phi - psi and the sines
+// of phi and psi of each stage in the four lanes of one AVX2 vector: one
+// reduction and one evaluation of each kernel for all three, each lane with
+// the scalar functions' operations (model/trig.h), so the step gives the
+// bits of the step on scalars. This file alone is compiled for AVX2, and
+// its code runs only where the processor has it.
+#include <cstdint>
+
+#include "model/runge_kutta.h"
+#include "model/trig.h"
+
+namespace model {
+
+namespace {
+
+using Raw4 = double __attribute__((vector_size(32)));
+using Bits4 = std::int64_t __attribute__((vector_size(32)));
+
+// Four doubles as the kernels of trig.h take them.
+struct Lanes4 {
+    Raw4 v;
+    Lanes4(double d) : v{d, d, d, d} {}  // NOLINT(google-explicit-constructor): a constant in every lane
+    explicit Lanes4(Raw4 r) : v(r) {}
+    friend Lanes4 operator+(Lanes4 a, Lanes4 b) { return Lanes4(a.v + b.v); }
+    friend Lanes4 operator-(Lanes4 a, Lanes4 b) { return Lanes4(a.v - b.v); }
+    friend Lanes4 operator*(Lanes4 a, Lanes4 b) { return Lanes4(a.v * b.v); }
+};
+
+// The accelerations of equations.h with the sines and cosines in lanes;
+// beyond is set where an argument leaves the fast path.
+struct LaneAccelerations {
+    const MotionCoefficients& c;
+    bool beyond = false;
+
+    [[gnu::always_inline]] AngularAccelerations operator()(double phi, double psi, double phiDot, double psiDot) {
+        const Raw4 x{phi - psi, phi, psi, 0.0};
+        const Bits4 signBit = Bits4{} + static_cast<std::int64_t>(0x8000000000000000ULL);
+        const Bits4 sign = __builtin_bit_cast(Bits4, x) & signBit;
+        const Raw4 a = __builtin_bit_cast(Raw4, __builtin_bit_cast(Bits4, x) ^ sign);
+        // The fourth lane, 0, is never beyond.
+        beyond = beyond || __builtin_ia32_movmskpd256(__builtin_bit_cast(Raw4, ~(a < trig::kFastLimit))) != 0;
+        const trig::Reduced<Lanes4> r = trig::ReduceFast(Lanes4(a));
+        const Bits4 s = __builtin_bit_cast(Bits4, trig::SinKernel(r.hi, r.lo).v);
+        const Bits4 k = __builtin_bit_cast(Bits4, trig::CosKernel(r.hi, r.lo).v);
+        // The quadrant q: the last bits of k + 2^52 (k below 2^13). sin a is
+        // the cosine kernel for odd q, negated for q = 2, 3; cos a is the
+        // sine kernel for odd q, negated for q = 1, 2; sin x takes the sign of x.
+        const Bits4 q = __builtin_bit_cast(Bits4, (r.k + Lanes4(0x1p52)).v) & 3;
+        const Bits4 odd = (q & 1) != 0;
+        const Raw4 sines = __builtin_bit_cast(Raw4, (((odd & k) | (~odd & s)) ^ ((q << 62) & signBit)) ^ sign);
+        const double cd = __builtin_bit_cast(Raw4, ((odd & s) | (~odd & k)) ^ (((q + 1) << 62) & signBit))[0];
+        const double sd = sines[0];
+        AccelerationTerms terms;
+        terms.cd = cd;
+        terms.termA = psiDot * psiDot * sd + c.b1 * sines[1];
+        terms.termB = -(phiDot * phiDot) * sd + c.b2 * sines[2];
+        terms.det = c.a1 * c.a2 - cd * cd;
+        return AccelerationsOfTerms(c, terms);
+    }
+};
+
+}  // namespace
+
+bool RungeKuttaStepOn4Lanes(const MotionCoefficients& c, const PendulumState& s, PendulumState& n, double step) {
+    LaneAccelerations accelerations{c};
+    RungeKuttaStepWith(s, n, step, accelerations);
+    return !accelerations.beyond;
+}
+
+}  // namespace model
