@@ -102,13 +102,22 @@ void LeapfrogStep(const PendulumState& s, PendulumState& n) {
 
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
+// Read once at start; a plain flag costs the step less than a guarded
+// local static. A step before it is set (from another file's static
+// initialisation) takes the scalars, with the same bits.
+const bool hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // The step on four lanes where the processor has AVX2 and the arguments
 // allow, else on scalars: the same bits either way.
 [[gnu::always_inline]] inline void RungeKuttaStepInline(const MotionCoefficients& c, const PendulumState& s,
                                                         PendulumState& n, double step) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && RungeKuttaStepOn4Lanes(c, s, n, step)) {
+    if (hasAvx2 && RungeKuttaStepOn4Lanes(c, s, n, step)) {
         return;
     }
 #endif
