@@ -15,6 +15,12 @@ namespace {
 
 using Raw4 = double __attribute__((vector_size(32)));
 using Bits4 = std::int64_t __attribute__((vector_size(32)));
+using Unsigned4 = std::uint64_t __attribute__((vector_size(32)));
+
+// Bit 1 of each lane's q in the sign bit.
+inline Bits4 SecondBitAsSign(Bits4 q) {
+    return __builtin_bit_cast(Bits4, __builtin_bit_cast(Unsigned4, q & 2) << 62);
+}
 
 // Four doubles as the kernels of trig.h take them.
 struct Lanes4 {
@@ -47,8 +53,8 @@ struct LaneAccelerations {
         // sine kernel for odd q, negated for q = 1, 2; sin x takes the sign of x.
         const Bits4 q = __builtin_bit_cast(Bits4, (r.k + Lanes4(0x1p52)).v) & 3;
         const Bits4 odd = (q & 1) != 0;
-        const Raw4 sines = __builtin_bit_cast(Raw4, (((odd & k) | (~odd & s)) ^ ((q << 62) & signBit)) ^ sign);
-        const double cd = __builtin_bit_cast(Raw4, ((odd & s) | (~odd & k)) ^ (((q + 1) << 62) & signBit))[0];
+        const Raw4 sines = __builtin_bit_cast(Raw4, (((odd & k) | (~odd & s)) ^ SecondBitAsSign(q)) ^ sign);
+        const double cd = __builtin_bit_cast(Raw4, ((odd & s) | (~odd & k)) ^ SecondBitAsSign(q + 1))[0];
         const double sd = sines[0];
         AccelerationTerms terms;
         terms.cd = cd;
