@@ -11,7 +11,8 @@
 // widest lanes, and on 4 lanes, against the fast-math loop with the C
 // library's vector sine and cosine (fast_math_flips.h) on the cells that
 // can flip, in the same run; of_fast_math is the program's cells per second
-// divided by the loop's (of_fast_math_avx2 on 4 lanes).
+// divided by the loop's (of_fast_math_avx2 on 4 lanes), work_ratio the
+// steps the loop took over the steps the program took.
 //
 // AtlasAllCores: rows of the default grid on one thread and on up to 14
 // (every core of a smaller machine), on the widest lanes, in the same run;
@@ -26,8 +27,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include "atlas/cells.h"
@@ -125,6 +128,18 @@ void AtlasAgainstFastMath(benchmark::State& state) {
         benchmark::DoNotOptimize(times.data());
         loop = std::min(loop, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    // The steps both took, which differ only where the loop's other
+    // roundings let a chaotic cell flip at another time: work_ratio near 1.
+    std::vector<double> values(work.rows.size() * size_t(work.grid.width));
+    batch::ComputeAtlasRows(work.measure, work.grid, work.rows, widest, 1, nullptr, nullptr, values);
+    auto steps = [&work](std::span<const double> flips) {
+        double total = 0.0;
+        for (const double t : flips) {
+            total += std::isnan(t) ? 0.0 : std::isinf(t) ? double(work.measure.steps) : t / work.measure.stepSize;
+        }
+        return total;
+    };
+    state.counters["work_ratio"] = steps(times) / steps(values);
     state.counters["lanes"] = widest;
     state.counters["cells_per_s"] = work.Cells() / program;
     state.counters["fast_math_cells_per_s"] = work.Cells() / loop;
