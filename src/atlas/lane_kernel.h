@@ -16,6 +16,10 @@
 #include <span>
 #include <type_traits>
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 #include "atlas/cells.h"
 #include "model/equations.h"
 #include "model/lyapunov.h"
@@ -81,6 +85,27 @@ private:
 // whose masked blends take one instruction) the sine alone is one kernel a
 // lane with its coefficients chosen per lane; elsewhere the choice costs
 // more than the second kernel it saves.
+// Rounding to the nearest integer, ties to even, by one instruction where
+// the lanes' instruction set has one (AVX and AVX-512 on x86): the integer
+// the two additions of the scalar reduction give (model/trig.h).
+#if defined(__AVX__)
+[[gnu::always_inline]] inline __m256d RoundedToNearest(__m256d x) {
+    return _mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+#endif
+#if defined(__AVX512F__)
+// (The masked form with every lane set: the plain one trips GCC 12's
+// warning of an uninitialised value in its header.)
+[[gnu::always_inline]] inline __m512d RoundedToNearest(__m512d x) {
+    return _mm512_mask_roundscale_pd(x, 0xff, x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+#endif
+template <typename Raw>
+requires requires(Raw x) { RoundedToNearest(x); }
+[[gnu::always_inline]] inline Pair<Raw> RoundedToNearest(Pair<Raw> x) {
+    return {RoundedToNearest(x.first), RoundedToNearest(x.second)};
+}
+
 template <typename Raw, typename RawMask, bool cheapSelect = false>
 struct Lanes {
     static constexpr int count = int(sizeof(Raw) / sizeof(double));
@@ -108,6 +133,9 @@ struct Lanes {
     friend Lanes operator*(Lanes a, Lanes b) { return a.v * b.v; }
     friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
     friend Lanes operator-(Lanes a) { return -a.v; }
+    static Lanes RoundToNearest(Lanes x) requires requires(Raw raw) { RoundedToNearest(raw); } {
+        return Raw(RoundedToNearest(x.v));
+    }
 
     // The compilers' own bit cast: the page's C++ library has no std::bit_cast.
     Mask Bits() const { return __builtin_bit_cast(Mask, v); }

@@ -4,6 +4,8 @@
 // the scalar functions' operations (model/trig.h), so the step gives the
 // bits of the step on scalars. This file alone is compiled for AVX2, and
 // its code runs only where the processor has it.
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "model/runge_kutta.h"
@@ -30,13 +32,16 @@ struct Lanes4 {
     friend Lanes4 operator+(Lanes4 a, Lanes4 b) { return Lanes4(a.v + b.v); }
     friend Lanes4 operator-(Lanes4 a, Lanes4 b) { return Lanes4(a.v - b.v); }
     friend Lanes4 operator*(Lanes4 a, Lanes4 b) { return Lanes4(a.v * b.v); }
+    static Lanes4 RoundToNearest(Lanes4 x) {
+        return Lanes4(_mm256_round_pd(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    }
 };
 
 // The accelerations of equations.h with the sines and cosines in lanes;
-// beyond is set where an argument leaves the fast path.
+// beyond has a bit set where an argument leaves the fast path.
 struct LaneAccelerations {
     const MotionCoefficients& c;
-    bool beyond = false;
+    int beyond = 0;
 
     [[gnu::always_inline]] AngularAccelerations operator()(double phi, double psi, double phiDot, double psiDot) {
         const Raw4 x{phi - psi, phi, psi, 0.0};
@@ -44,17 +49,20 @@ struct LaneAccelerations {
         const Bits4 sign = __builtin_bit_cast(Bits4, x) & signBit;
         const Raw4 a = __builtin_bit_cast(Raw4, __builtin_bit_cast(Bits4, x) ^ sign);
         // The fourth lane, 0, is never beyond.
-        beyond = beyond || __builtin_ia32_movmskpd256(__builtin_bit_cast(Raw4, ~(a < trig::kFastLimit))) != 0;
+        beyond |= _mm256_movemask_pd(__builtin_bit_cast(Raw4, ~(a < trig::kFastLimit)));
         const trig::Reduced<Lanes4> r = trig::ReduceFast(Lanes4(a));
-        const Bits4 s = __builtin_bit_cast(Bits4, trig::SinKernel(r.hi, r.lo).v);
-        const Bits4 k = __builtin_bit_cast(Bits4, trig::CosKernel(r.hi, r.lo).v);
+        const Raw4 s = trig::SinKernel(r.hi, r.lo).v;
+        const Raw4 k = trig::CosKernel(r.hi, r.lo).v;
         // The quadrant q: the last bits of k + 2^52 (k below 2^13). sin a is
         // the cosine kernel for odd q, negated for q = 2, 3; cos a is the
         // sine kernel for odd q, negated for q = 1, 2; sin x takes the sign of x.
+        // The blends pick by the sign bit, where the shift puts q's first bit.
         const Bits4 q = __builtin_bit_cast(Bits4, (r.k + Lanes4(0x1p52)).v) & 3;
-        const Bits4 odd = (q & 1) != 0;
-        const Raw4 sines = __builtin_bit_cast(Raw4, (((odd & k) | (~odd & s)) ^ SecondBitAsSign(q)) ^ sign);
-        const double cd = __builtin_bit_cast(Raw4, ((odd & s) | (~odd & k)) ^ SecondBitAsSign(q + 1))[0];
+        const Raw4 odd = __builtin_bit_cast(Raw4, __builtin_bit_cast(Unsigned4, q) << 63);
+        const Bits4 sa = __builtin_bit_cast(Bits4, _mm256_blendv_pd(s, k, odd));
+        const Bits4 ca = __builtin_bit_cast(Bits4, _mm256_blendv_pd(k, s, odd));
+        const Raw4 sines = __builtin_bit_cast(Raw4, (sa ^ SecondBitAsSign(q)) ^ sign);
+        const double cd = __builtin_bit_cast(Raw4, ca ^ SecondBitAsSign(q + 1))[0];
         const double sd = sines[0];
         AccelerationTerms terms;
         terms.cd = cd;
@@ -70,7 +78,7 @@ struct LaneAccelerations {
 bool RungeKuttaStepOn4Lanes(const MotionCoefficients& c, const PendulumState& s, PendulumState& n, double step) {
     LaneAccelerations accelerations{c};
     RungeKuttaStepWith(s, n, step, accelerations);
-    return !accelerations.beyond;
+    return accelerations.beyond == 0;
 }
 
 }  // namespace model
