@@ -462,7 +462,7 @@ async function plantedEntries() {
 }
 
 // The chaos map on a phone: taps open it from the Chaos
-// Explorer, a finger dragged over the map zooms into the rectangle (the
+// Explorer, the page keeps its frames while the map computes, a finger dragged over the map zooms into the rectangle (the
 // axis labels as the headless program's after the same drag), and a tap on
 // a pixel opens the pendulum in motion from that start, which the
 // parameter form then shows. The map computes while this goes on, so the
@@ -488,6 +488,10 @@ async function chaosMapOnPhone() {
                 { click: 'left', at: [220, 203] }, { click: 'left', at: [220, 147], runs: true }];
   await playTouch(page, cdp, open);
   steps.push(...open);
+  // The map computes at the set speed, and the page still has its frames.
+  const asked = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  check(Date.now() - asked < 1000, `the page draws its frames while the map computes (one in ${Date.now() - asked} ms)`);
   const labels = [[0, 328, 449, 349], [0, 10, 9, 327]];
   await page.waitForTimeout(500);
   const [from, via, to] = [await cssPoint(page, [100, 80]), await cssPoint(page, [160, 140]), await cssPoint(page, [220, 200])];
