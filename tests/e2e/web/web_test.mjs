@@ -1,11 +1,13 @@
 // The web page end to end in Debian's headless Chromium: pass the title,
-// enter view 0 from the menus and compare the canvas with the headless
+// enter view 0 from the menus (the program built with WebAssembly SIMD, as
+// Chromium has it) and compare the canvas with the headless
 // backend's snapshot of the same session, change and save the parameters,
 // reload the page and load them back from drive C in the browser's storage,
 // save a screenshot, take a file out and put one in through the page, and
 // leave the program. Then the page in one file, copied alone into an empty
 // folder and opened from a file:// address: view 0 against the same
-// snapshot, with the browser's storage and with none (drive C in memory);
+// snapshot, with the browser's storage and WebAssembly SIMD, and with
+// neither (drive C in memory, the program built without SIMD);
 // and the served page opened from the disk, which says it needs a server.
 // Opened from a file, drive C stays in memory unless kept; names with
 // control characters are not uploaded; the page's policy reports no
@@ -646,6 +648,8 @@ try {
   const violations = await watchPolicy(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
+  const programs = [];
+  page.on('request', (request) => { if (request.url().endsWith('.wasm')) programs.push(path.basename(request.url())); });
   const dialogs = [];
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
 
@@ -654,6 +658,7 @@ try {
   await waitForInput(page);
   const startUp = Date.now() - started;
   check(await titleShows(page, 'Double Pendulum - speed 1000'), 'the title shows the speed');
+  check(programs.join() === 'index-simd.wasm', `a browser with WebAssembly SIMD runs the program built with it (${programs})`);
 
   // View 0 with the default parameters, against the headless snapshot.
   const defaults = headlessSnapshot('view_defaults', [...title, ...viewZero], path.join(work, 'drive-1'));
@@ -757,10 +762,14 @@ try {
     const oneContext = await browser.newContext();
     const violations = await watchPolicy(oneContext);
     if (!withStorage) {
-      // As a browser that keeps no storage for pages from the disk.
-      await oneContext.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
-        get() { throw new DOMException('no storage for this page', 'SecurityError'); },
-      }));
+      // As a browser that keeps no storage for pages from the disk, and one
+      // without WebAssembly SIMD: the page runs the program built without.
+      await oneContext.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('no storage for this page', 'SecurityError'); },
+        });
+        WebAssembly.validate = () => false;
+      });
     }
     const onePage = await oneContext.newPage();
     onePage.on('pageerror', (error) => check(false, `no error on the one-file page: ${error.message}`));
@@ -770,8 +779,9 @@ try {
     await onePage.goto(oneFileUrl);
     await waitForInput(onePage);
     await play(onePage, [...title, ...viewZero]);
-    check(await shows(onePage, defaults),
-          `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
+    check(await shows(onePage, defaults) && (await onePage.evaluate(() => Module.simd)) === withStorage,
+          `the one-file page ${withStorage ? 'with storage and SIMD' : 'without storage or SIMD'} runs its program ` +
+          'for that browser and shows view 0 as headless');
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
     check(violations.length === 0, `no policy violation in the one-file page (${violations.join('; ')})`);
@@ -841,7 +851,7 @@ try {
   await handsOn();
 
   // Sizes and speeds, for the report.
-  const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))
+  const size = fs.readdirSync(pageFolder).filter((f) => /^index[.-]/.test(f))
     .reduce((sum, f) => sum + fs.statSync(path.join(pageFolder, f)).size, 0);
   const ticks = 2000000;
   const benchScript = path.join(work, 'bench.script');
@@ -850,7 +860,7 @@ try {
   const benchStart = process.hrtime.bigint();
   execFileSync(nativeProgram, ['--headless', '--script', benchScript], { cwd: path.join(work, 'drive-1'), stdio: 'pipe' });
   const nativeRate = ticks / (Number(process.hrtime.bigint() - benchStart) / 1e9);
-  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm); ` +
+  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm, index-simd.wasm); ` +
               `in one file ${(fs.statSync(path.join(pageFolder, 'pendulum.html')).size / 1024).toFixed(0)} KiB`);
   console.log(`start-up: ${startUp} ms from opening the page to the title waiting for a key`);
   console.log(`view 0 at full speed: ${Math.round(browserRate)} steps/s in the browser, ` +
