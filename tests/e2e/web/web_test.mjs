@@ -860,7 +860,7 @@ try {
   const benchStart = process.hrtime.bigint();
   execFileSync(nativeProgram, ['--headless', '--script', benchScript], { cwd: path.join(work, 'drive-1'), stdio: 'pipe' });
   const nativeRate = ticks / (Number(process.hrtime.bigint() - benchStart) / 1e9);
-  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm, index-simd.wasm); ` +
+  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm and the SIMD program index-simd.js, index-simd.wasm); ` +
               `in one file ${(fs.statSync(path.join(pageFolder, 'pendulum.html')).size / 1024).toFixed(0)} KiB`);
   console.log(`start-up: ${startUp} ms from opening the page to the title waiting for a key`);
   console.log(`view 0 at full speed: ${Math.round(browserRate)} steps/s in the browser, ` +
