@@ -297,8 +297,10 @@ async function phone() {
   const row = page.locator('#files tr', { hasText: 'TEST.par' });
   await row.waitFor({ timeout: 5000 });
   let question = '';
-  page.once('dialog', (dialog) => { question = dialog.message(); dialog.dismiss(); });
+  // The tap may return before the question reaches the test.
+  const asked = page.waitForEvent('dialog').then((dialog) => { question = dialog.message(); return dialog.dismiss(); });
   await row.getByRole('button', { name: 'Delete' }).tap();
+  await asked;
   check(question.includes('TEST.par') && await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists),
         'deleting asks first, and no keeps the file');
   page.once('dialog', (dialog) => dialog.accept());
