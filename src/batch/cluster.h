@@ -12,6 +12,9 @@ namespace batch {
 // joining the MPI world (0 when it was not started by mpirun).
 int LaunchRank();
 
+// The rows of a grid of height rows that process rank of size computes.
+int RowsOf(int rank, int size, int height);
+
 class Cluster {
 public:
     // Joins the MPI world when the build has MPI and mpirun started the
@@ -36,10 +39,13 @@ public:
     // Whether every process has the same value (every one must call it).
     bool AllEqual(unsigned long value) const;
 
-    // The rows of every process into all on rank 0, in row order: mine holds
-    // this process's own rows of width values each, in row order. all is
-    // left empty on the other ranks.
-    void Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const;
+    // The grid on rank 0 from the rows of every process, in place: on entry
+    // values holds this process's own rows of width values each one after
+    // the other, in row order (its first RowsOf(Rank(), Size(), height) rows); on return
+    // rank 0's values holds the whole grid, every row in its place. Rank 0's
+    // values must have room for the whole grid, the others' for their own
+    // rows, which they send.
+    void Gather(std::span<double> values, int width, int height) const;
 
 private:
     int rank_ = 0;
