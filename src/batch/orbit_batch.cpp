@@ -17,6 +17,10 @@
 namespace batch {
 namespace {
 
+// Crossings counted before the progress bar is told, so that the threads
+// seldom write its shared counter.
+constexpr int kProgressCrossings = 256;
+
 // Steps the orbit, giving each crossing to found as it is found; false when
 // the orbit is given up or stopped before it has all its crossings.
 template <class Found>
@@ -26,23 +30,33 @@ bool TraceOrbit(const model::PendulumState& start, const OrbitLimits& limits, Pr
     model::PendulumState state = start;
     model::PendulumState next = start;
     long stepsSinceCrossing = 0;
-    for (int count = 0; count < limits.points;) {
+    int count = 0;
+    int untold = 0;
+    auto tell = [&] {
+        if (progress != nullptr) {
+            progress->Advance(untold);
+        }
+        untold = 0;
+    };
+    while (count < limits.points) {
         if (stepsSinceCrossing >= limits.maxStepsBetween ||
             (limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed))) {
+            tell();
             return false;
         }
         if (const auto crossing = poincare::StepOrbit(state, next, control)) {
             found(*crossing);
             ++count;
             stepsSinceCrossing = 0;
-            if (progress != nullptr) {
-                progress->Advance(1);
+            if (++untold == kProgressCrossings) {
+                tell();
             }
         } else {
             ++stepsSinceCrossing;
         }
         model::CommitState(state, next);
     }
+    tell();
     return true;
 }
 

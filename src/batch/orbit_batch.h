@@ -39,7 +39,8 @@ struct OrbitResult {
     bool complete = false;
 };
 
-// One orbit; progress (may be null) advances by one per crossing.
+// One orbit; progress (may be null) advances by the crossings found, a few
+// hundred at a time.
 OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& limits, ProgressBar* progress);
 
 // Takes the crossings of the orbits in the orbits' order: all of orbit 0,
