@@ -1,6 +1,7 @@
 // The orbits of a Poincaré map, each with its own step control.
 #include "batch/orbit_batch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -134,14 +135,15 @@ void StreamOrbits(const std::vector<model::PendulumState>& starts, const OrbitLi
                   ProgressBar* progress, OrbitOutput& output) {
     Handover handover(starts.size());
     auto orbit = [&](int i) {
+        const size_t held = std::min(kHandoverCrossings, size_t(limits.points));
         std::vector<model::PendulumState> found;
-        found.reserve(kHandoverCrossings);
+        found.reserve(held);
         const bool complete = TraceOrbit(starts[size_t(i)], limits, progress, [&](const model::PendulumState& c) {
             found.push_back(c);
             if (found.size() == kHandoverCrossings) {
                 handover.Give(size_t(i), std::move(found));
                 found = {};
-                found.reserve(kHandoverCrossings);
+                found.reserve(held);
             }
         });
         handover.End(size_t(i), std::move(found), complete);

@@ -61,8 +61,9 @@ protected:
 // All orbits on up to jobs threads of their own, their crossings handed to
 // output on the calling thread while later orbits are still computed: an
 // orbit's crossings wait only for the orbits before it to end, so that what
-// is held is what the orbits in progress found. What output takes does not
-// depend on the number of threads.
+// is held is what the orbits after the first unfinished one have found (the
+// orbits in progress, and those done while an earlier one still runs). What
+// output takes does not depend on the number of threads.
 void StreamOrbits(const std::vector<model::PendulumState>& starts, const OrbitLimits& limits, int jobs,
                   ProgressBar* progress, OrbitOutput& output);
 
