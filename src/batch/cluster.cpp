@@ -22,9 +22,12 @@ namespace {
     return false;
 }
 
-}  // namespace
+// The rows of a grid of height rows that process rank of size owns.
+[[maybe_unused]] int RowsOf(int rank, int size, int height) {
+    return rank < height ? (height - 1 - rank) / size + 1 : 0;
+}
 
-int RowsOf(int rank, int size, int height) { return rank < height ? (height - 1 - rank) / size + 1 : 0; }
+}  // namespace
 
 int LaunchRank() {
     for (const char* name : {"OMPI_COMM_WORLD_RANK", "PMI_RANK", "PMIX_RANK"}) {

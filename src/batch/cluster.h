@@ -11,9 +11,6 @@ namespace batch {
 // joining the MPI world (0 when it was not started by mpirun).
 int LaunchRank();
 
-// The rows of a grid of height rows that process rank of size computes.
-int RowsOf(int rank, int size, int height);
-
 class Cluster {
 public:
     // Joins the MPI world when the build has MPI and mpirun started the
@@ -40,7 +37,7 @@ public:
 
     // The grid on rank 0 from the rows of every process, in place: on entry
     // values holds this process's own rows of width values each one after
-    // the other, in row order (its first RowsOf(Rank(), Size(), height) rows); on return
+    // the other, in row order (the rows it Owns); on return
     // rank 0's values holds the whole grid, every row in its place. Rank 0's
     // values must have room for the whole grid, the others' for their own
     // rows, which they send.
