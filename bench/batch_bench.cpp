@@ -5,9 +5,11 @@
 // in the same run; ratio_to_bare is the bare loop's time divided by the
 // subcommand's, so 1 means no cost beyond the arithmetic itself.
 //
-// PoincareAllCores: the subcommand writing the CSV of its orbits on one
-// thread and on 14 threads (or all cores of a smaller machine), round after
-// round; efficiency is the one-thread time divided by the many-thread time
+// PoincareAllCores: the orbits of the subcommand alone (argument 0), or the
+// subcommand writing their CSV (1) to /dev/null, which takes the rows as a
+// file does but has no sync to wait for at the end (that wait is the
+// disk's, the same on one thread as on many), on one thread and on 14
+// threads (or all cores of a smaller machine), round after round; efficiency is the one-thread time divided by the many-thread time
 // and the number of threads. schedule_efficiency is the efficiency the
 // pool's hand-out of one orbit at a time reaches with the measured orbit
 // times on idle cores: what is lost to orbits of unequal length alone, apart
@@ -24,13 +26,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "batch/orbit_batch.h"
 #include "batch/poincare_command.h"
@@ -264,15 +263,23 @@ double Makespan(const std::vector<double>& seconds, int threads) {
 }
 
 // The subcommand's time for the starts at --points points on jobs threads,
-// its CSV into folder.
-double CommandSeconds(const Starts& starts, int points, int jobs, const std::string& folder) {
-    std::vector<std::string> words = {"--energy", "10", "--points", std::to_string(points), "--jobs",
-                                      std::to_string(jobs), "--csv", folder + "/map.csv", "--quiet"};
-    words.insert(words.end(), starts.words.begin(), starts.words.end());
+// its CSV to /dev/null; or its orbits' time alone.
+double RunSeconds(const Starts& starts, int points, int jobs, bool command) {
     const auto start = std::chrono::steady_clock::now();
+    if (!command) {
+        // The orbits as the subcommand computes them, their crossings dropped.
+        struct Dropped final : batch::OrbitOutput {
+            void Crossings(int, std::span<const model::PendulumState>) override {}
+            void End(int, bool) override {}
+        } dropped;
+        batch::StreamOrbits(starts.states, {points, 1'000'000}, jobs, nullptr, dropped);
+        return Seconds(start);
+    }
+    std::vector<std::string> words = {"--energy", "10", "--points", std::to_string(points), "--jobs",
+                                      std::to_string(jobs), "--csv", "/dev/null", "--quiet"};
+    words.insert(words.end(), starts.words.begin(), starts.words.end());
     const int exitCode = batch::RunPoincareCommand(words);
-    const double seconds = Seconds(start);
-    return exitCode == 0 ? seconds : -1.0;
+    return exitCode == 0 ? Seconds(start) : -1.0;
 }
 
 void PoincareAllCores(benchmark::State& state) {
@@ -281,21 +288,17 @@ void PoincareAllCores(benchmark::State& state) {
     const int cores = std::min(14, batch::HardwareThreads());
     constexpr int points = 100;
     const Starts starts(16 * cores);
-    std::string folder = (std::filesystem::temp_directory_path() / "pendulum-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    const bool command = state.range(0) == 1;
     bench::CeilingRounds rounds;
     double fastestAll = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        const double one = CommandSeconds(starts, points, 1, folder);
+        const double one = RunSeconds(starts, points, 1, command);
         // A unit of the control: one of the orbits on one thread.
         const double machine = bench::MachineEfficiency(cores, 0.3, [&starts](long k) {
             benchmark::DoNotOptimize(
                 batch::ComputeOrbit(starts.states[size_t(k) % starts.states.size()], {points, 1'000'000}, nullptr));
         });
-        const double all = CommandSeconds(starts, points, cores, folder);
+        const double all = RunSeconds(starts, points, cores, command);
         if (one < 0.0 || all < 0.0) {
             state.SkipWithError("the subcommand failed");
             break;
@@ -304,7 +307,6 @@ void PoincareAllCores(benchmark::State& state) {
         fastestAll = std::min(fastestAll, all);
         rounds.Add(one / all / cores, machine);
     }
-    std::filesystem::remove_all(folder);
     // One thread, each orbit timed on its own.
     std::vector<double> orbitSeconds;
     for (const model::PendulumState& orbitStart : starts.states) {
@@ -324,4 +326,4 @@ void PoincareAllCores(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(OrbitsOneThread)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PoincareAllCores)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PoincareAllCores)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
