@@ -20,7 +20,7 @@ runs = defaultdict(lambda: defaultdict(list))
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-    name = b["run_name"].split("/")[0]
+    name = b["run_name"].split("/iterations")[0]
     for key, value in b.items():
         if key in ("efficiency", "machine_efficiency", "of_machine", "schedule_efficiency"):
             runs[name][key].append(value)
