@@ -116,13 +116,14 @@ int ScaleThatFits(int scale, int width, int height, int desktopWidth, int deskto
     return std::max(scale, 1);
 }
 
-std::string WindowTitle(long speed, bool recordingClip) {
+std::string WindowTitle(long speed, bool recordingClip, bool recordingSession) {
     using language::Text;
     using language::TextId;
     const std::string shown = speed == kMaxSpeed        ? std::string(Text(TextId::SpeedMax))
                               : speed == kRealTimeSpeed ? std::string(Text(TextId::SpeedReal))
                                                         : std::to_string(speed);
-    const std::string_view recording = recordingClip ? Text(TextId::WindowTitleRecording) : "";
+    const std::string recording = std::string(recordingClip ? Text(TextId::WindowTitleRecording) : "") +
+                                  std::string(recordingSession ? Text(TextId::WindowTitleSession) : "");
     // The window and the page take UTF-8.
     return console::Cp437ToUtf8(Text(TextId::WindowTitle, {shown, recording}));
 }
