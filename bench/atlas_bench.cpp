@@ -150,7 +150,7 @@ void AtlasAgainstFastMath(benchmark::State& state) {
 }
 
 void AtlasAllCores(benchmark::State& state) {
-    const Workload work(Measure::Flip, 5.0, 2);
+    const Workload work(Measure::Flip, 20.0, 2);
     const int threads = std::min(14, batch::HardwareThreads());
     const int lanes = atlas::WidestLanes();
     bench::CeilingRounds rounds;
