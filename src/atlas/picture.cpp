@@ -222,15 +222,25 @@ PictureSize DefaultPictureSize(const Grid& grid) {
     return {std::max(mapWidth + kLeft + kRight, kSmallestPicture.width), mapHeight + kTop + kBottom};
 }
 
-draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
-                        PictureSize size) {
-    draw::Canvas canvas(size.width, size.height, kBackground);
-    const int mapWidth = size.width - kLeft - kRight;
-    const int mapHeight = size.height - kTop - kBottom;
+AtlasPicture::AtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                           PictureSize size)
+    : grid_(grid), measure_(measure), values_(values), size_(size) {
     const Scale scale = ScaleOf(measure, duration, values);
+    low_ = scale.low;
+    high_ = scale.high;
+}
+
+draw::Canvas AtlasPicture::Band(int top, int rows) const {
+    const Grid& grid = grid_;
+    const Measure measure = measure_;
+    const std::span<const double> values = values_;
+    const Scale scale{measure, low_, high_};
+    draw::Canvas canvas(size_.width, size_.height, kBackground, top, rows);
+    const int mapWidth = size_.width - kLeft - kRight;
+    const int mapHeight = size_.height - kTop - kBottom;
 
     // The map, each pixel the cell under its centre; psi0 grows upwards.
-    for (int y = 0; y < mapHeight; ++y) {
+    for (int y = std::max(0, top - kTop); y < std::min(mapHeight, top + rows - kTop); ++y) {
         const int row = grid.height - 1 - int((long(y) * grid.height) / mapHeight);
         for (int x = 0; x < mapWidth; ++x) {
             const int column = int((long(x) * grid.width) / mapWidth);
@@ -284,6 +294,11 @@ draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration
         canvas.Text(barLeft + 20, keyTop + 17, "can't flip", kInk);
     }
     return canvas;
+}
+
+draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                        PictureSize size) {
+    return AtlasPicture(grid, measure, duration, values, size).Band(0, size.height);
 }
 
 }  // namespace atlas

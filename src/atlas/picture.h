@@ -33,8 +33,28 @@ PictureSize DefaultPictureSize(const Grid& grid);
 // or the two ends.
 std::vector<double> AngleTicks(double low, double high);
 
-// values holds grid.height rows of grid.width cells, row 0 the smallest
-// psi0; the picture shows psi0 growing upwards.
+// The picture of an atlas, drawn a band of rows at a time from the values,
+// which it reads but does not hold: values holds grid.height rows of
+// grid.width cells, row 0 the smallest psi0; the picture shows psi0 growing
+// upwards.
+class AtlasPicture {
+public:
+    AtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                 PictureSize size);
+    PictureSize Size() const { return size_; }
+    // Rows top to top + rows - 1 of the picture.
+    draw::Canvas Band(int top, int rows) const;
+
+private:
+    Grid grid_;
+    Measure measure_;
+    std::span<const double> values_;
+    PictureSize size_;
+    double low_ = 0.0;   // the values at the ends of the colour bar
+    double high_ = 0.0;
+};
+
+// The whole picture at once.
 draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration,
                         std::span<const double> values, PictureSize size);
 

@@ -22,6 +22,7 @@
 #include "model/lyapunov.h"
 #include "platform/csv_file.h"
 #include "platform/npy_file.h"
+#include "platform/video/png_file.h"
 
 namespace cli {
 namespace {
@@ -223,7 +224,25 @@ void WriteCsv(platform::SaveFile& file, const atlas::Grid& grid, std::span<const
     }
 }
 
+// Rows of the picture drawn at a time when it is written.
+constexpr int kBandRows = 16;
+
 }  // namespace
+
+bool EncodeAtlasPicture(platform::SaveFile& file, const atlas::AtlasPicture& picture,
+                        std::span<const platform::video::PngText> texts) {
+    const atlas::PictureSize size = picture.Size();
+    draw::Canvas band(0, 0, draw::Rgb{});
+    return platform::video::EncodePng(
+        file, size.width, size.height,
+        [&](int y) {
+            if (y >= band.Top() + band.Picture().height) {
+                band = picture.Band(y, std::min(kBandRows, size.height - y));
+            }
+            return band.Picture().rgb.data() + size_t(y - band.Top()) * size_t(size.width) * 3;
+        },
+        texts);
+}
 
 void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows,
                       int lanes, int jobs, ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
@@ -317,16 +336,17 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
             rows.push_back(row);
         }
     }
-    std::vector<double> mine(rows.size() * size_t(grid.width));
+    // The one array of the grid: this process's rows first, which rank 0
+    // then spreads to their places as it gathers the others' into theirs.
+    const size_t mine = rows.size() * size_t(grid.width);
+    std::vector<double> values(cluster.Rank() == 0 ? size_t(grid.Cells()) : mine);
     const int jobs = JobsHere(o, cluster.LocalSize());
     {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
-        ProgressBar progress("cells", long(mine.size()),
-                             shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
-        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, mine);
+        ProgressBar progress("cells", long(mine), shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
+        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, std::span(values).first(mine));
     }
-    std::vector<double> values;
-    cluster.Gather(mine, grid.width, grid.height, values);
+    cluster.Gather(values, grid.width, grid.height);
     if (cluster.Rank() != 0) {
         return 0;
     }
@@ -352,8 +372,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     }
     if (pngFile != nullptr) {
         const atlas::PictureSize size = o.pngSize.value_or(atlas::DefaultPictureSize(grid));
-        const draw::Canvas picture = atlas::DrawAtlasPicture(grid, o.measure, o.duration, values, size);
-        if (platform::video::EncodePng(*pngFile, picture.Picture(), record.PngTexts())) {
+        const atlas::AtlasPicture picture(grid, o.measure, o.duration, values, size);
+        if (EncodeAtlasPicture(*pngFile, picture, record.PngTexts())) {
             commit(pngFile);
         } else {
             std::fprintf(stderr, "pendulum atlas: cannot encode the picture '%s'\n", o.pngPath.c_str());

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "atlas/cells.h"
+#include "atlas/picture.h"
 #include "cli/array_run.h"
+#include "platform/video/png_file.h"
 
 namespace cli {
 
@@ -25,6 +27,11 @@ void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid
 // The words after "atlas"; returns the exit code: 0 done, 1 an output could
 // not be written, 2 bad arguments.
 int RunAtlasCommand(const std::vector<std::string>& words);
+
+// The picture as a PNG with the text chunks into an opened save, drawn and
+// written band by band; false when it cannot be encoded.
+[[nodiscard]] bool EncodeAtlasPicture(platform::SaveFile& file, const atlas::AtlasPicture& picture,
+                                      std::span<const platform::video::PngText> texts);
 
 // The atlas of the words, in this process on its --jobs threads, as the
 // values of the npy file.
