@@ -3,5 +3,7 @@
 # to build with.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(PENDULUM_CROSS_TRIPLE i686-linux-gnu)
+set(PENDULUM_MULTIARCH i386-linux-gnu)
+set(PENDULUM_QEMU qemu-i386)
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
