@@ -31,9 +31,6 @@ namespace chaos {
 inline constexpr int16_t kMotion = 0, kButterfly = 1, kCount = 2, kSpread = 3, kBack = 4, kMap = 5, kSymplectic = 6;
 }  // namespace chaos
 
-// "Save Poincaré Map" in code page 437.
-constexpr std::string_view kSaveMapTitle = "Save Poincar\x82 Map";
-
 // The variables the two dialogs bind while they run. They live as long as
 // the program, so the mask fields never refer to a finished call.
 struct DialogVariables {
@@ -53,7 +50,7 @@ DialogVariables dialogVariables;
 bool StartAllowed(const DialogVariables& v) {
     const double energy = model::poincareSettings.energy;
     if (!(energy > 0.0)) {
-        masks::ShowErrorBox("Energy must be above 0 J");
+        masks::ShowErrorBox(platform::language::Text(platform::language::TextId::EnergyNotAboveZero));
         return false;
     }
     if (!v.saveFlag) {
@@ -62,7 +59,8 @@ bool StartAllowed(const DialogVariables& v) {
     const platform::String79 name =
         platform::dos::PathWithoutExtension(v.nameText.empty() ? model::defaultFileName : v.nameText.view());
     if (platform::dos::FSplit(name.view()).name.empty()) {
-        masks::ShowErrorBox("Invalid file name: " + name.str());
+        masks::ShowErrorBox(std::string(platform::language::Text(platform::language::TextId::InvalidFileName)) + ": " +
+                            name.str());
         return false;
     }
     model::fileName = name;
@@ -230,7 +228,8 @@ bool PoincareSettingsMask() {
                 platform::String79 pattern = "*.POI";
                 // A cancelled dialog, or a name entry that ended with the
                 // directory alone, keeps the current name.
-                (void)filesel::SelectFileText(kSaveMapTitle, directory, pattern, v.nameText);
+                (void)filesel::SelectFileText(platform::language::Text(platform::language::TextId::SaveMap), directory,
+                                              pattern, v.nameText);
                 if (platform::dos::FSplit(v.nameText.view()).name.empty()) {
                     v.nameText = model::fileName;
                 }

@@ -7,6 +7,7 @@
 #include "app/bindings.h"
 #include "app/explanations.h"
 #include "app/parameter_files.h"
+#include "app/state_link.h"
 #include "input/console_keys.h"
 #include "input/key_input.h"
 #include "masks/mask_binding.h"
@@ -14,6 +15,7 @@
 #include "masks/screen_stack.h"
 #include "model/state.h"
 #include "platform/console/console.h"
+#include "platform/host/backend.h"
 #include "platform/language/language.h"
 #include "platform/video/notice.h"
 #include "poincare/map_runs.h"
@@ -82,6 +84,12 @@ void RunMenuMask(std::string_view name) {
 
 void MainLoop() {
     while (!model::runFlags.quitRequested) {
+        // The main menu is where a session recorded from the middle starts:
+        // its replay starts afresh with the link of the state, and the
+        // menus and forms here start at their first fields as they do then.
+        if (platform::host::Current().AtStartScreen(MakeStateLink(LinkedView::None))) {
+            masks::StartAtFirstFields();
+        }
         RunMenuMask("zehauptmenu");
         MainMenuAction(masks::MaskFieldNo);
     }

@@ -223,7 +223,7 @@ ParsedLink ParseStateLink(std::string_view text, const StateLink& current) {
     return parsed;
 }
 
-std::string MakeStateLink() {
+std::string MakeStateLink(LinkedView linkedView) {
     StateLink link = CurrentLink();
     std::string text;
     const auto numbers = Numbers(link);
@@ -236,7 +236,8 @@ std::string MakeStateLink() {
         }
     }
     text += "&method=" + std::string(NameOf(kMethods, link.integration.method));
-    if (const std::string_view view = NameOf(kViews, model::runFlags.view); !view.empty()) {
+    if (const std::string_view view = NameOf(kViews, model::runFlags.view);
+        linkedView == LinkedView::Last && !view.empty()) {
         text += "&view=" + std::string(view);
     }
     return text;

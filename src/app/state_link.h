@@ -31,8 +31,10 @@ struct ParsedLink {
 ParsedLink ParseStateLink(std::string_view text, const StateLink& current);
 
 // The link of the program's records now, without the '#', with the view
-// that runs or ran last when it is one a link can open.
-std::string MakeStateLink();
+// that runs or ran last when it is one a link can open (or with none: the
+// link of the main menu).
+enum class LinkedView { Last, None };
+std::string MakeStateLink(LinkedView view = LinkedView::Last);
 
 // Takes --state at the start (after the masks are loaded): the records get
 // its values and the view to open after the title, if the link names one;

@@ -15,6 +15,7 @@
 #include "platform/dos/find.h"
 #include "platform/dos/io_result.h"
 #include "platform/dos/path.h"
+#include "platform/language/language.h"
 
 namespace filesel {
 namespace {
@@ -345,7 +346,7 @@ bool FileDialog::NameEntry(String79& result) {
     const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
     if (end != EntryEnd::Escape && file.find_first_of("?*") != std::string::npos) {
         if (!folder.empty() && !FolderExists(folder)) {
-            masks::ShowErrorBox("Folder not found: " + folder);
+            masks::ShowErrorBox(platform::language::Text(platform::language::TextId::FolderNotFound, {folder}));
             DrawPathField();
             return false;
         }

@@ -64,6 +64,13 @@ bool SetCurrentField(int16_t number) {
     return false;
 }
 
+void StartAtFirstFields() {
+    for (const auto& mask : maskModule.catalog.masks) {
+        mask->currentField = mask->fields.empty() ? nullptr : mask->fields.front().get();
+    }
+    if (maskModule.currentMask != nullptr) maskModule.currentField = maskModule.currentMask->currentField;
+}
+
 void BindString(int16_t number, ShortStringRef variable) { Bind(number, variable); }
 void BindInteger(int16_t number, int16_t& variable) { Bind(number, &variable); }
 void BindReal(int16_t number, double& variable) { Bind(number, &variable); }

@@ -19,6 +19,8 @@ void ShowMask(std::string_view name);
 // Makes the field with this number of the current mask the current field;
 // a missing number is reported in a message box. Returns whether it exists.
 bool SetCurrentField(int16_t number);
+// Every mask's next run starts at its first field again, as after loading.
+void StartAtFirstFields();
 
 // SetCurrentField, then the variable is shown and edited in that field. The
 // variable must match the field's type; it must live as long as the binding.

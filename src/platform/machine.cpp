@@ -63,7 +63,9 @@ constexpr OptionHelp kOptionHelp[] = {
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
     {"--script FILE", "the input script, headless or played in the window (at most 1 MiB, lines of at most 1000 characters)"},
-    {"--record FILE", "write what is done in the window as a script that replays the session"},
+    {"--record FILE",
+     "write what is done in the window as a script that replays the session (Ctrl+F12 records one "
+     "into screenshots/ on drive C: from the main menu on)"},
     {"--snap-dir DIR", "folder for the snapshots of a headless run (default .)"},
     {"--max-ticks N", "end a headless run with exit code 124 after N ticks"},
 };
@@ -72,6 +74,20 @@ bool ParseLong(const std::string& text, long& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
+
+#ifndef __EMSCRIPTEN__
+// A script that starts with a state starts the program there, as --state
+// does; both at once are refused.
+bool TakeScriptState(const std::optional<std::string>& state) {
+    if (!state) return true;
+    if (!Options().state.empty()) {
+        std::fprintf(stderr, "pendulum: the script starts with a state of its own; --state cannot give another\n");
+        return false;
+    }
+    Options().state = *state;
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -232,6 +248,7 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
             std::fprintf(stderr, "pendulum: %s\n", headless.error.c_str());
             return 2;
         }
+        if (!TakeScriptState(headless.backend->StartState())) return 2;
         host::Install(std::move(headless.backend));
     } else {
 #if PENDULUM_WINDOW
@@ -243,7 +260,8 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
         // The session's file and the script first: a mistake there opens no window.
         std::string error;
         std::unique_ptr<backend::SessionRecorder> session;
-        if (!options.recordPath.empty() && !(session = backend::SessionRecorder::Open(options.recordPath, error))) {
+        if (!options.recordPath.empty() &&
+            !(session = backend::SessionRecorder::Open(options.recordPath, error, backend::SaveScreenshot))) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 2;
         }
@@ -252,6 +270,7 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 2;
         }
+        if (commands && !TakeScriptState(backend::script::StartState(*commands))) return 2;
         auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
         if (!window) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());

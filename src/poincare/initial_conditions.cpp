@@ -135,7 +135,8 @@ void CollectInitialConditions(const MapWindow& window, bool& quit) {
     mapRun.pickPosition = {0.0, 0.0};
     int16_t colour = 0;
     for (int i = 1; i <= OrbitCount() && !quit; ++i) {
-        views::ShowStatus(std::to_string(i) + ". Initial Condition", kTextColour, 453);
+        views::ShowStatus(platform::language::Text(platform::language::TextId::OrbitStart, {std::to_string(i)}),
+                          kTextColour, 453);
         ChooseInitialCondition(mapRun.orbitStarts[i], window, quit);
         ChooseOrbitColour(colour);
         mapRun.orbitStartColours[i] = uint8_t(colour);

@@ -20,13 +20,16 @@
 #include "graphics/user_coords.h"
 #include "input/console_keys.h"
 #include "input/key_input.h"
+#include "masks/file_error_box.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/csv_file.h"
 #include "platform/dos/drive.h"
+#include "platform/dos/io_result.h"
 #include "platform/graph/graph.h"
 #include "platform/host/file_io.h"
+#include "platform/language/language.h"
 #include "platform/npy_file.h"
 #include "platform/printer/print_job.h"
 #include "platform/save_file.h"
@@ -48,6 +51,8 @@ namespace con = platform::console;
 namespace ctrl = platform::console::ctrl;
 namespace scan = platform::console::scan;
 using model::ViewMode;
+using platform::language::Text;
+using platform::language::TextId;
 
 // The map fills the inside of the plot frame, one cell a pixel.
 constexpr int kMapLeft = kFrameLeft + 1, kMapTop = kFrameTop + 1;
@@ -215,7 +220,8 @@ void ChaosMap::DrawScreen() {
 
 void ChaosMap::DrawColourKey() {
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
-    draw::DrawText(455, 176, flip ? "Flip time [s]" : "Lyapunov exp. [1/s]", 0);
+    // The Lyapunov title starts with a space, as in the butterfly view.
+    draw::DrawText(flip ? 455 : 447, 176, Text(flip ? TextId::MapFlipKey : TextId::LyapunovTitle), 0);
     for (size_t i = 0; i < kRampRegisters.size(); ++i) {
         const int x = 455 + int(i) * 13;
         draw::FillBar(x, 180, x + 12, 188, kRampRegisters[i]);
@@ -225,9 +231,9 @@ void ChaosMap::DrawColourKey() {
     draw::DrawText(637 - 8 * double(high.size()), 198, high, 0);
     if (flip) {
         draw::FillBar(455, 202, 466, 210, kNoFlipRegister);
-        draw::DrawText(470, 210, "none", 0);
+        draw::DrawText(470, 210, Text(TextId::MapNoFlipKey), 0);
         draw::FillBar(520, 202, 531, 210, kCannotFlipRegister);
-        draw::DrawText(535, 210, "cannot", 0);
+        draw::DrawText(535, 210, Text(TextId::MapCannotFlipKey), 0);
     }
 }
 
@@ -274,27 +280,29 @@ void ChaosMap::ShowPanel() {
     const atlas::Grid& grid = mapSettings.zooms.back();
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
     const int x = mapSettings.cursorX, y = mapSettings.cursorY;
-    readouts_.Show(453, 95, std::string(flip ? " Flip time" : " Lyapunov ") + Number(" %5g s", Duration()));
+    readouts_.Show(453, 95, Text(flip ? TextId::MapFlipTime : TextId::MapLyapunovTime, {Number("%5g", Duration())}));
     // Degrees, to the digits a deep zoom needs.
     readouts_.Show(453, 110, " phi0 :" + Number("%16.10g", grid.PhiDeg(x)));
     readouts_.Show(453, 120, " psi0 :" + Number("%16.10g", grid.PsiDeg(grid.height - 1 - y)));
-    std::string value = " value:        ...";
+    std::string value(Text(TextId::MapValuePending));
     if (MapPasses::PassOf(x, y) < passes_.PassesDone()) {
         const double v = passes_.Value(x, y);
         if (!flip) {
-            value = " lyap : " + Number("%10.5f", v) + "[1/s]";
+            value = Text(TextId::MapLyapunovValue, {Number("%10.5f", v)});
         } else if (std::isnan(v)) {
-            value = " cannot flip";
+            value = Text(TextId::MapCannotFlip);
         } else if (std::isinf(v)) {
-            value = " no flip";
+            value = Text(TextId::MapNoFlip);
         } else {
-            value = " flip : " + Number("%10.3f", v) + "[s]";
+            value = Text(TextId::MapFlipValue, {Number("%10.3f", v)});
         }
     }
     readouts_.Show(453, 130, value);
     const int done = passes_.PassesDone();
     readouts_.Show(455, 158,
-                   done == MapPasses::kPassCount ? "Map complete" : "Pass " + std::to_string(done + 1) + " of 5");
+                   done == MapPasses::kPassCount
+                       ? std::string(Text(TextId::MapComplete))
+                       : Text(TextId::MapPass, {std::to_string(done + 1), std::to_string(MapPasses::kPassCount)}));
 }
 
 // A small cross in XOR: drawn again, it is gone.
@@ -331,7 +339,7 @@ void ChaosMap::Zoom(int left, int top, int right, int bottom) {
     // Below this the pixels' starts are no longer different doubles.
     const double limit = kSmallestWindow * std::max({1.0, std::abs(zoomed.phiMin), std::abs(zoomed.psiMin)});
     if (!(zoomed.phiMax - zoomed.phiMin > limit && zoomed.psiMax - zoomed.psiMin > limit)) {
-        ShowStatus(" No closer: the starts would not differ. Press any key", kPromptColour);
+        ShowStatus(Text(TextId::MapNoCloser), kPromptColour);
         (void)input::ReadUpperRunKey();
         EraseStatus(kStatusCells);
         return;
@@ -343,7 +351,7 @@ void ChaosMap::Zoom(int left, int top, int right, int bottom) {
 
 void ChaosMap::ZoomByKeys() {
     Crosshair();
-    ShowStatus(" <RETURN>,Toggle Stepwidth <TAB>, Change Movable Edge <SPACE>", kPromptColour);
+    ShowStatus(Text(TextId::ZoomHelp), kPromptColour);
     const int x = kMapLeft + mapSettings.cursorX, y = kMapTop + mapSettings.cursorY;
     graphics::PixelRectangle picked{int16_t(std::max(kMapLeft, x - 40)), int16_t(std::max(kMapTop, y - 30)),
                                     int16_t(std::min(kMapLeft + kMapWidth - 1, x + 40)),
@@ -383,7 +391,7 @@ bool ChaosMap::WaitForLastPass() {
     if (passes_.Finished()) {
         return true;
     }
-    ShowStatus(" Saving when the map is complete ...  <ESC> cancels", kPromptColour);
+    ShowStatus(Text(TextId::MapSavingWhenComplete), kPromptColour);
     bool complete = true;
     while (!passes_.Finished()) {
         if (input::RunKeyAvailable()) {
@@ -427,7 +435,11 @@ void ChaosMap::Save() {
             }
         }
         if (failed.empty()) {
-            failed = platform::dos::DosNameOfHostFile(path) + ": " + file.Reason();
+            // In the words of the other file errors, in the chosen language.
+            const std::string dosName = platform::dos::DosNameOfHostFile(path);
+            failed = dosName + ": " +
+                     masks::FileErrorReason(dosName,
+                                            platform::dos::DosErrorFor(platform::host::FileCall::Write, file.Error()));
         }
     };
     save(npyPath, [&](platform::SaveFile& file) { platform::WriteNpy(file, values, grid.height, grid.width); });
@@ -443,10 +455,10 @@ void ChaosMap::Save() {
         }
     });
     if (failed.empty()) {
-        platform::video::ShowNotice("Map saved as " + platform::dos::DosNameOfHostFile(npyPath) + " and " +
-                                    platform::dos::DosNameOfHostFile(csvPath));
+        platform::video::ShowNotice(Text(TextId::ChaosMapSaved, {platform::dos::DosNameOfHostFile(npyPath),
+                                                                 platform::dos::DosNameOfHostFile(csvPath)}));
     } else {
-        ShowStatus(" Not saved: " + failed + ". Press any key", kPromptColour);
+        ShowStatus(Text(TextId::MapNotSaved, {failed}), kPromptColour);
         (void)input::ReadUpperRunKey();
         EraseStatus(kStatusCells);
     }

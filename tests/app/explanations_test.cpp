@@ -1,7 +1,7 @@
 // The explanation screens: the geometry drawing against its golden
 // snapshot and its key handling, the information text through the viewer
 // from drive C: or the program's folder, and the limits and contents of the
-// program's own ZELTA.INF.
+// program's own ZELTA.INF and of its German ZELTAD.INF.
 #include "app/explanations.h"
 
 #include <cmath>
@@ -258,24 +258,46 @@ protected:
             GTEST_SKIP() << "PENDULUM_DATA names the folder of the built data files";
         }
         text_ = ReadAll(std::filesystem::path(folder) / "ZELTA.INF");
+        german_ = ReadAll(std::filesystem::path(folder) / "ZELTAD.INF");
         ASSERT_FALSE(text_.empty());
+        ASSERT_FALSE(german_.empty());
     }
     static std::string Cp437(const char* utf8) { return platform::console::Utf8ToCp437(utf8).value(); }
 
     std::string text_;
+    std::string german_;  // the German ZELTAD.INF
 };
 
 TEST_F(ProgramInfoTextTest, StaysWithinTheViewersLimits) {
-    EXPECT_LE(text_.size(), 64000u);
-    ASSERT_EQ(text_.substr(text_.size() - 2), "\r\n");
-    const std::vector<std::string> lines = SplitLines(text_, "\r\n");
-    EXPECT_LT(lines.size(), 600u);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i].size(), 80u) << "line " << i + 1;
-        for (const char c : lines[i]) {
-            ASSERT_GE(uint8_t(c), 32) << "control character in line " << i + 1;  // lone CR, LF, tab
+    for (const std::string* text : {&text_, &german_}) {
+        EXPECT_LE(text->size(), 64000u);
+        ASSERT_EQ(text->substr(text->size() - 2), "\r\n");
+        const std::vector<std::string> lines = SplitLines(*text, "\r\n");
+        EXPECT_LT(lines.size(), 600u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i].size(), 80u) << "line " << i + 1;
+            for (const char c : lines[i]) {
+                ASSERT_GE(uint8_t(c), 32) << "control character in line " << i + 1;  // lone CR, LF, tab
+            }
         }
     }
+}
+
+// The German text is the English one translated line for line: its
+// paragraphs, tables and sections start and end on the same lines, so that
+// a page of the one shows what the same page of the other does.
+TEST_F(ProgramInfoTextTest, TheGermanTextKeepsTheEnglishLayout) {
+    const std::vector<std::string> english = SplitLines(text_, "\r\n");
+    const std::vector<std::string> german = SplitLines(german_, "\r\n");
+    ASSERT_EQ(german.size(), english.size());
+    size_t sections = 0;
+    for (size_t i = 0; i < english.size(); ++i) {
+        const bool heading = english[i].starts_with(" ==");
+        sections += heading ? 1 : 0;
+        EXPECT_EQ(german[i].empty(), english[i].empty()) << "line " << i + 1;
+        EXPECT_EQ(german[i].starts_with(" =="), heading) << "line " << i + 1;
+    }
+    EXPECT_GT(sections, 14u);
 }
 
 TEST_F(ProgramInfoTextTest, NamesEveryMenuEntryAndEveryKey) {
@@ -353,6 +375,25 @@ TEST_F(ProgramInfoTextTest, NamesEveryMenuEntryAndEveryKey) {
         EXPECT_NE(text_.find(std::string("\r\n   ") + key + "  "), std::string::npos) << key;
     }
     EXPECT_NE(text_.find("\r\n   +  -  "), std::string::npos);
+}
+
+// The German text names the entries as the German masks and legends do.
+TEST_F(ProgramInfoTextTest, TheGermanTextNamesTheGermanEntries) {
+    const char* entries[] = {
+        "Erklärungen",        "Parameter ändern",      "Parameter laden",
+        "Parameter speichern", "Darstellung",          "Integrationsverfahren",
+        "Programm beenden",   "Geometrie des Pendels", "Informationstext",
+        "Zurück zum Hauptmenü", "Phasenraum des inneren Pendels", "Einzelne Energien",
+        "Vergleich der numerischen Verfahren", "Poincaré-Schnitt", "Chaos-Labor",
+        "Pendel in Bewegung", "Schmetterlingseffekt", "Chaos-Karte",
+        "Zurück zur Darstellung", "Schwerkraft g", "Runge-Kutta (adaptiv)",
+        "Toleranz (adaptiv)", "Energietoleranz",    "Mit F1..F10 gewählt",
+        "Anzahl der Bahnen",  "Punkte pro Bahn",       "Dateiname wählen...",
+        "Programm beenden (j/n) ?", "Angehalten: Taste weiter", "<M>ATRIX  <L>ASERJET  <P>OSTSCRIPT  <E>NDE",
+    };
+    for (const char* entry : entries) {
+        EXPECT_NE(german_.find(Cp437(entry)), std::string::npos) << entry;
+    }
 }
 
 }  // namespace

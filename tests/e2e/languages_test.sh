@@ -18,13 +18,16 @@ english_words=(Main Menu Display Explanations Parameters Change Load Save Leave 
                Energy Energies Stop Clear again Hardcopy Magnify Reduce Boundary File Path Press key Back
                Angle Length Mass Velocity Gravity Motion Butterfly Spread Orbit Points Cancel Choose simple
                adapted Tolerance Step Geometry Information Comparison Phase Inner Outer Individual Quit
-               Selection deviation Total PRESS ANY CONTINUE IMPORTANT Color separation slope pixel deg spread)
+               Selection deviation Total PRESS ANY CONTINUE IMPORTANT Color separation slope pixel deg spread
+               Flip flip time value lyap none cannot complete Pass Saving cancels saved Screenshot Clip Toggle
+               Stepwidth Movable Edge)
 german_words=(Datei Pfad Hauptmenü Darstellung Erklärungen ändern laden speichern beenden Verfahren Pendel
               Energie Energien Anhalten Löschen Neustart Drucken Vergrößern Verkleinern Grenze Taste Zurück
               Winkel Länge Masse Geschw Schwerkraft Bewegung Schmetterlingseffekt Streuung Bahnfarben Punkte
               Abbruch einfach adaptiv Toleranz Schrittweite Geometrie Informationstext Vergleich Phasenraum
               inneren äußeren Einzelne Beenden Auswahl Abweichung Gesamtenergie WEITER TASTE WICHTIG Farbe
-              Abstand Steigung Pixel Grad)
+              Abstand Steigung Pixel Grad Überschlag Überschlagszeit Zeit Wert Ljap kein unmöglich Karte fertig
+              Durchgang Gespeichert gespeichert bricht Bildschirmfoto Film Ecke wechseln)
 
 # The texts of a graphics snapshot where the screens write them.
 graphics_text() {
@@ -38,6 +41,11 @@ graphics_text() {
             "$snapshot_tool" text "$png" 454 "$y" 23 "$colour"; echo
         done
         for y in $(seq 224 10 334); do "$snapshot_tool" text "$png" 455 "$y" 21 "$colour"; echo; done
+        # The chaos map's readouts, passes, colour key and its two blocks' names.
+        for y in 95 130; do "$snapshot_tool" text "$png" 453 "$y" 23 "$colour"; echo; done
+        for y in 158 176; do "$snapshot_tool" text "$png" 455 "$y" 22 "$colour"; echo; done
+        "$snapshot_tool" text "$png" 470 210 6 "$colour"; echo
+        "$snapshot_tool" text "$png" 535 210 12 "$colour"; echo
         for y in 22 50 60 75 85 95 105 115 125 150 165 175 185 195; do
             "$snapshot_tool" text "$png" 12 "$y" 48 "$colour"; echo
         done
@@ -75,10 +83,10 @@ for language in en de; do
     done
 done
 # Each language's own words are there: the test reads what it checks.
-for word in Hauptmenü Darstellung Anhalten Datei; do
+for word in Hauptmenü Darstellung Anhalten Datei Überschl Durchgang Bildschirmfoto; do
     grep -qw "$word" "$work/de/all.txt" || { echo "FAIL: the German screens lack '$word'"; status=1; }
 done
-for word in Main Display Stop File; do
+for word in Main Display Stop File Flip Pass Screenshot; do
     grep -qw "$word" "$work/en/all.txt" || { echo "FAIL: the English screens lack '$word'"; status=1; }
 done
 [ "$status" = 0 ] && echo "the English and the German screens each speak one language"

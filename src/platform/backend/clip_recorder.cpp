@@ -5,11 +5,16 @@
 #include <cstdio>
 
 #include "platform/backend/screenshot.h"
+#include "platform/console/codepage.h"
 #include "platform/dos/drive.h"
 #include "platform/host/file_io.h"
+#include "platform/language/language.h"
 #include "platform/video/notice.h"
 
 namespace platform::backend {
+
+using language::Text;
+using language::TextId;
 
 bool ClipRecorder::Start(std::string hostPath, const video::Picture& screen, double now) {
     if (!gif_.Begin(screen)) return false;
@@ -67,11 +72,11 @@ void ToggleClip(ClipRecorder& clip, video::BlinkPhase phase, double now) {
     if (refusal.empty()) {
         video::Picture screen;
         video::Render(screen, phase);
-        if (!clip.Start(file.hostPath, screen, now)) refusal = "the clip could not be started";
+        if (!clip.Start(file.hostPath, screen, now)) refusal = Text(TextId::ClipNotStarted);
     }
     if (!refusal.empty()) {
-        std::fprintf(stderr, "pendulum: cannot record a clip: %s\n", refusal.c_str());
-        video::ShowNotice("Clip not recorded: " + refusal);
+        std::fprintf(stderr, "pendulum: cannot record a clip: %s\n", console::Cp437ToUtf8(refusal).c_str());
+        video::ShowNotice(Text(TextId::ClipNotRecorded, {refusal}));
     }
 }
 
@@ -79,11 +84,11 @@ void EndClip(ClipRecorder& clip, double now, bool reached) {
     const ClipRecorder::Result result = clip.Stop(now);
     if (!result.saved) {
         std::fprintf(stderr, "pendulum: cannot write the clip %s\n", result.hostPath.c_str());
-        video::ShowNotice("The clip could not be saved");
+        video::ShowNotice(Text(TextId::ClipNotSaved));
         return;
     }
     const std::string name = dos::DosNameOfHostFile(result.hostPath);
-    video::ShowNotice(reached ? "Clip stopped at its limit, saved as " + name : "Clip saved as " + name);
+    video::ShowNotice(Text(reached ? TextId::ClipAtLimit : TextId::ClipSaved, {name}));
 }
 
 }  // namespace platform::backend

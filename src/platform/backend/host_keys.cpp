@@ -105,8 +105,4 @@ std::vector<console::KeyPair> TypedKeys(std::string_view utf8, uint8_t shiftStat
     return keys;
 }
 
-void PushTypedText(std::string_view utf8, uint8_t shiftState) {
-    for (const console::KeyPair& key : TypedKeys(utf8, shiftState)) console::PushKey(key);
-}
-
 }  // namespace platform::backend

@@ -67,11 +67,8 @@ uint8_t ShiftStateOf(HostModifiers modifiers);
 // letters, digits and other printable keys arrive as typed text instead.
 std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press);
 
-// Puts typed text (UTF-8, as the host's layout composed it) into the keyboard
-// buffer as code page 437 characters; characters the code page lacks are
-// dropped one by one.
-void PushTypedText(std::string_view utf8, uint8_t shiftState);
-// The keys of typed text, as PushTypedText puts them into the buffer.
+// The keys of typed text (UTF-8, as the host's layout composed it): code
+// page 437 characters; characters the code page lacks are dropped one by one.
 std::vector<console::KeyPair> TypedKeys(std::string_view utf8, uint8_t shiftState);
 
 }  // namespace platform::backend

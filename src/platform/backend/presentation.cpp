@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/clock/clock.h"
+#include "platform/console/codepage.h"
+#include "platform/language/language.h"
 
 namespace platform::backend {
 namespace {
@@ -114,10 +116,16 @@ int ScaleThatFits(int scale, int width, int height, int desktopWidth, int deskto
     return std::max(scale, 1);
 }
 
-std::string WindowTitle(long speed, bool recordingClip) {
-    const std::string shown = speed == kMaxSpeed ? "max" : (speed == kRealTimeSpeed ? "real" : std::to_string(speed));
-    return "Double Pendulum - speed " + shown + " (F11 changes)" +
-           (recordingClip ? " - recording a clip (Shift+F12 stops)" : "");
+std::string WindowTitle(long speed, bool recordingClip, bool recordingSession) {
+    using language::Text;
+    using language::TextId;
+    const std::string shown = speed == kMaxSpeed        ? std::string(Text(TextId::SpeedMax))
+                              : speed == kRealTimeSpeed ? std::string(Text(TextId::SpeedReal))
+                                                        : std::to_string(speed);
+    const std::string recording = std::string(recordingClip ? Text(TextId::WindowTitleRecording) : "") +
+                                  std::string(recordingSession ? Text(TextId::WindowTitleSession) : "");
+    // The window and the page take UTF-8.
+    return console::Cp437ToUtf8(Text(TextId::WindowTitle, {shown, recording}));
 }
 
 }  // namespace platform::backend

@@ -102,7 +102,7 @@ std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int picture
 int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight);
 
 // The title of the window or page: the speed, "real" or "max", and whether
-// a clip of the screen is being recorded.
-std::string WindowTitle(long speed, bool recordingClip = false);
+// a clip of the screen or the session is being recorded.
+std::string WindowTitle(long speed, bool recordingClip = false, bool recordingSession = false);
 
 }  // namespace platform::backend

@@ -8,11 +8,16 @@
 #include <filesystem>
 
 #include "platform/clock/clock.h"
+#include "platform/console/codepage.h"
 #include "platform/dos/drive.h"
+#include "platform/language/language.h"
 #include "platform/video/notice.h"
 
 namespace platform::backend {
 namespace {
+
+using language::Text;
+using language::TextId;
 
 constexpr char kFolder[] = "C:\\SCREENSHOTS";
 
@@ -23,7 +28,7 @@ CaptureFile NextCaptureFile(std::string_view extension) {
     const dos::Drive* drive = dos::FindDrive('C');
     const dos::Translation root = drive ? drive->Translate("\\") : dos::Translation{};
     if (drive == nullptr || root.error != 0) {
-        file.refusal = "drive C is not available";
+        file.refusal = Text(TextId::CaptureNoDriveC);
         return file;
     }
     // The folder is an entry of the drive: as everywhere in the drive, a link
@@ -32,14 +37,14 @@ CaptureFile NextCaptureFile(std::string_view extension) {
     struct stat entry {};
     if (::lstat(hostFolder.c_str(), &entry) != 0) {
         if (::mkdir(hostFolder.c_str(), 0777) != 0 && errno != EEXIST) {
-            file.refusal = std::string("cannot make ") + kFolder;
+            file.refusal = Text(TextId::CaptureCannotMake, {kFolder});
             return file;
         }
     } else if (S_ISLNK(entry.st_mode) && !drive->Holds(hostFolder)) {
-        file.refusal = std::string(kFolder) + " is a link that leads out of drive C";
+        file.refusal = Text(TextId::CaptureLinkOut, {kFolder});
         return file;
     } else if (struct stat target {}; ::stat(hostFolder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
-        file.refusal = std::string(kFolder) + " is not a folder";
+        file.refusal = Text(TextId::CaptureNotFolder, {kFolder});
         return file;
     }
     const clock::DateTime t = clock::Now();
@@ -54,7 +59,7 @@ CaptureFile NextCaptureFile(std::string_view extension) {
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return file;
     }
-    file.refusal = std::string(kFolder) + " has no free name left";
+    file.refusal = Text(TextId::CaptureNoName, {kFolder});
     return file;
 }
 
@@ -68,12 +73,13 @@ Screenshot TakeScreenshot() {
 
 void AnnounceScreenshot(const Screenshot& shot, bool saved) {
     if (saved && shot.file.refusal.empty()) {
-        video::ShowNotice("Screenshot saved as " + dos::DosNameOfHostFile(shot.file.hostPath));
+        video::ShowNotice(Text(TextId::ScreenshotSaved, {dos::DosNameOfHostFile(shot.file.hostPath)}));
         return;
     }
-    const std::string reason = shot.file.refusal.empty() ? "it could not be written" : shot.file.refusal;
-    std::fprintf(stderr, "pendulum: cannot save the screenshot: %s\n", reason.c_str());
-    video::ShowNotice("Screenshot not saved: " + reason);
+    const std::string reason =
+        shot.file.refusal.empty() ? std::string(Text(TextId::ScreenshotNotWritten)) : shot.file.refusal;
+    std::fprintf(stderr, "pendulum: cannot save the screenshot: %s\n", console::Cp437ToUtf8(reason).c_str());
+    video::ShowNotice(Text(TextId::ScreenshotNotSaved, {reason}));
 }
 
 }  // namespace platform::backend

@@ -106,6 +106,15 @@ void Advance(int64_t milliseconds) {
     }
 }
 
+void SetPace(Pace pace) {
+    ClockState& state = State();
+    if (state.pace == pace) return;
+    const int64_t now = ElapsedMilliseconds();
+    state.pace = pace;
+    state.virtualMs = now;
+    state.realStart = std::chrono::steady_clock::now() - std::chrono::milliseconds(now);
+}
+
 void SetRealTimePace(bool on) { State().realTimePace = on; }
 
 bool RealTimePace() { return State().realTimePace; }

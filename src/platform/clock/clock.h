@@ -24,6 +24,9 @@ DateTime Now();
 int64_t ElapsedMilliseconds();
 // Moves a virtual clock on; a real-time clock ignores it.
 void Advance(int64_t milliseconds);
+// Goes on at another pace from the time it shows now (a session recorded
+// from the middle of a run in a window goes on as its headless replay).
+void SetPace(Pace pace);
 
 // Real-time pace (--speed real, F11): the simulation views wait whenever
 // their simulated time runs ahead of this clock, so that one simulated

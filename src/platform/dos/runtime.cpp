@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/backend.h"
+#include "platform/language/language.h"
 
 namespace platform::dos {
 namespace {
@@ -26,7 +27,8 @@ void RunExitProcedures() {
     if (runtimeError) {
         std::fprintf(stderr, "Runtime error %d\n", exitCode);
         std::fflush(stderr);
-        host::Current().ShowFatalError("Runtime error " + std::to_string(exitCode) + "\n\nThe program ends.");
+        host::Current().ShowFatalError(language::Text(language::TextId::RuntimeErrorBox, {std::to_string(exitCode)}) +
+                                       "\n\n" + std::string(language::Text(language::TextId::ProgramEnds)));
     }
     host::Current().Shutdown();
     std::fflush(stdout);

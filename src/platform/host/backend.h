@@ -42,6 +42,15 @@ public:
     // that offers them as buttons of its own (the page's key bar); empty
     // on a screen that names none.
     virtual void ShowScreenKeys(const std::vector<ScreenKey>& keys) { (void)keys; }
+    // The program is at a screen a fresh start reaches with the state of
+    // the link (the main menu, its screens as at the start): a recording of
+    // the session asked for since may start here, its replay starting from
+    // the link. True when one started, and the screens then start as at
+    // the program's start.
+    virtual bool AtStartScreen(const std::string& link) {
+        (void)link;
+        return false;
+    }
 };
 
 Backend& Current();

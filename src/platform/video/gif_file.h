@@ -1,4 +1,5 @@
-// An animated GIF of the monitor built in memory with giflib: a first frame
+// An animated GIF (GIF89a) of the monitor built in memory by our own
+// encoder, the same in the window, headless and in the page: a first frame
 // of the whole screen, then only the rectangle that changed, each frame with
 // its own delay. Sixteen colours fit a GIF without loss; a frame whose
 // palette differs from the first one carries its own colour table.
@@ -20,11 +21,6 @@ struct Rect {
 
 class GifWriter {
 public:
-    GifWriter() = default;
-    GifWriter(const GifWriter&) = delete;
-    GifWriter& operator=(const GifWriter&) = delete;
-    ~GifWriter();
-
     // A GIF of the picture's size that loops for ever, with the picture's
     // palette as its global colour table.
     [[nodiscard]] bool Begin(const Picture& first);
@@ -37,9 +33,10 @@ public:
     size_t size() const { return bytes_.size(); }
 
 private:
-    void* gif_ = nullptr;  // GifFileType, while a GIF is being built
     std::array<Rgb, 16> palette_{};
+    int width_ = 0, height_ = 0;
     std::vector<uint8_t> bytes_;
+    bool open_ = false;
     bool failed_ = false;
 };
 

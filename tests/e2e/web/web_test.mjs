@@ -18,7 +18,12 @@
 // headless backend's clicks and keys do; a file saved to drive C is deleted
 // from the page's list; the canvas fits phone and tablet screens. Then
 // hands on (handsOn): a shared link, a dragged bob, a legend tap and the
-// key bar of the screen's keys.
+// key bar of the screen's keys. Then a clip (clipInPage): Shift+F12 records
+// view 0 running, and the GIF the page lists decodes (python3-pil) to frames
+// of the screen that move, with delays summing to the time it recorded.
+// Then the session button (sessionInPage): asked for on the title, the
+// recording starts at the main menu; the listed script, replayed by the
+// headless program, ends on the page's last screen.
 //
 //   node web_test.mjs PAGE_FOLDER NATIVE_PENDULUM
 //
@@ -631,6 +636,105 @@ async function handsOn() {
   await context.close();
 }
 
+// Shift+F12 records view 0 running; the page lists the clip for download.
+async function clipInPage() {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error while recording a clip: ${error.message}`));
+  await page.goto(url);
+  await waitForInput(page);
+  await play(page, [...title, { keys: ['Down', 'Down', 'Down', 'Down', 'Enter'] }]);
+  await page.keyboard.press('Enter');  // view 0 runs
+  await page.waitForTimeout(300);
+  const started = Date.now();
+  await page.keyboard.press('Shift+F12');
+  check(await titleShows(page, 'recording a clip'), 'Shift+F12 starts a clip, and the title says so');
+  await page.waitForTimeout(2000);
+  await page.keyboard.press('Shift+F12');
+  const recordedMs = Date.now() - started;
+  const offered = await page.locator('#notice', { hasText: 'New clip' }).waitFor({ timeout: 5000 })
+    .then(() => true, () => false);
+  const clips = await page.evaluate(() => FS.analyzePath('/c/screenshots').exists ? FS.readdir('/c/screenshots') : []);
+  const clip = clips.find((name) => name.endsWith('.gif'));
+  check(offered && clip && (await page.locator('#notice').textContent()).includes(clip),
+        'Shift+F12 again saves the clip into screenshots/, and the page offers it');
+  if (clip) {
+    const row = page.locator('#files tr', { hasText: clip });
+    const [download] = await Promise.all([page.waitForEvent('download'), row.getByRole('button', { name: 'Download' }).click()]);
+    const file = path.join(work, 'page_clip.gif');
+    fs.copyFileSync(await download.path(), file);
+    const decoded = JSON.parse(execFileSync('/usr/bin/python3', ['-c', `
+import json, sys
+from PIL import Image, ImageSequence
+frames, delays, looks = 0, 0, set()
+with Image.open(sys.argv[1]) as gif:
+    size = gif.size
+    loop = gif.info.get("loop")
+    for frame in ImageSequence.Iterator(gif):
+        rgb = frame.convert("RGB")
+        frames += 1
+        delays += frame.info["duration"]
+        looks.add(hash(rgb.tobytes()))
+        colours = len(rgb.getcolors(256) or [])
+print(json.dumps({"size": size, "loop": loop, "frames": frames, "delays": delays, "looks": len(looks), "colours": colours}))
+`, file]).toString());
+    check(decoded.size[0] === 640 && decoded.size[1] === 350 && decoded.loop === 0 && decoded.colours <= 16,
+          `the clip decodes to 640 x 350 frames of at most 16 colours that loop (${JSON.stringify(decoded)})`);
+    // At most 25 frames a second; view 0 moves, so most presents give one.
+    check(decoded.frames >= 10 && decoded.frames <= 25 * recordedMs / 1000 + 2 && decoded.looks >= decoded.frames / 2,
+          `the clip has frames of the running view (${decoded.frames} frames, ${decoded.looks} different, in ${recordedMs} ms)`);
+    check(Math.abs(decoded.delays - recordedMs) < 500,
+          `the delays sum to the time recorded (${decoded.delays} ms against ${recordedMs} ms)`);
+  }
+  await context.close();
+}
+
+// The page's session button: from the main menu on, a script the headless
+// program replays to the page's screen.
+async function sessionInPage() {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const violations = await watchPolicy(context);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => check(false, `no error while recording a session: ${error.message}`));
+  await page.goto(url);
+  await waitForInput(page);
+  await play(page, title);
+  const button = page.locator('#session-button');
+  await button.click();
+  check(await titleShows(page, 'recording the session') && (await button.textContent()).includes('Stop'),
+        'the session button asks for a recording, and the title and the button say so');
+  // Into the display menu and back: the recording starts at the main menu.
+  await play(page, [{ keys: ['Down', 'Down', 'Down', 'Down', 'Enter'] }, { keys: ['Esc'] }, ...viewZero]);
+  await button.click();
+  const offered = await page.locator('#notice', { hasText: 'New session' }).waitFor({ timeout: 5000 })
+    .then(() => true, () => false);
+  const names = await page.evaluate(() => FS.analyzePath('/c/screenshots').exists ? FS.readdir('/c/screenshots') : []);
+  const name = names.find((n) => n.endsWith('.txt'));
+  const stopped = await page.waitForFunction(() => !document.title.includes('recording the session'), null, { timeout: 5000 })
+    .then(() => true, () => false);
+  check(offered && name && stopped, 'the button again stops the recording, and the page offers the script');
+  if (name) {
+    const text = await page.evaluate((n) => FS.readFile('/c/screenshots/' + n, { encoding: 'utf8' }), name);
+    check(/^state m1=1&.*&method=rk4$/m.test(text) && !/&view=/.test(text) && /^key Enter F10$/m.test(text),
+          'the script starts from the state of the main menu and holds the keys of view 0');
+    const folder = path.join(work, 'page_session');
+    fs.mkdirSync(folder, { recursive: true });
+    const script = path.join(folder, 'session.script');
+    fs.writeFileSync(script, text + 'snap page_session_end\n');
+    try {
+      execFileSync(nativeProgram, ['--headless', '--script', script, '--snap-dir', work], { cwd: folder, stdio: 'pipe' });
+    } catch (error) {
+      if (error.status !== 124) throw error;
+    }
+    // The status line names the script, which the replay does not.
+    const notStatus = [[0, 0, 639, 339], [0, 348, 639, 349]];
+    check(await shows(page, fs.readFileSync(path.join(work, 'page_session_end.png')), notStatus),
+          'the headless replay of the page\'s script ends on the page\'s screen');
+  }
+  check(violations.length === 0, `no policy violation while a session is recorded (${violations.join('; ')})`);
+  await context.close();
+}
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
@@ -835,6 +939,8 @@ try {
   await phone();
   await chaosMapOnPhone();
   await handsOn();
+  await clipInPage();
+  await sessionInPage();
 
   // Sizes and speeds, for the report.
   const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))

@@ -67,15 +67,13 @@ TEST(HostKeysTest, PrintableKeysAndModifierClashesGiveNoPair) {
 class TypedTextTest : public FreshMachine {};
 
 TEST_F(TypedTextTest, TextBecomesCodePage437AndDropsWhatItLacks) {
-    backend::PushTypedText("a\xC3\xA4\xE2\x82\xAC\xC3\x9F ", con::kLeftShift);  // a ä € ß space
+    const auto keys = backend::TypedKeys("a\xC3\xA4\xE2\x82\xAC\xC3\x9F ", con::kLeftShift);  // a ä € ß space
     const uint8_t expected[] = {'a', 132, 225, ' '};
-    for (uint8_t character : expected) {
-        const auto key = con::PopKey();
-        ASSERT_TRUE(key);
-        EXPECT_EQ(key->character, character);
-        EXPECT_EQ(key->shiftState, con::kLeftShift);
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].character, expected[i]);
+        EXPECT_EQ(keys[i].shiftState, con::kLeftShift);
     }
-    EXPECT_FALSE(con::PopKey());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock/clock.h"
+#include "platform/language/language.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ TEST(PresentationTest, TheTitleShowsTheSpeed) {
     EXPECT_EQ(backend::WindowTitle(1000), "Double Pendulum - speed 1000 (F11 changes)");
     EXPECT_EQ(backend::WindowTitle(backend::kMaxSpeed), "Double Pendulum - speed max (F11 changes)");
     EXPECT_EQ(backend::WindowTitle(backend::kRealTimeSpeed), "Double Pendulum - speed real (F11 changes)");
+    // In German, as UTF-8 for the window and the page.
+    platform::language::SetLanguage(platform::language::Language::German);
+    EXPECT_EQ(backend::WindowTitle(backend::kRealTimeSpeed, true),
+              "Doppelpendel - Tempo Echtzeit (F11 ändert) - Film läuft (Umschalt+F12 beendet)");
+    platform::language::SetLanguage(platform::language::Language::English);
 }
 
 // F11 goes from the set speed to real time, to no cap and back; a start

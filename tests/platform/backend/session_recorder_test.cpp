@@ -22,7 +22,7 @@ TEST_F(SessionRecorderTest, InputWaitsForATickAndIsWrittenWithTheQuietTicksBefor
     mouse::SetMode(mouse::PointerMode::Pointing);
     std::string error;
     const std::string path = cFolder + "/session.script";
-    auto session = backend::SessionRecorder::Open(path, error);
+    auto session = backend::SessionRecorder::Open(path, error, backend::SaveScreenshot);
     ASSERT_TRUE(session) << error;
     session->Tick();
     session->Tick();
@@ -60,7 +60,7 @@ TEST_F(SessionRecorderTest, InputWaitsForATickAndIsWrittenWithTheQuietTicksBefor
 TEST_F(SessionRecorderTest, ManyKeysAtOnceMakeLinesTheScriptReaderTakes) {
     std::string error;
     const std::string path = cFolder + "/paste.script";
-    auto session = backend::SessionRecorder::Open(path, error);
+    auto session = backend::SessionRecorder::Open(path, error, backend::SaveScreenshot);
     ASSERT_TRUE(session) << error;
     session->Hold(script::Keys{std::vector<console::KeyPair>(100, console::ExtendedKey(77, console::kCtrl))});
     session->Tick();
@@ -80,7 +80,7 @@ TEST_F(SessionRecorderTest, ManyKeysAtOnceMakeLinesTheScriptReaderTakes) {
 
 TEST_F(SessionRecorderTest, AFileThatCannotBeMadeIsSaidAtOnce) {
     std::string error;
-    EXPECT_FALSE(backend::SessionRecorder::Open(cFolder + "/missing/session.script", error));
+    EXPECT_FALSE(backend::SessionRecorder::Open(cFolder + "/missing/session.script", error, backend::SaveScreenshot));
     EXPECT_NE(error.find("cannot write the session '" + cFolder + "/missing/session.script'"), std::string::npos)
         << error;
 }

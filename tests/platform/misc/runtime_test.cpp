@@ -66,6 +66,21 @@ TEST_F(RuntimeTest, ClockStartsAtTheFixedTimeAndRunsWithDelays) {
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.hundredths, 50);
     EXPECT_EQ(t.dayOfWeek, 5);  // a Friday
+
+    // A change of pace goes on from the time shown, in both directions;
+    // only the virtual pace moves with delays.
+    namespace clock = platform::clock;
+    clock::SetPace(clock::Pace::RealTime);
+    const int64_t real = clock::ElapsedMilliseconds();
+    EXPECT_GE(real, 1500);
+    EXPECT_LT(real, 1500 + 1000);
+    clock::Advance(100000);
+    EXPECT_LT(clock::ElapsedMilliseconds(), 1500 + 1000);
+    clock::SetPace(clock::Pace::Virtual);
+    const int64_t held = clock::ElapsedMilliseconds();
+    EXPECT_GE(held, real);
+    clock::Advance(250);
+    EXPECT_EQ(clock::ElapsedMilliseconds(), held + 250);
 }
 
 std::vector<int> gOrder;

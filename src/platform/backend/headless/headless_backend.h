@@ -8,7 +8,9 @@
 // reports it; ticks N lets this poll and the next N - 1 pass. A script that
 // ends while the program runs, or --max-ticks, ends it with exit code 124; a
 // failed expect with exit code 3. record start NAME makes a GIF clip of the
-// screen as it is at each tick, as Shift+F12 does in the window.
+// screen as it is at each tick, as Shift+F12 does in the window, and session
+// start NAME a script of the session from the next main menu on, as Ctrl+F12
+// does.
 #pragma once
 
 #include <memory>
@@ -48,6 +50,8 @@ public:
     void Bell() override { ++bells_; }
     // A clip still being recorded is written.
     void Shutdown() override;
+    bool AtStartScreen(const std::string& link) override { return player_.AtStartScreen(link); }
+    std::optional<std::string> StartState() const { return player_.StartState(); }
 
     long Ticks() const { return ticks_; }
     long Bells() const { return bells_; }

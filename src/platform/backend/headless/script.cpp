@@ -244,15 +244,19 @@ ParseResult Parse(std::string_view text) {
             auto cp437 = console::Utf8ToCp437(rest);
             if (!cp437 || cp437->empty()) return fail("expect needs text in characters of code page 437");
             command.action = Expect{*cp437};
-        } else if (verb == "record") {
-            Record record;
+        } else if (verb == "record" || verb == "session") {
+            std::optional<std::string> start;
             if (words.size() == 3 && words[1] == "start") {
-                if (!PlainFileName(words[2])) return fail("record start needs a plain file name");
-                record.start = std::string(words[2]);
+                if (!PlainFileName(words[2])) return fail(std::string(verb) + " start needs a plain file name");
+                start = std::string(words[2]);
             } else if (words.size() != 2 || words[1] != "stop") {
-                return fail("record needs start NAME or stop");
+                return fail(std::string(verb) + " needs start NAME or stop");
             }
-            command.action = record;
+            command.action = verb == "record" ? Action(Record{start}) : Action(Session{start});
+        } else if (verb == "state") {
+            if (words.size() != 2) return fail("state needs one link, as m1=2&phi=120");
+            if (!result.commands.empty()) return fail("state comes before every other command");
+            command.action = State{std::string(words[1])};
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -260,6 +264,12 @@ ParseResult Parse(std::string_view text) {
         if (end == text.size()) break;
     }
     return result;
+}
+
+std::optional<std::string> StartState(const std::vector<Command>& commands) {
+    if (commands.empty()) return std::nullopt;
+    if (auto* state = std::get_if<State>(&commands.front().action)) return state->link;
+    return std::nullopt;
 }
 
 std::optional<std::string> NameOfKey(const KeyPair& key) {

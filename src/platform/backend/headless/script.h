@@ -20,6 +20,11 @@
 //   record start NAME   start a GIF clip of the screen, NAME.gif in the
 //                       snapshot folder (a tick counts as a millisecond)
 //   record stop         end the clip and write it
+//   session start NAME  record the session from the next main menu on as a
+//                       script, NAME.txt in the snapshot folder, as Ctrl+F12
+//                       does in the window
+//   session stop        end that script and write it
+//   state LINK       (first of all) start from the link's state, as --state
 #pragma once
 
 #include <optional>
@@ -65,7 +70,17 @@ struct Record {
     std::optional<std::string> start;
 };
 
-using Action = std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect, Record>;
+// The recording of the session as a script starts (with its file's name)
+// or stops.
+struct Session {
+    std::optional<std::string> start;
+};
+// The state to start from, as --state gives it.
+struct State {
+    std::string link;
+};
+
+using Action = std::variant<Keys, Ticks, Mouse, Point, Click, Wheel, Snap, Screenshot, Expect, Record, Session, State>;
 
 struct Command {
     int line = 0;
@@ -79,6 +94,9 @@ struct ParseResult {
 };
 
 ParseResult Parse(std::string_view text);
+
+// The link of a script's state command (its first), if it has one.
+std::optional<std::string> StartState(const std::vector<Command>& commands);
 
 // The key pair for a key name of the script ("a", "Enter", "Ctrl+C", ...).
 bool KeyFromName(std::string_view name, console::KeyPair& key);

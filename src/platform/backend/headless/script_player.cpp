@@ -6,10 +6,8 @@
 
 #include "platform/backend/screenshot.h"
 #include "platform/console/codepage.h"
-#include "platform/console/keyboard.h"
 #include "platform/dos/runtime.h"
 #include "platform/host/file_io.h"
-#include "platform/mouse/mouse_device.h"
 #include "platform/save_file.h"
 #include "platform/video/png_file.h"
 #include "platform/video/video.h"
@@ -46,33 +44,6 @@ bool TextScreenShows(const std::string& cp437) {
     return false;
 }
 
-bool FeedInput(const script::Action& action) {
-    if (auto* keys = std::get_if<script::Keys>(&action)) {
-        for (const console::KeyPair& key : keys->keys) {
-            console::PushKey(key);
-        }
-    } else if (auto* motion = std::get_if<script::Mouse>(&action)) {
-        if (mouse::Mode() == mouse::PointerMode::Classic) {
-            mouse::FeedMotion(motion->dx, motion->dy);
-        } else {
-            const auto at = mouse::PointerPosition().value_or(
-                std::pair<int, int>{mouse::kScreenWidth / 2, mouse::kScreenHeight / 2});
-            mouse::FeedPointer(at.first + motion->dx, at.second + motion->dy);
-        }
-    } else if (auto* point = std::get_if<script::Point>(&action)) {
-        mouse::FeedPointer(point->x, point->y);
-    } else if (auto* click = std::get_if<script::Click>(&action)) {
-        if (click->at) mouse::FeedPointer(click->at->x, click->at->y);
-        if (click->press) mouse::FeedPointerButton(click->button, true);
-        if (click->release) mouse::FeedPointerButton(click->button, false);
-    } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
-        mouse::FeedWheel(wheel->steps);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void SaveScreenshot() {
     const Screenshot shot = TakeScreenshot();
     AnnounceScreenshot(shot, shot.file.refusal.empty() && video::WritePng(shot.file.hostPath, shot.picture));
@@ -81,8 +52,21 @@ void SaveScreenshot() {
 ScriptPlayer::ScriptPlayer(std::vector<script::Command> commands, std::string scriptName, std::string snapDir)
     : commands_(std::move(commands)), scriptName_(std::move(scriptName)), snapDir_(std::move(snapDir)) {}
 
+bool ScriptPlayer::Give(const script::Action& action) {
+    if (!session_) return FeedInput(action);
+    if (!std::holds_alternative<script::Keys>(action) && !std::holds_alternative<script::Mouse>(action) &&
+        !std::holds_alternative<script::Point>(action) && !std::holds_alternative<script::Click>(action) &&
+        !std::holds_alternative<script::Wheel>(action)) {
+        return false;
+    }
+    session_->Hold(action);
+    session_->Tick();
+    return true;
+}
+
 bool ScriptPlayer::Tick(double clipMs) {
     bool more = true;
+    bool gave = false;
     if (quietTicks_ > 0) {
         --quietTicks_;
     } else {
@@ -94,8 +78,8 @@ bool ScriptPlayer::Tick(double clipMs) {
                 more = true;
                 break;
             }
-            if (FeedInput(command.action)) {
-                more = true;
+            if (Give(command.action)) {
+                more = gave = true;
                 break;
             }
             if (auto* snap = std::get_if<script::Snap>(&command.action)) {
@@ -106,9 +90,13 @@ bool ScriptPlayer::Tick(double clipMs) {
                 CheckScreen(expect->text, command.line);
             } else if (auto* record = std::get_if<script::Record>(&command.action)) {
                 Record(*record, command.line, clipMs);
+            } else if (auto* session = std::get_if<script::Session>(&command.action)) {
+                Session(*session, command.line);
             }
         }
     }
+    // A quiet tick counts in the session being recorded.
+    if (session_ && !gave) session_->Tick();
     if (clip_.FrameDue(clipMs) && clip_.Present(Screen(), clipMs)) {
         std::fprintf(stderr, "pendulum: %s: the clip %s reached its limit\n", scriptName_.c_str(),
                      clip_.hostPath().c_str());
@@ -122,6 +110,45 @@ void ScriptPlayer::Finish(double clipMs) {
         std::fprintf(stderr, "pendulum: %s: cannot write the clip '%s'\n", scriptName_.c_str(),
                      clip_.hostPath().c_str());
     }
+    if (session_) session_->Finish();
+}
+
+bool ScriptPlayer::AtStartScreen(const std::string& link) {
+    if (sessionPath_.empty()) return false;
+    std::string error;
+    const SessionStart start{link};
+    session_ = SessionRecorder::Open(sessionPath_, error, SaveScreenshot, &start);
+    sessionPath_.clear();
+    if (!session_) {
+        std::fprintf(stderr, "pendulum: %s:%d: %s\n", scriptName_.c_str(), sessionLine_, error.c_str());
+        dos::Halt(kExpectFailed);
+    }
+    return true;
+}
+
+void ScriptPlayer::Session(const script::Session& session, int line) {
+    const char* refusal = nullptr;
+    if (session.start) {
+        if (session_ || !sessionPath_.empty()) {
+            refusal = "session start while a session is being recorded";
+        } else {
+            std::error_code error;
+            std::filesystem::create_directories(snapDir_, error);
+            sessionPath_ = (std::filesystem::path(snapDir_) / (*session.start + ".txt")).string();
+            sessionLine_ = line;
+            return;
+        }
+    } else if (session_) {
+        const bool saved = session_->Finish(SessionRecorder::QuietEnd::Written);
+        session_.reset();
+        if (saved) return;
+        refusal = "the session could not be written";
+    } else {
+        refusal = sessionPath_.empty() ? "session stop without a session being recorded"
+                                       : "session stop before the main menu, where the session starts";
+    }
+    std::fprintf(stderr, "pendulum: %s:%d: %s\n", scriptName_.c_str(), line, refusal);
+    dos::Halt(kExpectFailed);
 }
 
 void ScriptPlayer::TakeSnapshot(const std::string& name, int line) {

@@ -482,6 +482,10 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         }
         return;
     }
+    if (press.key == HostKey::F12 && held.ctrl && !held.shift() && !held.alt) {
+        if (!event.key.repeat) ToggleSession();
+        return;
+    }
     if (press.key == HostKey::F12 && held.shift() && !held.ctrl && !held.alt) {
         if (!event.key.repeat) {
             const double now = NowMs();
@@ -588,7 +592,21 @@ void SdlBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void SdlBackend::UpdateTitle() { SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed(), clip_.recording()).c_str()); }
+void SdlBackend::UpdateTitle() {
+    SDL_SetWindowTitle(window_, WindowTitle(pacer_.speed(), clip_.recording(), sessionKey_.active()).c_str());
+}
+
+void SdlBackend::ToggleSession() {
+    ToggleSessionKey(sessionKey_, session_, playing_);
+    UpdateTitle();
+}
+
+bool SdlBackend::AtStartScreen(const std::string& link) {
+    if (player_ && player_->AtStartScreen(link)) return true;
+    const bool started = StartAskedSession(sessionKey_, session_, link, SaveScreenshot);
+    UpdateTitle();
+    return started;
+}
 
 void SdlBackend::Screenshot() {
     const backend::Screenshot shot = TakeScreenshot();

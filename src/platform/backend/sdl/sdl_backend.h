@@ -43,6 +43,8 @@ public:
     void Bell() override;
     void Shutdown() override;
     void ShowFatalError(const std::string& message) override;
+    // The main menu: a session asked for with Ctrl+F12 starts there.
+    bool AtStartScreen(const std::string& link) override;
 
 private:
     // Ends the program through its orderly end after SIGTERM or SIGINT.
@@ -73,6 +75,9 @@ private:
     void ToggleSpeed();
     void UpdateTitle();
     void Screenshot();
+    // Ctrl+F12: asks for a recording of the session, which starts at the
+    // main menu, or stops the one being recorded.
+    void ToggleSession();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -94,6 +99,7 @@ private:
     std::vector<uint32_t> argb_;
     ClipRecorder clip_;  // Shift+F12
     std::unique_ptr<SessionRecorder> session_;
+    SessionKey sessionKey_;  // Ctrl+F12
     std::unique_ptr<ScriptPlayer> player_;
     bool playing_ = false;  // the script has commands left
 };

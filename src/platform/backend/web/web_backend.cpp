@@ -13,8 +13,10 @@
 #include "platform/backend/host_keys.h"
 #include "platform/backend/presentation.h"
 #include "platform/backend/screenshot.h"
+#include "platform/clock/clock.h"
 #include "platform/console/codepage.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/poll.h"
 #include "platform/mouse/mouse_device.h"
 
 extern "C" {
@@ -58,6 +60,19 @@ HostModifiers ModifiersOf(int bits) {
     return HostModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
 }
 
+void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba);
+
+// F12: the page writes the PNG and offers it for download.
+void PageScreenshot() {
+    const backend::Screenshot shot = TakeScreenshot();
+    if (shot.file.refusal.empty()) {
+        std::vector<uint8_t> rgba;
+        ToRgba(shot.picture, rgba);
+        pendulum_web_screenshot(rgba.data(), shot.picture.width, shot.picture.height, shot.file.hostPath.c_str());
+    }
+    AnnounceScreenshot(shot, shot.file.refusal.empty());
+}
+
 void ToRgba(const video::Picture& picture, std::vector<uint8_t>& rgba) {
     rgba.resize(picture.pixels.size() * 4);
     for (size_t i = 0; i < picture.pixels.size(); ++i) {
@@ -83,7 +98,11 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
     return self;
 }
 
-void WebBackend::Shutdown() { pendulum_web_shutdown(); }
+void WebBackend::Shutdown() {
+    if (clip_.recording()) EndClip(clip_, emscripten_get_now(), false);
+    if (session_) session_->Finish();
+    pendulum_web_shutdown();
+}
 
 int WebBackend::Poll() {
     double now = emscripten_get_now();
@@ -116,6 +135,12 @@ int WebBackend::Poll() {
     const int interval = pacer_.NextInterval(now);
     pacer_.Polled(now);
     PresentIfDue(now);
+    if (session_) {
+        // While a session is recorded every poll comes here, so that the
+        // ticks are counted as headless.
+        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) session_->Tick();
+        return 1;
+    }
     return interval;
 }
 
@@ -128,6 +153,8 @@ void WebBackend::Idle() {
 }
 
 void WebBackend::Delay(int milliseconds) {
+    // A virtual clock (a session recorded) moves as headless.
+    clock::Advance(milliseconds);
     // Input that arrives meanwhile waits in the queue; the screen is kept
     // up to date about once a frame.
     const double until = emscripten_get_now() + milliseconds;
@@ -169,30 +196,35 @@ void WebBackend::HandleEvent(const int* event) {
             ToggleSpeed();
         } else if (press.key == HostKey::F12 && plain) {
             Screenshot();
+        } else if (press.key == HostKey::F12 && modifiers.shift() && !modifiers.ctrl && !modifiers.alt) {
+            ToggleClip();
+        } else if (press.key == HostKey::F12 && modifiers.ctrl && !modifiers.shift() && !modifiers.alt) {
+            ToggleSession();
         } else if (auto pair = KeyPairOf(press)) {
-            console::PushKey(*pair);
+            Input(script::Keys{{*pair}});
         }
         break;
     }
     case kText:
-        PushTypedText(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers));
+        Input(script::Keys{TypedKeys(console::Utf8Of(char32_t(event[1])), ShiftStateOf(modifiers))});
         break;
     case kModifiers:
         console::SetShiftState(ShiftStateOf(modifiers));
         break;
     case kMotion: {
         // The page sends thousandths of a screen pixel: one mickey per pixel.
-        mouseMotion_.Feed(event[1] / 1000.0, event[2] / 1000.0);
+        const auto [dx, dy] = mouseMotion_.Whole(event[1] / 1000.0, event[2] / 1000.0);
+        Input(script::Mouse{dx, dy});
         break;
     }
     case kButton:
-        mouse::FeedPointerButton(event[1], event[2] != 0);
+        Input(script::Click{event[1], event[2] != 0, event[2] == 0, std::nullopt});
         break;
     case kPosition:
-        mouse::FeedPointer(event[1], event[2]);
+        Input(script::Point{event[1], event[2]});
         break;
     case kWheel:
-        mouse::FeedWheel(event[1]);
+        Input(script::Wheel{event[1]});
         break;
     case kExposed:
         screen_.Invalidate();
@@ -202,15 +234,13 @@ void WebBackend::HandleEvent(const int* event) {
     }
 }
 
-// The page writes the PNG and offers it for download.
+// A session's screenshot is taken at the tick its script takes it.
 void WebBackend::Screenshot() {
-    const backend::Screenshot shot = TakeScreenshot();
-    if (shot.file.refusal.empty()) {
-        std::vector<uint8_t> rgba;
-        ToRgba(shot.picture, rgba);
-        pendulum_web_screenshot(rgba.data(), shot.picture.width, shot.picture.height, shot.file.hostPath.c_str());
+    if (session_) {
+        session_->Hold(script::Screenshot{});
+    } else {
+        PageScreenshot();
     }
-    AnnounceScreenshot(shot, shot.file.refusal.empty());
 }
 
 void WebBackend::PresentIfDue(double now) {
@@ -220,7 +250,9 @@ void WebBackend::PresentIfDue(double now) {
 }
 
 void WebBackend::Present(double now) {
-    if (!screen_.Render(pacer_.Presenting(now))) return;
+    const bool changed = screen_.Render(pacer_.Presenting(now));
+    ClipFrame(now);
+    if (!changed) return;
     const video::Picture& picture = screen_.picture();
     ToRgba(picture, rgba_);
     pendulum_web_present(rgba_.data(), picture.width, picture.height);
@@ -232,7 +264,45 @@ void WebBackend::ToggleSpeed() {
     UpdateTitle();
 }
 
-void WebBackend::UpdateTitle() { pendulum_web_set_title(WindowTitle(pacer_.speed()).c_str()); }
+void WebBackend::UpdateTitle() {
+    pendulum_web_set_title(WindowTitle(pacer_.speed(), clip_.recording(), sessionKey_.active()).c_str());
+}
+
+// The clip of the page: frames at the presents, on the page's clock, written
+// into drive C's screenshots\, where the page lists it for download.
+void WebBackend::ToggleClip() {
+    const double now = emscripten_get_now();
+    backend::ToggleClip(clip_, pacer_.Presenting(now), now);
+    UpdateTitle();
+}
+
+void WebBackend::ClipFrame(double now) {
+    if (clip_.FrameDue(now) && clip_.Present(screen_.picture(), now)) {
+        EndClip(clip_, now, true);
+        UpdateTitle();
+    }
+}
+
+// The session as a script, recorded from the next main menu on into drive
+// C's screenshots\, where the page lists it for download.
+void WebBackend::Input(script::Action action) {
+    if (session_) {
+        session_->Hold(std::move(action));
+    } else {
+        FeedInput(action);
+    }
+}
+
+void WebBackend::ToggleSession() {
+    ToggleSessionKey(sessionKey_, session_, false);
+    UpdateTitle();
+}
+
+bool WebBackend::AtStartScreen(const std::string& link) {
+    const bool started = StartAskedSession(sessionKey_, session_, link, PageScreenshot);
+    UpdateTitle();
+    return started;
+}
 
 void WebBackend::Bell() { pendulum_web_bell(); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/clip_recorder.h"
+#include "platform/backend/headless/session_recorder.h"
 #include "platform/backend/presentation.h"
 #include "platform/host/backend.h"
 #include "platform/mouse/mouse_device.h"
@@ -31,6 +33,9 @@ public:
     // in its key bar.
     void ShareLink(const std::string& link) override;
     void ShowScreenKeys(const std::vector<host::ScreenKey>& keys) override;
+    // The main menu: a session asked for with Ctrl+F12 (or the page's
+    // button) starts there.
+    bool AtStartScreen(const std::string& link) override;
 
 private:
     WebBackend() = default;
@@ -45,6 +50,14 @@ private:
     void ToggleSpeed();
     void Screenshot();
     void UpdateTitle();
+    // Shift+F12, and the clip's frame at a present.
+    void ToggleClip();
+    void ClipFrame(double now);
+    // The person's input: to the program, or held by the session recorder
+    // until the next tick.
+    void Input(script::Action action);
+    // Ctrl+F12: asks for a recording of the session, or stops it.
+    void ToggleSession();
 
     Pacer pacer_{1000, 0};  // in milliseconds of the page's clock
     long otherSpeed_ = 0;   // the set speed F11 comes back to
@@ -57,6 +70,9 @@ private:
 
     PresentedScreen screen_;
     std::vector<uint8_t> rgba_;
+    ClipRecorder clip_;  // Shift+F12, on the page's clock
+    std::unique_ptr<SessionRecorder> session_;
+    SessionKey sessionKey_;  // Ctrl+F12 and the page's button
 };
 
 }  // namespace platform::backend
