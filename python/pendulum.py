@@ -307,7 +307,7 @@ def atlas(size=(512, 512), phi0_range=(-180.0, 180.0), psi0_range=(-180.0, 180.0
         Step size in seconds.
     jobs : int, optional
         Threads to compute on; by default all cores.
-    lanes : {1, 2, 4}, optional
+    lanes : {1, 2, 4, 8}, optional
         Cells computed at once in one thread; by default the widest the
         processor has. The values do not depend on it.
     tolerance, m1, m2, l1, l2, g : float

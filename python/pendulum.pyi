@@ -81,7 +81,7 @@ def atlas(
     duration: float = 100.0,
     step: float = ...,
     jobs: Optional[int] = None,
-    lanes: Optional[Literal[1, 2, 4]] = None,
+    lanes: Optional[Literal[1, 2, 4, 8]] = None,
     tolerance: float = ...,
     m1: float = ...,
     m2: float = ...,

@@ -2,7 +2,8 @@
 // every build: a hash of the state after 100 000 steps of each integrator
 // from the defaults, stepped and committed as the views do, a hash of the
 // logarithm and arctangent of a sweep of arguments, the Lyapunov
-// estimates and spectrum of 20 000 steps from a chaotic start, and the
+// estimates and spectrum of 20 000 steps from a chaotic start, the atlas's
+// cells of a small grid on one lane and on the widest lanes, and the
 // columns of every crossing of a Poincaré map, exactly (as hexadecimal
 // floating point), that `pendulum poincare --csv` writes for
 //   --energy 10 --points 300 --orbit 0,0 --orbit 40,1.5 --orbit -30,-1
@@ -18,6 +19,7 @@
 // reads the file back and exits with 1 unless every number in it is
 // exactly the number computed here.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,11 +27,16 @@
 #include <cstring>
 #include <fstream>
 #include <numbers>
+#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "atlas/cells.h"
+#include "atlas/grid.h"
+#include "atlas/lanes.h"
 #include "model/equations.h"
 #include "model/integrators.h"
 #include "model/log_atan.h"
@@ -40,10 +47,10 @@
 
 namespace {
 
-// FNV-1a over the bits of the five components.
-std::uint64_t StateHash(const model::PendulumState& s) {
+// FNV-1a over the bits of the numbers.
+std::uint64_t BitsHash(std::span<const double> numbers) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const double component : {s.t, s.phi, s.psi, s.phiDot, s.psiDot}) {
+    for (const double component : numbers) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &component, sizeof bits);
         for (int byte = 0; byte < 8; ++byte) {
@@ -52,6 +59,11 @@ std::uint64_t StateHash(const model::PendulumState& s) {
         }
     }
     return hash;
+}
+
+std::uint64_t StateHash(const model::PendulumState& s) {
+    const double components[] = {s.t, s.phi, s.psi, s.phiDot, s.psiDot};
+    return BitsHash(components);
 }
 
 // Whether the CSV holds exactly the rows, after its header line.
@@ -135,6 +147,24 @@ int main(int argc, char** argv) {
     std::printf("lyapunov: %a %a %a; spectrum %a %a %a %a\n", model::SlopeEstimate(lyapunov),
                 model::BenettinEstimate(lyapunov), model::BenettinUncertainty(lyapunov), spectrum[0], spectrum[1],
                 spectrum[2], spectrum[3]);
+
+    // The atlas's cells of either measure over a 12 x 8 grid, on the scalar
+    // path and on the widest lanes (in the page's SIMD build its SIMD lanes).
+    model::SetDefaults();
+    const atlas::Grid grid{12, 8, -180.0, 180.0, -180.0, 180.0};
+    std::vector<int> gridRows(size_t(grid.height));
+    std::iota(gridRows.begin(), gridRows.end(), 0);
+    for (const atlas::Measure measure : {atlas::Measure::Flip, atlas::Measure::Lyapunov}) {
+        const atlas::CellMeasure cells = atlas::CellMeasure::For(measure, model::pendulumParams, 5.0, 0.01);
+        for (const int lanes : {1, atlas::WidestLanes()}) {
+            std::vector<double> values(size_t(grid.Cells()));
+            std::atomic<size_t> next{0};
+            atlas::RowCells stream(grid, gridRows, values, next);
+            atlas::ComputeCells(cells, stream, lanes);
+            std::printf("atlas, %s, %s: %016llx\n", measure == atlas::Measure::Flip ? "flip" : "lyapunov",
+                        lanes == 1 ? "one lane" : "widest lanes", static_cast<unsigned long long>(BitsHash(values)));
+        }
+    }
 
     model::SetDefaults();
     model::poincareSettings.energy = 10.0;

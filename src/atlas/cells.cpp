@@ -95,9 +95,17 @@ bool RowCells::Next(model::PendulumState& start, double*& value) {
 }
 
 void ComputeCells(const CellMeasure& measure, CellStream& cells, int lanes) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (lanes == 8) {
+        ComputeCellsOn8Lanes(measure, cells);
+        return;
+    }
     if (lanes == 4) {
         ComputeCellsOn4Lanes(measure, cells);
-    } else if (lanes == 2) {
+        return;
+    }
+#endif
+    if (lanes == 2) {
         ComputeCellsOn2Lanes(measure, cells);
     } else {
         model::PendulumState start;

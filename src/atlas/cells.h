@@ -93,7 +93,7 @@ private:
 };
 
 // The measure of every cell the stream gives, on the given number of lanes
-// (1, 2 or 4) in the calling thread.
+// (1, 2, or on x86 4 or 8, as WidestLanes allows) in the calling thread.
 void ComputeCells(const CellMeasure& measure, CellStream& cells, int lanes);
 
 }  // namespace atlas

@@ -11,10 +11,13 @@ using Double2 = double __attribute__((vector_size(16)));
 // between compilers).
 using Mask2 = decltype(Double2{} < Double2{});
 
-// The 4-lane path is chosen only on x86 with AVX2; other processors take
-// the 2-lane one (NEON, or generic vector code).
+// The 8- and 4-lane paths are chosen only on x86 with AVX-512F or AVX2;
+// other processors take the 2-lane one (NEON, or generic vector code).
 int WidestLanes() {
 #if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx512f")) {
+        return 8;
+    }
     return __builtin_cpu_supports("avx2") ? 4 : 2;
 #else
     // Elsewhere (ARM, the page's WebAssembly) the 2-lane vectors are the widest.

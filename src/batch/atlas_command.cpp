@@ -50,8 +50,8 @@ constexpr const char* kHelp =
     "  --npy FILE                 the values as a float64 array of HEIGHT rows (psi0) and\n"
     "                             WIDTH columns (phi0), for numpy.load\n"
     "  --csv FILE                 one row per cell: phi0_deg,psi0_deg,value\n"
-    "  --lanes 1|2|4              cells computed at once in one thread (default: 4 with AVX2,\n"
-    "                             else 2); the values do not depend on it\n"
+    "  --lanes 1|2|4|8            cells computed at once in one thread (default: 8 with\n"
+    "                             AVX-512F, 4 with AVX2, else 2); the values do not depend on it\n"
     "  --jobs N                   threads to compute on (default: the CPUs it may run on,\n"
     "                             shared among the processes of one machine); the values do\n"
     "                             not depend on it\n"
@@ -121,8 +121,8 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, ReadFor purpose) {
         } else if (option == "--csv") {
             line.Text(o.csvPath);
         } else if (option == "--lanes") {
-            if (line.Count(o.lanes, 1, 4) && o.lanes == 3) {
-                line.Fail("--lanes needs 1, 2 or 4, not 3");
+            if (line.Count(o.lanes, 1, 8) && (o.lanes & (o.lanes - 1)) != 0) {
+                line.Fail("--lanes needs 1, 2, 4 or 8, not " + std::to_string(o.lanes));
             }
         } else if (option == "--jobs") {
             long jobs = 0;
@@ -142,8 +142,8 @@ void ReadOptions(CommandLine& line, AtlasOptions& o, ReadFor purpose) {
         line.Fail("nothing to write: give --png FILE, --npy FILE or --csv FILE");
     } else if (o.grid.Cells() > kMaxCells) {
         line.Fail("--size gives more than " + std::to_string(kMaxCells) + " cells");
-    } else if (o.lanes == 4 && atlas::WidestLanes() < 4) {
-        line.Fail("--lanes 4 needs a processor with AVX2");
+    } else if (o.lanes > atlas::WidestLanes()) {
+        line.Fail(o.lanes == 8 ? "--lanes 8 needs a processor with AVX-512F" : "--lanes 4 needs a processor with AVX2");
     } else if (o.pngSize && (o.pngSize->width < kSmallestPicture.width ||
                              o.pngSize->height < kSmallestPicture.height)) {
         line.Fail("--png-size must be at least " + std::to_string(kSmallestPicture.width) + "x" +

@@ -16,7 +16,7 @@ namespace batch {
 class ProgressBar;
 
 // The cells of the rows on up to jobs threads, each on the given number of
-// lanes (1, 2 or 4). values holds the rows one after the other. progress
+// lanes (1, 2, 4 or 8). values holds the rows one after the other. progress
 // (may be null) counts the cells; stop (may be null) ends the work at the
 // next cell, the cells not begun left as they were.
 void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows, int lanes,

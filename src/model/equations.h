@@ -65,13 +65,16 @@ struct AngularAccelerations {
 
 // phi'' = (cd B - a2 A) / det and psi'' = (cd A - a1 B) / det, Cramer's rule
 // on the system above.
-[[gnu::always_inline]] inline AngularAccelerations Accelerations(const MotionCoefficients& c, double phi, double psi,
-                                                                 double phiDot, double psiDot) {
-    const AccelerationTerms terms = ComputeAccelerationTerms(c, phi, psi, phiDot, psiDot);
+[[gnu::always_inline]] inline AngularAccelerations AccelerationsOfTerms(const MotionCoefficients& c,
+                                                                        const AccelerationTerms& terms) {
     AngularAccelerations result;
     result.phiDDot = (terms.cd * terms.termB - c.a2 * terms.termA) / terms.det;
     result.psiDDot = (terms.cd * terms.termA - c.a1 * terms.termB) / terms.det;
     return result;
+}
+[[gnu::always_inline]] inline AngularAccelerations Accelerations(const MotionCoefficients& c, double phi, double psi,
+                                                                 double phiDot, double psiDot) {
+    return AccelerationsOfTerms(c, ComputeAccelerationTerms(c, phi, psi, phiDot, psiDot));
 }
 
 // The same with the program-wide coefficients; the adaptive step passes a

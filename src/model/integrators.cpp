@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "model/equations.h"
+#include "model/runge_kutta.h"
 
 namespace model {
 
@@ -101,57 +102,36 @@ void LeapfrogStep(const PendulumState& s, PendulumState& n) {
 
 namespace {
 
-// The derivative of (phi, psi, phiDot, psiDot) at one stage; that of t is 1.
-struct StageRate {
-    double phiDot = 0.0;
-    double psiDot = 0.0;
-    double phiDDot = 0.0;
-    double psiDDot = 0.0;
-};
+#if defined(__x86_64__) || defined(__i386__)
+// Read once at start; a plain flag costs the step less than a guarded
+// local static. A step before it is set (from another file's static
+// initialisation) takes the scalars, with the same bits.
+const bool hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
 
-// The rate at the trial point s + stageStep * k.
-[[gnu::always_inline]] inline StageRate Stage(const MotionCoefficients& c, const PendulumState& s, double stageStep,
-                                              const StageRate& k) {
-    StageRate rate;
-    const double phi = s.phi + stageStep * k.phiDot;
-    const double psi = s.psi + stageStep * k.psiDot;
-    rate.phiDot = s.phiDot + stageStep * k.phiDDot;
-    rate.psiDot = s.psiDot + stageStep * k.psiDDot;
-    const AngularAccelerations acc = Accelerations(c, phi, psi, rate.phiDot, rate.psiDot);
-    rate.phiDDot = acc.phiDDot;
-    rate.psiDDot = acc.psiDDot;
-    return rate;
-}
-
-inline double Combine(double k1, double k2, double k3, double k4, double sixth, double x) {
-    return (k1 + 2.0 * k2 + 2.0 * k3 + k4) * sixth + x;
-}
-
-// Classical fourth-order Runge-Kutta on y = (t, phi, psi, phiDot, psiDot),
-// y' = f(y) with t' = 1:
-//   k1 = f(y),  k2 = f(y + h/2 k1),  k3 = f(y + h/2 k2),  k4 = f(y + h k3),
-//   y' = y + h/6 (k1 + 2 k2 + 2 k3 + k4),
-// with a local error of order h^5. The first stage is formed like the others
-// from a zero rate, so it evaluates at s itself.
+// The step on four lanes where the processor has AVX2 and the arguments
+// allow, else on scalars: the same bits either way.
 [[gnu::always_inline]] inline void RungeKuttaStepInline(const MotionCoefficients& c, const PendulumState& s,
                                                         PendulumState& n, double step) {
-    const double halfStep = step / 2.0;
-    const StageRate k1 = Stage(c, s, halfStep, StageRate{});
-    const StageRate k2 = Stage(c, s, halfStep, k1);
-    const StageRate k3 = Stage(c, s, halfStep, k2);
-    const StageRate k4 = Stage(c, s, step, k3);
-    const double sixth = step / 6.0;
-    PendulumState next;
-    // The rate of t is 1 at every stage: (1 + 2 + 2 + 1) * step / 6.
-    next.t = (1.0 + 2.0 * 1.0 + 2.0 * 1.0 + 1.0) * sixth + s.t;
-    next.phi = Combine(k1.phiDot, k2.phiDot, k3.phiDot, k4.phiDot, sixth, s.phi);
-    next.psi = Combine(k1.psiDot, k2.psiDot, k3.psiDot, k4.psiDot, sixth, s.psi);
-    next.phiDot = Combine(k1.phiDDot, k2.phiDDot, k3.phiDDot, k4.phiDDot, sixth, s.phiDot);
-    next.psiDot = Combine(k1.psiDDot, k2.psiDDot, k3.psiDDot, k4.psiDDot, sixth, s.psiDot);
-    n = next;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2 && RungeKuttaStepOn4Lanes(c, s, n, step)) {
+        return;
+    }
+#endif
+    RungeKuttaStepOnScalars(c, s, n, step);
 }
 
 }  // namespace
+
+void RungeKuttaStepOnScalars(const MotionCoefficients& c, const PendulumState& s, PendulumState& n, double step) {
+    auto accelerations = [&c](double phi, double psi, double phiDot, double psiDot) {
+        return Accelerations(c, phi, psi, phiDot, psiDot);
+    };
+    RungeKuttaStepWith(s, n, step, accelerations);
+}
 
 void RungeKuttaStep(PendulumState s, PendulumState& n, double step) {
     RungeKuttaStepInline(motionCoefficients, s, n, step);

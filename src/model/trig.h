@@ -107,9 +107,21 @@ template <class V>
 // second subtraction, which TwoSum keeps. The rounded k kHalfPi3 is far
 // below the last bit that matters even where a lies close to a multiple of
 // pi/2.
+// x rounded to the nearest integer, ties to even, for |x| below 2^51: by
+// the two additions of kRoundShift, or by the lane type's own instruction
+// (V::RoundToNearest), which gives the same integer.
+template <class V>
+[[gnu::always_inline]] inline V RoundToInteger(V x) {
+    if constexpr (requires { V::RoundToNearest(x); }) {
+        return V::RoundToNearest(x);
+    } else {
+        return (x + V(kRoundShift)) - V(kRoundShift);
+    }
+}
+
 template <class V>
 [[gnu::always_inline]] inline Reduced<V> ReduceFast(V a) {
-    const V k = (a * V(kTwoOverPi) + V(kRoundShift)) - V(kRoundShift);
+    const V k = RoundToInteger(a * V(kTwoOverPi));
     const V y = a - k * V(kHalfPi1);
     const V hi = y - k * V(kHalfPi2 + kHalfPi3);
     const SumAndError<V> t = TwoSum(y, k * V(-kHalfPi2));

@@ -59,7 +59,7 @@ TEST_F(ArrayRunTest, ColumnsHoldTheCsvRows) {
 
 TEST_F(ArrayRunTest, RefusalsAreTheCommandsMessagesWithoutAnOutput) {
     const batch::StopFlag stop{false};
-    EXPECT_EQ(batch::ComputeAtlas({"--lanes", "3"}, stop).refusal, "--lanes needs 1, 2 or 4, not 3");
+    EXPECT_EQ(batch::ComputeAtlas({"--lanes", "3"}, stop).refusal, "--lanes needs 1, 2, 4 or 8, not 3");
     EXPECT_EQ(batch::ComputeTrajectory({"--duration", "1"}, stop).refusal,
               "--method is required (see pendulum trajectory --help)");
     EXPECT_EQ(batch::ComputeLyapunov({"--duration", "0"}, stop).refusal, "--duration must be greater than 0, not 0");

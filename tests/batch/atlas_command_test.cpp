@@ -25,6 +25,7 @@ protected:
         words.push_back("--quiet");
         return Run(batch::RunAtlasCommand, words);
     }
+    void ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const;
 };
 
 std::string Shortest(double value) {
@@ -36,39 +37,50 @@ std::string Shortest(double value) {
 // Every kind of cell over the whole square: quick flips near the top, cells
 // that never get there in 4 s, and the low-energy middle that cannot flip.
 // The trajectory of each start, with continuous angles, first leaves
-// (-180, 180] at the row whose time is the cell's flip time.
+// (-180, 180] at the row whose time is the cell's flip time. The atlas
+// takes the pendulum of its options, not the program-wide one, which stays
+// at the defaults while it runs.
 TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
-    const std::string csv = Path("atlas.csv");
-    const auto result = Atlas({"--size", "7x6", "--duration", "4", "--step", "0.01", "--csv", csv});
-    ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const batch_test::Csv atlas = ReadCsv(csv);
-    EXPECT_EQ(atlas.header, "phi0_deg,psi0_deg,value");
-    ASSERT_EQ(atlas.rows.size(), 42u);
-    int kinds[3] = {};
-    for (const std::vector<double>& cell : atlas.rows) {
-        const std::string motion = Path("motion.csv");
-        const auto trajectory = Run(batch::RunTrajectoryCommand,
-                                    {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0", Shortest(cell[1]),
-                                     "--duration", "4", "--step", "0.01", "--unwrap", "--csv", motion, "--quiet"});
-        ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
-        double upright = atlas::kNoFlip;
-        for (const std::vector<double>& row : ReadCsv(motion).rows) {
-            if (std::abs(row[2]) > 180.0 || std::abs(row[3]) > 180.0) {
-                upright = row[1];
-                break;
+    const std::vector<std::string> pendulums[] = {{}, {"--m1", "2.5", "--l2", "0.6", "--g", "4"}};
+    for (const std::vector<std::string>& pendulum : pendulums) {
+        const std::string csv = Path("atlas.csv");
+        std::vector<std::string> words = {"--size", "7x6", "--duration", "4", "--step", "0.01", "--csv", csv};
+        words.insert(words.end(), pendulum.begin(), pendulum.end());
+        model::pendulumParams = model::PendulumParams{};
+        model::ComputeMotionCoefficients();
+        const auto result = Atlas(words);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const batch_test::Csv atlas = ReadCsv(csv);
+        EXPECT_EQ(atlas.header, "phi0_deg,psi0_deg,value");
+        ASSERT_EQ(atlas.rows.size(), 42u);
+        int kinds[3] = {};
+        for (const std::vector<double>& cell : atlas.rows) {
+            const std::string motion = Path("motion.csv");
+            std::vector<std::string> trajectoryWords = {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0",
+                                                        Shortest(cell[1]), "--duration", "4", "--step", "0.01",
+                                                        "--unwrap", "--csv", motion, "--quiet"};
+            trajectoryWords.insert(trajectoryWords.end(), pendulum.begin(), pendulum.end());
+            const auto trajectory = Run(batch::RunTrajectoryCommand, trajectoryWords);
+            ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
+            double upright = atlas::kNoFlip;
+            for (const std::vector<double>& row : ReadCsv(motion).rows) {
+                if (std::abs(row[2]) > 180.0 || std::abs(row[3]) > 180.0) {
+                    upright = row[1];
+                    break;
+                }
+            }
+            if (std::isnan(cell[2])) {
+                ++kinds[0];
+                EXPECT_TRUE(std::isinf(upright)) << cell[0] << "," << cell[1] << " cannot flip but does";
+            } else {
+                ++kinds[std::isinf(cell[2]) ? 1 : 2];
+                EXPECT_EQ(cell[2], upright) << cell[0] << "," << cell[1] << " with" << pendulum.size() << " options";
             }
         }
-        if (std::isnan(cell[2])) {
-            ++kinds[0];
-            EXPECT_TRUE(std::isinf(upright)) << cell[0] << "," << cell[1] << " cannot flip but does";
-        } else {
-            ++kinds[std::isinf(cell[2]) ? 1 : 2];
-            EXPECT_EQ(cell[2], upright) << cell[0] << "," << cell[1];
-        }
+        EXPECT_GT(kinds[0], 0);
+        EXPECT_GT(kinds[1], 0);
+        EXPECT_GT(kinds[2], 0);
     }
-    EXPECT_GT(kinds[0], 0);
-    EXPECT_GT(kinds[1], 0);
-    EXPECT_GT(kinds[2], 0);
 }
 
 // A start given a whole turn further round is the same pendulum: it flips
@@ -84,29 +96,25 @@ TEST_F(AtlasCommandTest, StartsWholeTurnsAwayFlipLikeTheirTwins) {
     }
 }
 
-// Every lane width the processor has and any number of threads give the
-// same files. The Lyapunov grid straddles 8192 radians, where the sine and
+// The lane widths given and any number of threads give the same files as
+// one lane. The Lyapunov grid straddles 8192 radians, where the sine and
 // cosine leave their fast path, so some lanes of a vector take it and some
-// do not.
-TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
-    struct Case {
-        std::vector<std::string> words;
+// do not; angles near 10^6 radians take the slow path, whose numbers differ
+// there from what the fast path would give.
+void AtlasCommandTest::ExpectTheSameBytesOnLanes(const std::vector<std::string>& lanes) const {
+    const std::vector<std::string> cases[] = {
+        {"--size", "13x9", "--duration", "3"},
+        {"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"},
+        {"--size", "9x3", "--duration", "1", "--phi0-range", "57295700,57295800"},
+        {"--measure", "lyapunov", "--size", "9x5", "--duration", "2"},
+        {"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"},
+        {"--measure", "lyapunov", "--size", "5x3", "--duration", "0.5", "--phi0-range", "57295700,57295800"},
     };
-    const Case cases[] = {
-        {{"--size", "13x9", "--duration", "3"}},
-        {{"--size", "7x5", "--duration", "3", "--phi0-range", "0,720", "--psi0-range", "-900,-540"}},
-        {{"--measure", "lyapunov", "--size", "9x5", "--duration", "2"}},
-        {{"--measure", "lyapunov", "--size", "9x3", "--duration", "1", "--phi0-range", "469300,469400"}},
-    };
-    std::vector<std::string> lanes = {"1", "2"};
-    if (atlas::WidestLanes() == 4) {
-        lanes.push_back("4");
-    }
-    for (const Case& c : cases) {
+    for (const std::vector<std::string>& c : cases) {
         std::string first;
         for (const std::string& lane : lanes) {
             for (const char* jobs : {"1", "8"}) {
-                std::vector<std::string> words = c.words;
+                std::vector<std::string> words = c;
                 const std::string csv = Path("a.csv");
                 const std::string npy = Path("a.npy");
                 const std::string png = Path("a.png");
@@ -117,11 +125,26 @@ TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
                 if (first.empty()) {
                     first = bytes;
                 } else {
-                    EXPECT_TRUE(bytes == first) << c.words[1] << " on " << lane << " lanes, " << jobs << " threads";
+                    EXPECT_TRUE(bytes == first) << c[1] << " on " << lane << " lanes, " << jobs << " threads";
                 }
             }
         }
     }
+}
+
+TEST_F(AtlasCommandTest, LanesAndThreadsGiveTheSameBytes) {
+    std::vector<std::string> lanes = {"1", "2"};
+    if (atlas::WidestLanes() >= 4) {
+        lanes.push_back("4");
+    }
+    ExpectTheSameBytesOnLanes(lanes);
+}
+
+TEST_F(AtlasCommandTest, EightLanesGiveTheSameBytes) {
+    if (atlas::WidestLanes() < 8) {
+        GTEST_SKIP() << "--lanes 8 not compared: this processor has no AVX-512F";
+    }
+    ExpectTheSameBytesOnLanes({"1", "8"});
 }
 
 // A small oscillation is regular: its neighbour stays close and the
@@ -216,8 +239,9 @@ TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--duration", "10", "--max-steps", "3000", "--csv", csv}, "more than --max-steps 3000 steps"},
         {{"--csv", csv, "--npy", csv}, "--csv and --npy name the same file"},
         {{"--csv", "-", "--npy", "/dev/stdout"}, "--csv and --npy both write to standard output"},
-        {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2 or 4"},
-        {{"--lanes", "8", "--csv", csv}, "--lanes needs a whole number from 1 to 4"},
+        {{"--lanes", "3", "--csv", csv}, "--lanes needs 1, 2, 4 or 8, not 3"},
+        {{"--lanes", "6", "--csv", csv}, "--lanes needs 1, 2, 4 or 8, not 6"},
+        {{"--lanes", "16", "--csv", csv}, "--lanes needs a whole number from 1 to 8"},
         {{"--png-size", "100x100", "--png", csv}, "--png-size must be at least 256x200"},
         {{"--png-size", "20000x20000", "--png", csv}, "--png-size gives more than 100000000 pixels"},
         {{"--energy", "3", "--csv", csv}, "unknown option '--energy'"},

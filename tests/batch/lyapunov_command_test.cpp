@@ -101,33 +101,60 @@ private:
 };
 
 // The atlas's Lyapunov cell is the subcommand's Benettin estimate for the
-// same start, step and duration, to the last bit, on every lane width: one
-// estimator for both.
+// same pendulum, start, step and duration, to the last bit, on every lane
+// width: one estimator for both. The cells take the pendulum they are given,
+// whatever the program-wide records hold (the subcommand sets them to its
+// own): each pendulum is computed with the records set to the other one.
 TEST_F(LyapunovCommandTest, AtlasCellIsTheBenettinEstimateOfItsStart) {
+    model::PendulumParams other;
+    other.m1 = 2.5;
+    other.l2 = 0.6;
+    other.g = 4.0;
+    struct Pendulum {
+        std::vector<std::string> options;
+        model::PendulumParams params;
+        model::PendulumParams records;
+    };
+    const Pendulum pendulums[] = {
+        {{}, model::PendulumParams{}, other},
+        {{"--m1", "2.5", "--l2", "0.6", "--g", "4"}, other, model::PendulumParams{}},
+    };
     const std::pair<double, double> angles[] = {{120.0, -30.0}, {45.0, 0.0}, {-170.5, 179.5}};
-    std::vector<model::PendulumState> starts;
-    std::vector<double> benettin;
-    for (const auto& [phi, psi] : angles) {
-        const std::string csv = Path("cell.csv");
-        testing::internal::CaptureStdout();
-        const auto result = Lyapunov({"--phi0", std::to_string(phi), "--psi0", std::to_string(psi), "--duration", "7",
-                                      "--every", "100000", "--csv", csv});
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(result.exitCode, 0) << result.errors;
-        benettin.push_back(ReadCsv(csv).rows.back()[4]);
-        starts.push_back(atlas::CellStart(phi, psi));
-    }
-    const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, model::PendulumParams{}, 7.0, 0.003);
-    for (const int lanes : {1, 2, 4}) {
-        if (lanes > atlas::WidestLanes()) {
-            continue;
+    std::vector<double> firstValues;
+    for (const Pendulum& pendulum : pendulums) {
+        std::vector<model::PendulumState> starts;
+        std::vector<double> benettin;
+        for (const auto& [phi, psi] : angles) {
+            const std::string csv = Path("cell.csv");
+            std::vector<std::string> words = {"--phi0",     std::to_string(phi), "--psi0", std::to_string(psi),
+                                              "--duration", "7",                 "--every", "100000", "--csv", csv};
+            words.insert(words.end(), pendulum.options.begin(), pendulum.options.end());
+            testing::internal::CaptureStdout();
+            const auto result = Lyapunov(words);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(result.exitCode, 0) << result.errors;
+            benettin.push_back(ReadCsv(csv).rows.back()[4]);
+            starts.push_back(atlas::CellStart(phi, psi));
         }
-        std::vector<double> values(starts.size());
-        StartCells cells(starts, values);
-        atlas::ComputeCells(measure, cells, lanes);
-        for (size_t i = 0; i < starts.size(); ++i) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(benettin[i]))
-                << lanes << " lanes, start " << i << ": " << values[i] << " against " << benettin[i];
+        model::pendulumParams = pendulum.records;
+        model::ComputeMotionCoefficients();
+        const auto measure = atlas::CellMeasure::For(atlas::Measure::Lyapunov, pendulum.params, 7.0, 0.003);
+        for (const int lanes : {1, 2, 4, 8}) {
+            if (lanes > atlas::WidestLanes()) {
+                continue;
+            }
+            std::vector<double> values(starts.size());
+            StartCells cells(starts, values);
+            atlas::ComputeCells(measure, cells, lanes);
+            for (size_t i = 0; i < starts.size(); ++i) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(benettin[i]))
+                    << lanes << " lanes, start " << i << ": " << values[i] << " against " << benettin[i];
+            }
+        }
+        if (firstValues.empty()) {
+            firstValues = benettin;
+        } else {
+            EXPECT_NE(benettin, firstValues) << "the other pendulum gives other exponents";
         }
     }
 }

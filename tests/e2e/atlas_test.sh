@@ -65,7 +65,7 @@ if [ "$mpi" = ON ]; then
     ASAN_OPTIONS=detect_leaks=0 mpirun -np 3 --allow-run-as-root --oversubscribe \
         "$pendulum" atlas --lanes 3 --csv x.csv > /dev/null 2> mpi-err.txt
     set -e
-    [ "$(grep -c '^pendulum atlas: --lanes needs 1, 2 or 4' mpi-err.txt)" = 1 ] ||
+    [ "$(grep -c '^pendulum atlas: --lanes needs 1, 2, 4 or 8' mpi-err.txt)" = 1 ] ||
         fail "the processes of mpirun did not join: $(cat mpi-err.txt)"
     # Processes that disagree decide together before any work: a refusal on
     # ranks 1 and 2 alone, or other grids there, end all three at once with

@@ -93,7 +93,7 @@ cases=(
     "pendulum poincare --energy ''|"
     "pendulum --scale ''|"
     "pendulum trajectory poincare|"
-    "pendulum atlas --lanes ''|1 2 4"
+    "pendulum atlas --lanes ''|1 2 4 8"
     "pendulum atlas --measure ''|flip lyapunov"
 )
 for case in "${cases[@]}"; do

@@ -4,11 +4,15 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "model/integrators.h"
+#include "model/runge_kutta.h"
 #include "model_fixture.h"
 
 namespace model_test {
@@ -191,6 +195,48 @@ TEST_F(IntegratorTest, RungeKuttaStepOfZeroLengthChangesNothing) {
         RungeKuttaStep(s, n, 0.0);
         EXPECT_TRUE(SameBits(n, s));
     }
+}
+
+// The step on four lanes gives the step on scalars bit for bit, from states
+// all over the phase space and beyond the sine's fast path, where it hands
+// the step back; the step the program takes is the same either way.
+TEST_F(IntegratorTest, RungeKuttaStepOnFourLanesIsTheStepOnScalars) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (!__builtin_cpu_supports("avx2")) {
+        GTEST_SKIP() << "the step on four lanes needs AVX2";
+    }
+    const MotionCoefficients c = MotionCoefficientsOf(PendulumParams{2.0, 0.5, 1.5, 0.7, 9.81});
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> angle(-40.0, 40.0);
+    std::uniform_real_distribution<double> velocity(-30.0, 30.0);
+    std::uniform_real_distribution<double> far(8000.0, 20000.0);
+    int handedBack = 0;
+    for (int i = 0; i < 20000; ++i) {
+        PendulumState s{0.25 * i, angle(random), angle(random), velocity(random), velocity(random)};
+        if (i % 50 == 0) {
+            s.psi = far(random);
+        }
+        if (i == 7) {
+            s.phiDot = std::numeric_limits<double>::quiet_NaN();
+        }
+        PendulumState scalars;
+        PendulumState lanes;
+        RungeKuttaStepOnScalars(c, s, scalars, 0.003);
+        if (!RungeKuttaStepOn4Lanes(c, s, lanes, 0.003)) {
+            ++handedBack;
+            continue;
+        }
+        for (const auto& [a, b] : {std::pair{scalars.t, lanes.t}, std::pair{scalars.phi, lanes.phi},
+                                   std::pair{scalars.psi, lanes.psi}, std::pair{scalars.phiDot, lanes.phiDot},
+                                   std::pair{scalars.psiDot, lanes.psiDot}}) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << "state " << i;
+        }
+    }
+    EXPECT_GT(handedBack, 100);
+    EXPECT_LT(handedBack, 1000);
+#else
+    GTEST_SKIP() << "the step on four lanes is built for x86 only";
+#endif
 }
 
 TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {

@@ -1,11 +1,13 @@
 // The web page end to end in Debian's headless Chromium: pass the title,
-// enter view 0 from the menus and compare the canvas with the headless
+// enter view 0 from the menus (the program built with WebAssembly SIMD, as
+// Chromium has it) and compare the canvas with the headless
 // backend's snapshot of the same session, change and save the parameters,
 // reload the page and load them back from drive C in the browser's storage,
 // save a screenshot, take a file out and put one in through the page, and
 // leave the program. Then the page in one file, copied alone into an empty
 // folder and opened from a file:// address: view 0 against the same
-// snapshot, with the browser's storage and with none (drive C in memory);
+// snapshot, with the browser's storage and WebAssembly SIMD, and with
+// neither (drive C in memory, the program built without SIMD);
 // and the served page opened from the disk, which says it needs a server.
 // Opened from a file, drive C stays in memory unless kept; names with
 // control characters are not uploaded; the page's policy reports no
@@ -300,8 +302,10 @@ async function phone() {
   const row = page.locator('#files tr', { hasText: 'TEST.par' });
   await row.waitFor({ timeout: 5000 });
   let question = '';
-  page.once('dialog', (dialog) => { question = dialog.message(); dialog.dismiss(); });
+  // The tap may return before the question reaches the test.
+  const asked = page.waitForEvent('dialog').then((dialog) => { question = dialog.message(); return dialog.dismiss(); });
   await row.getByRole('button', { name: 'Delete' }).tap();
+  await asked;
   check(question.includes('TEST.par') && await page.evaluate(() => FS.analyzePath('/c/TEST.par').exists),
         'deleting asks first, and no keeps the file');
   page.once('dialog', (dialog) => dialog.accept());
@@ -467,7 +471,7 @@ async function plantedEntries() {
 }
 
 // The chaos map on a phone: taps open it from the Chaos
-// Explorer, a finger dragged over the map zooms into the rectangle (the
+// Explorer, the page keeps its frames while the map computes, a finger dragged over the map zooms into the rectangle (the
 // axis labels as the headless program's after the same drag), and a tap on
 // a pixel opens the pendulum in motion from that start, which the
 // parameter form then shows. The map computes while this goes on, so the
@@ -493,6 +497,10 @@ async function chaosMapOnPhone() {
                 { click: 'left', at: [220, 203] }, { click: 'left', at: [220, 147], runs: true }];
   await playTouch(page, cdp, open);
   steps.push(...open);
+  // The map computes at the set speed, and the page still has its frames.
+  const asked = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  check(Date.now() - asked < 1000, `the page draws its frames while the map computes (one in ${Date.now() - asked} ms)`);
   const labels = [[0, 328, 449, 349], [0, 10, 9, 327]];
   await page.waitForTimeout(500);
   const [from, via, to] = [await cssPoint(page, [100, 80]), await cssPoint(page, [160, 140]), await cssPoint(page, [220, 200])];
@@ -746,6 +754,8 @@ try {
   const violations = await watchPolicy(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => check(false, `no error on the page: ${error.message}`));
+  const programs = [];
+  page.on('request', (request) => { if (request.url().endsWith('.wasm')) programs.push(path.basename(request.url())); });
   const dialogs = [];
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
 
@@ -754,6 +764,7 @@ try {
   await waitForInput(page);
   const startUp = Date.now() - started;
   check(await titleShows(page, 'Double Pendulum - speed 1000'), 'the title shows the speed');
+  check(programs.join() === 'index-simd.wasm', `a browser with WebAssembly SIMD runs the program built with it (${programs})`);
 
   // View 0 with the default parameters, against the headless snapshot.
   const defaults = headlessSnapshot('view_defaults', [...title, ...viewZero], path.join(work, 'drive-1'));
@@ -857,10 +868,14 @@ try {
     const oneContext = await browser.newContext();
     const violations = await watchPolicy(oneContext);
     if (!withStorage) {
-      // As a browser that keeps no storage for pages from the disk.
-      await oneContext.addInitScript(() => Object.defineProperty(window, 'indexedDB', {
-        get() { throw new DOMException('no storage for this page', 'SecurityError'); },
-      }));
+      // As a browser that keeps no storage for pages from the disk, and one
+      // without WebAssembly SIMD: the page runs the program built without.
+      await oneContext.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('no storage for this page', 'SecurityError'); },
+        });
+        WebAssembly.validate = () => false;
+      });
     }
     const onePage = await oneContext.newPage();
     onePage.on('pageerror', (error) => check(false, `no error on the one-file page: ${error.message}`));
@@ -870,8 +885,9 @@ try {
     await onePage.goto(oneFileUrl);
     await waitForInput(onePage);
     await play(onePage, [...title, ...viewZero]);
-    check(await shows(onePage, defaults),
-          `the one-file page ${withStorage ? 'with' : 'without'} storage shows view 0 as headless`);
+    check(await shows(onePage, defaults) && (await onePage.evaluate(() => Module.simd)) === withStorage,
+          `the one-file page ${withStorage ? 'with storage and SIMD' : 'without storage or SIMD'} runs its program ` +
+          'for that browser and shows view 0 as headless');
     check(fetched.every((u) => u === oneFileUrl || u.startsWith('data:')),
           `the one-file page loads nothing beside it (${fetched.filter((u) => u !== oneFileUrl).join(' ') || 'nothing'})`);
     check(violations.length === 0, `no policy violation in the one-file page (${violations.join('; ')})`);
@@ -943,7 +959,7 @@ try {
   await sessionInPage();
 
   // Sizes and speeds, for the report.
-  const size = fs.readdirSync(pageFolder).filter((f) => /^index\./.test(f))
+  const size = fs.readdirSync(pageFolder).filter((f) => /^index[.-]/.test(f))
     .reduce((sum, f) => sum + fs.statSync(path.join(pageFolder, f)).size, 0);
   const ticks = 2000000;
   const benchScript = path.join(work, 'bench.script');
@@ -952,7 +968,7 @@ try {
   const benchStart = process.hrtime.bigint();
   execFileSync(nativeProgram, ['--headless', '--script', benchScript], { cwd: path.join(work, 'drive-1'), stdio: 'pipe' });
   const nativeRate = ticks / (Number(process.hrtime.bigint() - benchStart) / 1e9);
-  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm); ` +
+  console.log(`page size: ${(size / 1024).toFixed(0)} KiB (index.html, index.js, index.wasm and the SIMD program index-simd.js, index-simd.wasm); ` +
               `in one file ${(fs.statSync(path.join(pageFolder, 'pendulum.html')).size / 1024).toFixed(0)} KiB`);
   console.log(`start-up: ${startUp} ms from opening the page to the title waiting for a key`);
   console.log(`view 0 at full speed: ${Math.round(browserRate)} steps/s in the browser, ` +

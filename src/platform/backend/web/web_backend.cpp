@@ -41,7 +41,7 @@ constexpr double kPumpPeriodMs = 1;
 // A capped run sleeps once it is this far ahead of its schedule: browser
 // timers are too coarse to sleep before every poll.
 constexpr double kRunAheadMs = 8;
-// An uncapped run gives the browser a turn this often.
+// A run that does not sleep gives the browser a turn this often.
 constexpr double kYieldPeriodMs = Pacer::kPresentPeriodMs;
 
 // The queue's event kinds, as web_backend.js writes them.
@@ -119,8 +119,10 @@ int WebBackend::Poll() {
         Sleep(slot - now, Wake::AtTime);
         now = emscripten_get_now();
     }
-    // Uncapped, the browser has its turn once a frame.
-    if (pacer_.speed() <= 0 && now - lastYield_ >= kYieldPeriodMs) {
+    // The browser has its turn at least once a frame, also in a capped run
+    // that is behind its schedule (polls slower than their slots, as in the
+    // chaos map's computing), which never sleeps above.
+    if (now - lastYield_ >= kYieldPeriodMs) {
         PresentIfDue(now);
         Sleep(0, Wake::AtTime);
         now = emscripten_get_now();
