@@ -15,14 +15,14 @@
 // steps the loop took over the steps the program took.
 //
 // AtlasAllCores: rows of the default grid on one thread and on up to 14
-// (every core of a smaller machine), on the widest lanes, in the same run;
-// speedup is the one-thread time divided by the many-threads time,
-// efficiency the speedup divided by the number of threads.
-// machine_efficiency is what the machine gives when all those cores are busy
-// (machine_ceiling.h), of_machine the efficiency divided by it.
+// (every core of a smaller machine), on the widest lanes, round after round;
+// efficiency is the one-thread time divided by the many-threads time and the
+// number of threads. machine_efficiency is what the machine gives when all
+// those cores are busy (machine_ceiling.h), measured in each round, and
+// of_machine the efficiency divided by it: medians over the rounds.
 //
-// The fastest of the iterations gives each time, which keeps the ratios
-// steady on a shared machine.
+// The fastest of the iterations gives the one-core benchmarks' times, which
+// keeps their ratios steady on a shared machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,34 +150,32 @@ void AtlasAgainstFastMath(benchmark::State& state) {
 }
 
 void AtlasAllCores(benchmark::State& state) {
-    const Workload work(Measure::Flip, 5.0, 2);
+    const Workload work(Measure::Flip, 20.0, 2);
     const int threads = std::min(14, batch::HardwareThreads());
     const int lanes = atlas::WidestLanes();
-    double one = std::numeric_limits<double>::infinity();
-    double all = one;
+    bench::CeilingRounds rounds;
+    double all = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
+        const double one = work.Seconds(lanes, 1);
+        // A unit of the control: one of the rows on one thread.
+        const double machine = bench::MachineEfficiency(threads, 0.3, [&work, lanes](long k) {
+            const int row[] = {work.rows[size_t(k) % work.rows.size()]};
+            std::vector<double> values(size_t(work.grid.width));
+            batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, nullptr, values);
+            benchmark::DoNotOptimize(values.data());
+        });
         const double many = work.Seconds(lanes, threads);
         state.SetIterationTime(many);
         all = std::min(all, many);
-        one = std::min(one, work.Seconds(lanes, 1));
+        rounds.Add(one / many / threads, machine);
     }
     state.counters["threads"] = threads;
     state.counters["cells_per_s"] = work.Cells() / all;
-    state.counters["speedup"] = one / all;
-    state.counters["efficiency"] = one / all / threads;
-    // A unit of work: one of the rows on one thread.
-    const double machine = bench::MachineEfficiency(threads, 0.5, 3, [&work, lanes](long k) {
-        const int row[] = {work.rows[size_t(k) % work.rows.size()]};
-        std::vector<double> values(size_t(work.grid.width));
-        batch::ComputeAtlasRows(work.measure, work.grid, row, lanes, 1, nullptr, nullptr, values);
-        benchmark::DoNotOptimize(values.data());
-    });
-    state.counters["machine_efficiency"] = machine;
-    state.counters["of_machine"] = one / all / threads / machine;
+    rounds.Report(state);
 }
 
 }  // namespace
 
 BENCHMARK(AtlasLanesOneCore)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AtlasAgainstFastMath)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(AtlasAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasAllCores)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,18 +5,21 @@
 // in the same run; ratio_to_bare is the bare loop's time divided by the
 // subcommand's, so 1 means no cost beyond the arithmetic itself.
 //
-// OrbitsAllCores: the same orbits on one thread and on 14 threads (or all
-// cores of a smaller machine) in the same run; speedup is the one-thread
-// time divided by the many-thread time, efficiency the speedup divided by
-// the number of threads. schedule_efficiency is the efficiency the pool's
-// hand-out of one orbit at a time reaches with the measured orbit times on
-// idle cores: what is lost to orbits of unequal length alone, apart from
-// the other load of the machine. machine_efficiency is what the machine
-// gives when all those cores are busy (machine_ceiling.h), of_machine the
-// efficiency divided by it.
+// PoincareAllCores: the orbits of the subcommand alone (argument 0), or the
+// subcommand writing their CSV (1) to /dev/null, which takes the rows as a
+// file does but has no sync to wait for at the end (that wait is the
+// disk's, the same on one thread as on many), on one thread and on 14
+// threads (or all cores of a smaller machine), round after round; efficiency is the one-thread time divided by the many-thread time
+// and the number of threads. schedule_efficiency is the efficiency the
+// pool's hand-out of one orbit at a time reaches with the measured orbit
+// times on idle cores: what is lost to orbits of unequal length alone, apart
+// from the other load of the machine. machine_efficiency is what the
+// machine gives when all those cores are busy (machine_ceiling.h), measured
+// in each round, and of_machine the efficiency divided by it: medians over
+// the rounds.
 //
-// The fastest of the iterations gives each time, which keeps the ratios
-// steady on a shared machine.
+// The fastest of the iterations gives OrbitsOneThread's times, which keeps
+// its ratio steady on a shared machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,9 +28,11 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "batch/orbit_batch.h"
+#include "batch/poincare_command.h"
 #include "batch/thread_pool.h"
 #include "machine_ceiling.h"
 #include "model/equations.h"
@@ -38,22 +43,27 @@
 
 namespace {
 
-// Starts spread over the allowed region of the default map (E = 10 J).
-std::vector<model::PendulumState> Starts(int count) {
-    model::SetDefaults();
-    model::poincareSettings.energy = 10.0;
-    model::ComputeMotionCoefficients();
-    std::vector<model::PendulumState> starts;
-    for (int i = 0; static_cast<int>(starts.size()) < count; ++i) {
-        const double x = -50.0 + double(i % 11) * 10.0;
-        const double y = -3.0 + double((i / 11) % 13) * 0.5;
-        const poincare::EnergyBalance balance = poincare::BalanceAt(x, y);
-        if (balance.allowed() && balance.d > 0.0) {
-            starts.push_back(poincare::StateAt(x, y, balance));
+// Starts spread over the allowed region of the default map (E = 10 J), and
+// the subcommand's words for them.
+struct Starts {
+    std::vector<model::PendulumState> states;
+    std::vector<std::string> words;
+
+    explicit Starts(int count) {
+        model::SetDefaults();
+        model::poincareSettings.energy = 10.0;
+        model::ComputeMotionCoefficients();
+        for (int i = 0; static_cast<int>(states.size()) < count; ++i) {
+            const double x = -50.0 + double(i % 11) * 10.0;
+            const double y = -3.0 + double((i / 11) % 13) * 0.5;
+            const poincare::EnergyBalance balance = poincare::BalanceAt(x, y);
+            if (balance.allowed() && balance.d > 0.0) {
+                states.push_back(poincare::StateAt(x, y, balance));
+                words.insert(words.end(), {"--orbit", std::to_string(x) + "," + std::to_string(y)});
+            }
         }
     }
-    return starts;
-}
+};
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -217,7 +227,7 @@ long Crossings(const std::vector<batch::OrbitResult>& results) {
 
 void OrbitsOneThread(benchmark::State& state) {
     constexpr int points = 40;
-    const std::vector<model::PendulumState> starts = Starts(16);
+    const std::vector<model::PendulumState> starts = Starts(16).states;
     double fastestBare = std::numeric_limits<double>::infinity();
     double fastestOrbits = std::numeric_limits<double>::infinity();
     long crossings = 0;
@@ -252,51 +262,68 @@ double Makespan(const std::vector<double>& seconds, int threads) {
     return *std::max_element(freeAt.begin(), freeAt.end());
 }
 
-void OrbitsAllCores(benchmark::State& state) {
+// The subcommand's time for the starts at --points points on jobs threads,
+// its CSV to /dev/null; or its orbits' time alone.
+double RunSeconds(const Starts& starts, int points, int jobs, bool command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!command) {
+        // The orbits as the subcommand computes them, their crossings dropped.
+        struct Dropped final : batch::OrbitOutput {
+            void Crossings(int, std::span<const model::PendulumState>) override {}
+            void End(int, bool) override {}
+        } dropped;
+        batch::StreamOrbits(starts.states, {points, 1'000'000}, jobs, nullptr, dropped);
+        return Seconds(start);
+    }
+    std::vector<std::string> words = {"--energy", "10", "--points", std::to_string(points), "--jobs",
+                                      std::to_string(jobs), "--csv", "/dev/null", "--quiet"};
+    words.insert(words.end(), starts.words.begin(), starts.words.end());
+    const int exitCode = batch::RunPoincareCommand(words);
+    return exitCode == 0 ? Seconds(start) : -1.0;
+}
+
+void PoincareAllCores(benchmark::State& state) {
     // 14 threads where the machine has them (16 orbits each), as
     // `pendulum poincare --jobs 14` over 224 orbits.
     const int cores = std::min(14, batch::HardwareThreads());
-    constexpr int points = 20;
-    const std::vector<model::PendulumState> starts = Starts(16 * cores);
-    double fastestOne = std::numeric_limits<double>::infinity();
+    constexpr int points = 100;
+    const Starts starts(16 * cores);
+    const bool command = state.range(0) == 1;
+    bench::CeilingRounds rounds;
     double fastestAll = std::numeric_limits<double>::infinity();
-    double scheduleEfficiency = 0.0;
-    long crossings = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        crossings = Crossings(Orbits(starts, points, cores));
-        const double all = Seconds(start);
+        const double one = RunSeconds(starts, points, 1, command);
+        // A unit of the control: one of the orbits on one thread.
+        const double machine = bench::MachineEfficiency(cores, 0.3, [&starts](long k) {
+            benchmark::DoNotOptimize(
+                batch::ComputeOrbit(starts.states[size_t(k) % starts.states.size()], {points, 1'000'000}, nullptr));
+        });
+        const double all = RunSeconds(starts, points, cores, command);
+        if (one < 0.0 || all < 0.0) {
+            state.SkipWithError("the subcommand failed");
+            break;
+        }
         state.SetIterationTime(all);
         fastestAll = std::min(fastestAll, all);
-        // One thread, each orbit timed on its own.
-        std::vector<double> orbitSeconds;
-        for (const model::PendulumState& orbitStart : starts) {
-            start = std::chrono::steady_clock::now();
-            batch::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr);
-            orbitSeconds.push_back(Seconds(start));
-        }
-        double one = 0.0;
-        for (const double seconds : orbitSeconds) one += seconds;
-        if (one < fastestOne) {
-            fastestOne = one;
-            scheduleEfficiency = one / cores / Makespan(orbitSeconds, cores);
-        }
+        rounds.Add(one / all / cores, machine);
     }
-    state.counters["orbits"] = double(starts.size());
+    // One thread, each orbit timed on its own.
+    std::vector<double> orbitSeconds;
+    for (const model::PendulumState& orbitStart : starts.states) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(batch::ComputeOrbit(orbitStart, {points, 1'000'000}, nullptr));
+        orbitSeconds.push_back(Seconds(start));
+    }
+    double one = 0.0;
+    for (const double seconds : orbitSeconds) one += seconds;
+    state.counters["orbits"] = double(starts.states.size());
     state.counters["cores"] = cores;
-    state.counters["crossings_per_s"] = double(crossings) / fastestAll;
-    state.counters["speedup"] = fastestOne / fastestAll;
-    state.counters["efficiency"] = fastestOne / fastestAll / cores;
-    state.counters["schedule_efficiency"] = scheduleEfficiency;
-    // A unit of work: one of the orbits on one thread.
-    const double machine = bench::MachineEfficiency(cores, 0.5, 3, [&starts](long k) {
-        benchmark::DoNotOptimize(batch::ComputeOrbit(starts[size_t(k) % starts.size()], {points, 1'000'000}, nullptr));
-    });
-    state.counters["machine_efficiency"] = machine;
-    state.counters["of_machine"] = fastestOne / fastestAll / cores / machine;
+    state.counters["crossings_per_s"] = double(points) * double(starts.states.size()) / fastestAll;
+    state.counters["schedule_efficiency"] = one / cores / Makespan(orbitSeconds, cores);
+    rounds.Report(state);
 }
 
 }  // namespace
 
 BENCHMARK(OrbitsOneThread)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OrbitsAllCores)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PoincareAllCores)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -317,16 +317,17 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
             rows.push_back(row);
         }
     }
-    std::vector<double> mine(rows.size() * size_t(grid.width));
+    // The one array of the grid: this process's rows first, which rank 0
+    // then spreads to their places as it gathers the others' into theirs.
+    const size_t mine = rows.size() * size_t(grid.width);
+    std::vector<double> values(cluster.Rank() == 0 ? size_t(grid.Cells()) : mine);
     const int jobs = JobsHere(o, cluster.LocalSize());
     {
         const bool shown = cluster.Rank() == 0 && !o.quiet;
-        ProgressBar progress("cells", long(mine.size()),
-                             shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
-        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, mine);
+        ProgressBar progress("cells", long(mine), shown ? ProgressBar::Display::Auto : ProgressBar::Display::Off);
+        ComputeAtlasRows(measure, grid, rows, int(o.lanes), jobs, &progress, nullptr, std::span(values).first(mine));
     }
-    std::vector<double> values;
-    cluster.Gather(mine, grid.width, grid.height, values);
+    cluster.Gather(values, grid.width, grid.height);
     if (cluster.Rank() != 0) {
         return 0;
     }
@@ -352,8 +353,8 @@ int RunAtlasCommand(const std::vector<std::string>& words) {
     }
     if (pngFile != nullptr) {
         const PictureSize size = o.pngSize.value_or(DefaultPictureSize(grid));
-        const Canvas picture = DrawAtlasPicture(grid, o.measure, o.duration, values, size);
-        if (platform::video::EncodePng(*pngFile, picture.Picture(), record.PngTexts())) {
+        const AtlasPicture picture(grid, o.measure, o.duration, values, size);
+        if (picture.Encode(*pngFile, record.PngTexts())) {
             commit(pngFile);
         } else {
             std::fprintf(stderr, "pendulum atlas: cannot encode the picture '%s'\n", o.pngPath.c_str());

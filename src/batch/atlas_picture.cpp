@@ -225,15 +225,25 @@ PictureSize DefaultPictureSize(const Grid& grid) {
     return {std::max(mapWidth + kLeft + kRight, kSmallestPicture.width), mapHeight + kTop + kBottom};
 }
 
-Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
-                        PictureSize size) {
-    Canvas canvas(size.width, size.height, kBackground);
-    const int mapWidth = size.width - kLeft - kRight;
-    const int mapHeight = size.height - kTop - kBottom;
+AtlasPicture::AtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                           PictureSize size)
+    : grid_(grid), measure_(measure), values_(values), size_(size) {
     const Scale scale = ScaleOf(measure, duration, values);
+    low_ = scale.low;
+    high_ = scale.high;
+}
+
+Canvas AtlasPicture::Band(int top, int rows) const {
+    const Grid& grid = grid_;
+    const Measure measure = measure_;
+    const std::span<const double> values = values_;
+    const Scale scale{measure, low_, high_};
+    Canvas canvas(size_.width, size_.height, kBackground, top, rows);
+    const int mapWidth = size_.width - kLeft - kRight;
+    const int mapHeight = size_.height - kTop - kBottom;
 
     // The map, each pixel the cell under its centre; psi0 grows upwards.
-    for (int y = 0; y < mapHeight; ++y) {
+    for (int y = std::max(0, top - kTop); y < std::min(mapHeight, top + rows - kTop); ++y) {
         const int row = grid.height - 1 - int((long(y) * grid.height) / mapHeight);
         for (int x = 0; x < mapWidth; ++x) {
             const int column = int((long(x) * grid.width) / mapWidth);
@@ -287,6 +297,27 @@ Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std:
         canvas.Text(barLeft + 20, keyTop + 17, "can't flip", kInk);
     }
     return canvas;
+}
+
+// Rows of the picture drawn at a time when it is written.
+constexpr int kBandRows = 16;
+
+bool AtlasPicture::Encode(platform::SaveFile& file, std::span<const platform::video::PngText> texts) const {
+    Canvas band(0, 0, kBackground);
+    return platform::video::EncodePng(
+        file, size_.width, size_.height,
+        [&](int y) {
+            if (y >= band.Top() + band.Picture().height) {
+                band = Band(y, std::min(kBandRows, size_.height - y));
+            }
+            return band.Picture().rgb.data() + size_t(y - band.Top()) * size_t(size_.width) * 3;
+        },
+        texts);
+}
+
+Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                        PictureSize size) {
+    return AtlasPicture(grid, measure, duration, values, size).Band(0, size.height);
 }
 
 }  // namespace batch

@@ -10,6 +10,10 @@
 #include "atlas/cells.h"
 #include "batch/canvas.h"
 
+namespace platform {
+class SaveFile;
+}
+
 namespace batch {
 
 // The colour ramp from dark (0) to light (1): lightness rises evenly in the
@@ -33,8 +37,30 @@ PictureSize DefaultPictureSize(const atlas::Grid& grid);
 // or the two ends.
 std::vector<double> AngleTicks(double low, double high);
 
-// values holds grid.height rows of grid.width cells, row 0 the smallest
-// psi0; the picture shows psi0 growing upwards.
+// The picture of an atlas, drawn a band of rows at a time from the values,
+// which it reads but does not hold: values holds grid.height rows of
+// grid.width cells, row 0 the smallest psi0; the picture shows psi0 growing
+// upwards.
+class AtlasPicture {
+public:
+    AtlasPicture(const atlas::Grid& grid, atlas::Measure measure, double duration, std::span<const double> values,
+                 PictureSize size);
+    // Rows top to top + rows - 1 of the picture.
+    Canvas Band(int top, int rows) const;
+    // The picture as a PNG with the text chunks into an opened save, drawn
+    // and written band by band; false when it cannot be encoded.
+    [[nodiscard]] bool Encode(platform::SaveFile& file, std::span<const platform::video::PngText> texts) const;
+
+private:
+    atlas::Grid grid_;
+    atlas::Measure measure_;
+    std::span<const double> values_;
+    PictureSize size_;
+    double low_ = 0.0;   // the values at the ends of the colour bar
+    double high_ = 0.0;
+};
+
+// The whole picture at once.
 Canvas DrawAtlasPicture(const atlas::Grid& grid, atlas::Measure measure, double duration,
                         std::span<const double> values, PictureSize size);
 

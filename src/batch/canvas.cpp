@@ -7,14 +7,15 @@
 
 namespace batch {
 
-Canvas::Canvas(int width, int height, Rgb background) {
+Canvas::Canvas(int width, int height, Rgb background, int top, int rows) : height_(height), top_(top) {
     picture_.width = width;
-    picture_.height = height;
-    picture_.rgb.resize(size_t(width) * size_t(height) * 3);
-    Fill(0, 0, width, height, background);
+    picture_.height = rows;
+    picture_.rgb.resize(size_t(width) * size_t(rows) * 3);
+    Fill(0, top, width, rows, background);
 }
 
 void Canvas::Pixel(int x, int y, Rgb colour) {
+    y -= top_;
     if (x < 0 || y < 0 || x >= picture_.width || y >= picture_.height) {
         return;
     }
@@ -26,8 +27,8 @@ void Canvas::Pixel(int x, int y, Rgb colour) {
 
 void Canvas::Fill(int left, int top, int width, int height, Rgb colour) {
     const int right = std::min(left + width, picture_.width);
-    const int bottom = std::min(top + height, picture_.height);
-    for (int y = std::max(top, 0); y < bottom; ++y) {
+    const int bottom = std::min(top + height, top_ + picture_.height);
+    for (int y = std::max(top, top_); y < bottom; ++y) {
         for (int x = std::max(left, 0); x < right; ++x) {
             Pixel(x, y, colour);
         }

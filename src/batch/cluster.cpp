@@ -22,6 +22,11 @@ namespace {
     return false;
 }
 
+// The rows of a grid of height rows that process rank of size owns.
+[[maybe_unused]] int RowsOf(int rank, int size, int height) {
+    return rank < height ? (height - 1 - rank) / size + 1 : 0;
+}
+
 }  // namespace
 
 int LaunchRank() {
@@ -87,38 +92,36 @@ bool Cluster::AllEqual(unsigned long value) const {
     return true;
 }
 
-void Cluster::Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const {
+void Cluster::Gather(std::span<double> values, int width, int height) const {
     if (size_ == 1) {
-        all.assign(mine.begin(), mine.end());
         return;
     }
 #if PENDULUM_MPI
-    // The rows of rank r are r, r + size, r + 2 size, ...: rank 0 receives
-    // them rank after rank and puts each row in its place.
-    std::vector<int> counts(static_cast<size_t>(size_));
-    std::vector<int> offsets(static_cast<size_t>(size_));
-    int offset = 0;
-    for (int r = 0; r < size_; ++r) {
-        const int rows = r < height ? (height - 1 - r) / size_ + 1 : 0;
-        counts[size_t(r)] = rows * width;
-        offsets[size_t(r)] = offset;
-        offset += counts[size_t(r)];
-    }
-    std::vector<double> received(rank_ == 0 ? size_t(offset) : 0);
-    MPI_Gatherv(mine.data(), int(mine.size()), MPI_DOUBLE, received.data(), counts.data(), offsets.data(), MPI_DOUBLE,
-                0, MPI_COMM_WORLD);
-    all.clear();
+    // The rows of rank r are r, r + size, r + 2 size, ...
+    const size_t rowLength = size_t(width);
     if (rank_ != 0) {
+        if (const int rows = RowsOf(rank_, size_, height); rows > 0) {
+            MPI_Send(values.data(), rows * width, MPI_DOUBLE, 0, 0, MPI_COMM_WORLD);
+        }
         return;
     }
-    all.resize(size_t(width) * size_t(height));
-    for (int r = 0; r < size_; ++r) {
-        const double* from = received.data() + offsets[size_t(r)];
-        for (int row = r; row < height; row += size_, from += width) {
-            std::copy(from, from + width, all.begin() + std::ptrdiff_t(size_t(row) * size_t(width)));
-        }
+    // Rank 0's own rows from the start to their places, the last first: row
+    // k goes to k size, never over a row not yet moved.
+    for (int k = RowsOf(0, size_, height) - 1; k > 0; --k) {
+        std::copy_n(values.begin() + std::ptrdiff_t(size_t(k) * rowLength), rowLength,
+                    values.begin() + std::ptrdiff_t(size_t(k) * size_t(size_) * rowLength));
+    }
+    // Every other rank's rows straight into their places: rows of width
+    // values each, size rows apart.
+    for (int r = 1; r < size_ && r < height; ++r) {
+        MPI_Datatype rows;
+        MPI_Type_vector(RowsOf(r, size_, height), width, size_ * width, MPI_DOUBLE, &rows);
+        MPI_Type_commit(&rows);
+        MPI_Recv(values.data() + size_t(r) * rowLength, 1, rows, r, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        MPI_Type_free(&rows);
     }
 #else
+    (void)values;
     (void)width;
     (void)height;
 #endif

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 namespace batch {
 
@@ -36,10 +35,13 @@ public:
     // Whether every process has the same value (every one must call it).
     bool AllEqual(unsigned long value) const;
 
-    // The rows of every process into all on rank 0, in row order: mine holds
-    // this process's own rows of width values each, in row order. all is
-    // left empty on the other ranks.
-    void Gather(std::span<const double> mine, int width, int height, std::vector<double>& all) const;
+    // The grid on rank 0 from the rows of every process, in place: on entry
+    // values holds this process's own rows of width values each one after
+    // the other, in row order (the rows it Owns); on return
+    // rank 0's values holds the whole grid, every row in its place. Rank 0's
+    // values must have room for the whole grid, the others' for their own
+    // rows, which they send.
+    void Gather(std::span<double> values, int width, int height) const;
 
 private:
     int rank_ = 0;

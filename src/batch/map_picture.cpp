@@ -19,7 +19,28 @@ namespace batch {
 
 int OrbitColourIndex(int orbit) { return (orbit - 1) % 10 + 1; }
 
-void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary) {
+namespace {
+
+Rgb ScreenColour(int16_t colour) {
+    const platform::video::Rgb c =
+        platform::video::ColourOf6Bit(platform::video::kDefaultPalette[size_t(colour) & 15u]);
+    return {c.r, c.g, c.b};
+}
+
+// The pixel of the plain map at (phi in degrees, dphi/dt), if inside.
+void PlotPlain(Canvas& canvas, const poincare::MapWindow& window, double phiDeg, double phiDot, Rgb colour) {
+    const int width = canvas.Width();
+    const int height = canvas.Height();
+    const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
+    const double y = (window.yMax - phiDot) / (window.yMax - window.yMin) * (height - 1);
+    if (x >= -0.5 && y >= -0.5 && x < width - 0.5 && y < height - 0.5) {
+        canvas.Pixel(int(std::lround(x)), int(std::lround(y)), colour);
+    }
+}
+
+}  // namespace
+
+MapPicture::MapPicture(const poincare::MapWindow& window, Boundary boundary) : window_(window) {
     app::ResetProgramState(app::Keep::Settings);
     platform::ResetMachine();
     // The picture is always the 640 x 350 screen the layout is made for,
@@ -40,57 +61,40 @@ void DrawMapPicture(const poincare::MapWindow& window, const std::vector<OrbitRe
     if (boundary == Boundary::Drawn) {
         poincare::DrawSectionBoundary(window);
     }
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        const int16_t colour = poincare::OrbitColour(OrbitColourIndex(int(i) + 1));
-        for (const model::PendulumState& crossing : orbits[i].crossings) {
-            poincare::PlotSectionPoint(crossing, window, colour);
-        }
-    }
 }
 
-namespace {
-
-Rgb ScreenColour(int16_t colour) {
-    const platform::video::Rgb c =
-        platform::video::ColourOf6Bit(platform::video::kDefaultPalette[size_t(colour) & 15u]);
-    return {c.r, c.g, c.b};
-}
-
-}  // namespace
-
-Canvas DrawPlainMapPicture(const poincare::MapWindow& window, const std::vector<OrbitResult>& orbits, Boundary boundary,
-                           int width, int height) {
-    Canvas canvas(width, height, Rgb{});
-    auto plot = [&](double phiDeg, double phiDot, Rgb colour) {
-        const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
-        const double y = (window.yMax - phiDot) / (window.yMax - window.yMin) * (height - 1);
-        if (x >= -0.5 && y >= -0.5 && x < width - 0.5 && y < height - 0.5) {
-            canvas.Pixel(int(std::lround(x)), int(std::lround(y)), colour);
-        }
-    };
+MapPicture::MapPicture(const poincare::MapWindow& window, Boundary boundary, int width, int height)
+    : window_(window), plain_(std::in_place, width, height, Rgb{}) {
     model::ComputeMotionCoefficients();
     if (boundary == Boundary::Drawn) {
         const Rgb colour = ScreenColour(poincare::kBoundaryColour);
         for (int i = 0; i < width; ++i) {
             const double phiDeg = window.xMin + (window.xMax - window.xMin) * i / std::max(width - 1, 1);
             const double w = poincare::BoundaryVelocity(phiDeg * std::numbers::pi / 180.0);
-            plot(phiDeg, w, colour);
-            plot(phiDeg, -w, colour);
+            PlotPlain(*plain_, window, phiDeg, w, colour);
+            PlotPlain(*plain_, window, phiDeg, -w, colour);
         }
     }
-    for (size_t i = 0; i < orbits.size(); ++i) {
-        const Rgb colour = ScreenColour(poincare::OrbitColour(OrbitColourIndex(int(i) + 1)));
-        for (const model::PendulumState& crossing : orbits[i].crossings) {
-            plot(crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, colour);
-        }
-    }
-    return canvas;
 }
 
-bool EncodeMapPicture(platform::SaveFile& file, const poincare::MapWindow& window,
-                      const std::vector<OrbitResult>& orbits, Boundary boundary,
-                      std::span<const platform::video::PngText> texts) {
-    DrawMapPicture(window, orbits, boundary);
+void MapPicture::Plot(int orbit, std::span<const model::PendulumState> crossings) {
+    const int16_t colour = poincare::OrbitColour(OrbitColourIndex(orbit + 1));
+    if (!plain_) {
+        for (const model::PendulumState& crossing : crossings) {
+            poincare::PlotSectionPoint(crossing, window_, colour);
+        }
+        return;
+    }
+    const Rgb rgb = ScreenColour(colour);
+    for (const model::PendulumState& crossing : crossings) {
+        PlotPlain(*plain_, window_, crossing.phi * 180.0 / std::numbers::pi, crossing.phiDot, rgb);
+    }
+}
+
+bool MapPicture::Encode(platform::SaveFile& file, std::span<const platform::video::PngText> texts) const {
+    if (plain_) {
+        return platform::video::EncodePng(file, plain_->Picture(), texts);
+    }
     platform::video::Picture picture;
     platform::video::Render(picture, platform::video::BlinkPhase{});
     return platform::video::EncodePng(file, picture, texts);

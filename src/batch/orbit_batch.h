@@ -14,7 +14,6 @@
 
 #include "batch/array_run.h"
 #include "model/state.h"
-#include "platform/save_file.h"
 
 namespace batch {
 
@@ -40,18 +39,37 @@ struct OrbitResult {
     bool complete = false;
 };
 
-// One orbit; progress (may be null) advances by one per crossing.
+// One orbit; progress (may be null) advances by the crossings found, a few
+// hundred at a time.
 OrbitResult ComputeOrbit(const model::PendulumState& start, const OrbitLimits& limits, ProgressBar* progress);
 
-// All orbits on up to jobs threads; result i belongs to start i whatever
-// the number of threads.
+// Takes the crossings of the orbits in the orbits' order: all of orbit 0,
+// then all of orbit 1, and so on.
+class OrbitOutput {
+public:
+    // The next crossings of the orbit (numbered from 0), after those it gave
+    // before.
+    virtual void Crossings(int orbit, std::span<const model::PendulumState> crossings) = 0;
+    // The orbit has all its crossings; complete is false when it was given
+    // up (or stopped) before it had all.
+    virtual void End(int orbit, bool complete) = 0;
+
+protected:
+    ~OrbitOutput() = default;
+};
+
+// All orbits on up to jobs threads of their own, their crossings handed to
+// output on the calling thread while later orbits are still computed: an
+// orbit's crossings wait only for the orbits before it to end, so that what
+// is held is what the orbits after the first unfinished one have found (the
+// orbits in progress, and those done while an earlier one still runs). What
+// output takes does not depend on the number of threads.
+void StreamOrbits(const std::vector<model::PendulumState>& starts, const OrbitLimits& limits, int jobs,
+                  ProgressBar* progress, OrbitOutput& output);
+
+// All orbits held: result i belongs to start i whatever the number of
+// threads.
 std::vector<OrbitResult> ComputeOrbits(const std::vector<model::PendulumState>& starts, const OrbitLimits& limits,
                                        int jobs, ProgressBar* progress);
-
-// The crossings as CSV into an opened save, one row per crossing: orbit,
-// index, t, phi_deg, phidot, psi_deg, psidot, energy, after the comment
-// lines.
-void WriteCrossingsCsv(platform::SaveFile& file, const std::vector<OrbitResult>& orbits,
-                       std::span<const std::string> comments = {});
 
 }  // namespace batch

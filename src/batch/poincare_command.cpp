@@ -17,6 +17,7 @@
 #include "batch/run_record.h"
 #include "batch/thread_pool.h"
 #include "model/equations.h"
+#include "platform/csv_file.h"
 #include "platform/video/png_file.h"
 #include "poincare/initial_conditions.h"
 #include "poincare/map_drawing.h"
@@ -253,13 +254,10 @@ RunRecord MakeRecord(const std::vector<std::string>& words, const PoincareOption
     return record;
 }
 
-// A map: the starts on the section, its window, its orbits and what is said
-// about orbits given up.
+// A map: the starts on the section and its window.
 struct MapRun {
     std::vector<model::PendulumState> starts;
     poincare::MapWindow window;
-    std::vector<OrbitResult> orbits;
-    std::vector<std::string> notices;
 };
 
 // The map of the options into the model's records, its starts and window;
@@ -280,17 +278,52 @@ bool StartMap(CommandLine& line, const PoincareOptions& o, MapRun& run) {
     return true;
 }
 
-void ComputeMapOrbits(const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, MapRun& run) {
-    run.orbits =
-        ComputeOrbits(run.starts, OrbitLimits{int(o.points), o.maxStepsPerCrossing, stop}, int(o.jobs), progress);
-    for (size_t i = 0; i < run.orbits.size(); ++i) {
-        if (!run.orbits[i].complete) {
-            char text[120];
-            std::snprintf(text, sizeof text, ": gave up after %ld steps without a crossing, with %zu of %ld crossings",
-                          o.maxStepsPerCrossing, run.orbits[i].crossings.size(), o.points);
-            run.notices.push_back(o.starts[i].origin + text);
+// Where the crossings go as the orbits come in their order: the CSV rows,
+// the picture, the columns of an array run, each when there; and what is
+// said about the orbits given up.
+class MapWriter final : public OrbitOutput {
+public:
+    explicit MapWriter(const PoincareOptions& o) : o_(o) {}
+
+    std::optional<platform::CsvFile> csv;
+    std::optional<MapPicture> picture;
+    ArrayRun* columns = nullptr;
+    std::vector<std::string> notices;
+
+    void Crossings(int orbit, std::span<const model::PendulumState> crossings) override {
+        for (const model::PendulumState& crossing : crossings) {
+            ++index_;
+            const auto numbers = CrossingNumbers(crossing);
+            if (csv) {
+                csv->Row({long(orbit) + 1, index_}, numbers);
+            }
+            if (columns != nullptr) {
+                columns->AddRow({long(orbit) + 1, index_}, numbers);
+            }
+        }
+        if (picture) {
+            picture->Plot(orbit, crossings);
         }
     }
+
+    void End(int orbit, bool complete) override {
+        if (!complete) {
+            char text[120];
+            std::snprintf(text, sizeof text, ": gave up after %ld steps without a crossing, with %ld of %ld crossings",
+                          o_.maxStepsPerCrossing, index_, o_.points);
+            notices.push_back(o_.starts[size_t(orbit)].origin + text);
+        }
+        index_ = 0;
+    }
+
+private:
+    const PoincareOptions& o_;
+    long index_ = 0;  // crossings of the orbit so far
+};
+
+void ComputeMapOrbits(const PoincareOptions& o, ProgressBar* progress, const StopFlag* stop, const MapRun& run,
+                      MapWriter& writer) {
+    StreamOrbits(run.starts, OrbitLimits{int(o.points), o.maxStepsPerCrossing, stop}, int(o.jobs), progress, writer);
 }
 
 // Samples of the boundary curve across the window.
@@ -310,15 +343,11 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
     if (!StartMap(line, o, run)) {
         return ArrayRun::Refused(line.Error());
     }
-    ComputeMapOrbits(o, nullptr, &stop, run);
     ArrayRun result;
     result.NameColumns(kCrossingColumns);
-    for (size_t i = 0; i < run.orbits.size(); ++i) {
-        long index = 0;
-        for (const model::PendulumState& c : run.orbits[i].crossings) {
-            result.AddRow({long(i) + 1, ++index}, CrossingNumbers(c));
-        }
-    }
+    MapWriter writer(o);
+    writer.columns = &result;
+    ComputeMapOrbits(o, nullptr, &stop, run, writer);
     if (o.boundary == Boundary::Drawn) {
         ArrayColumn phi{"phi_deg", {}};
         ArrayColumn phiDot{"phidot", {}};
@@ -332,7 +361,7 @@ ArrayRun ComputePoincare(const std::vector<std::string>& words, const StopFlag& 
     }
     result.End("", stop, MakeRecord(words, o, run.window));
     if (!result.stopped) {
-        result.notices = run.notices;
+        result.notices = std::move(writer.notices);
     }
     return result;
 }
@@ -360,39 +389,41 @@ int RunPoincareCommand(const std::vector<std::string>& words) {
     if (!outputs.Open()) {
         return 1;
     }
+    const RunRecord record = MakeRecord(words, o, run.window);
+    // The rows are written and the points drawn as the orbits end; the
+    // picture is set up before the orbits start, as it resets the records
+    // they read.
+    MapWriter writer(o);
+    if (csvFile != nullptr) {
+        writer.csv.emplace(*csvFile, kCrossingColumns, o.record.Comments(record));
+    }
+    if (pngFile != nullptr) {
+        if (o.pngStyle == PngStyle::Plain) {
+            const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
+            writer.picture.emplace(run.window, o.boundary, width, height);
+        } else {
+            writer.picture.emplace(run.window, o.boundary);
+        }
+    }
     {
         ProgressBar progress("crossings", o.points * long(run.starts.size()),
                              o.quiet ? ProgressBar::Display::Off : ProgressBar::Display::Auto);
-        ComputeMapOrbits(o, &progress, nullptr, run);
+        ComputeMapOrbits(o, &progress, nullptr, run, writer);
     }
-    const poincare::MapWindow& window = run.window;
-    const std::vector<OrbitResult>& orbits = run.orbits;
 
-    const RunRecord record = MakeRecord(words, o, window);
     int exitCode = 0;
-    for (const std::string& notice : run.notices) {
+    for (const std::string& notice : writer.notices) {
         std::fprintf(stderr, "pendulum poincare: %s\n", notice.c_str());
         exitCode = 1;
     }
     if (!outputs.CommitMeta(metaFile, record)) {
         exitCode = 1;
     }
-    if (csvFile != nullptr) {
-        WriteCrossingsCsv(*csvFile, orbits, o.record.Comments(record));
-        if (!outputs.Commit(csvFile)) {
-            exitCode = 1;
-        }
+    if (csvFile != nullptr && !outputs.Commit(csvFile)) {
+        exitCode = 1;
     }
     if (pngFile != nullptr) {
-        bool encoded = false;
-        if (o.pngStyle == PngStyle::Plain) {
-            const auto [width, height] = o.pngSize.value_or(std::pair{640, 350});
-            encoded = platform::video::EncodePng(
-                *pngFile, DrawPlainMapPicture(window, orbits, o.boundary, width, height).Picture(), record.PngTexts());
-        } else {
-            encoded = EncodeMapPicture(*pngFile, window, orbits, o.boundary, record.PngTexts());
-        }
-        if (!encoded) {
+        if (!writer.picture->Encode(*pngFile, record.PngTexts())) {
             std::fprintf(stderr, "pendulum poincare: cannot encode the picture '%s'\n", o.pngPath.c_str());
             exitCode = 1;
         } else if (!outputs.Commit(pngFile)) {

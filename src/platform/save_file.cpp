@@ -25,6 +25,10 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".~pendulum-";
 constexpr int kMaxLinks = 40;
 constexpr size_t kBufferBytes = 1 << 16;
+// Bytes of a replacement after which its writing to the disk is started, so
+// that a large file streamed during a long run is mostly on the disk when
+// it is committed, and the sync then has little left to wait for.
+constexpr std::int64_t kWritebackBytes = 8 << 20;
 
 // Fixed storage, so that a signal handler can read it without allocating.
 struct TemporarySlot {
@@ -281,6 +285,8 @@ bool SaveFile::Open(const std::string& path) {
     fd_ = -1;
     error_ = 0;
     buffer_.clear();
+    written_ = 0;
+    writtenBack_ = 0;
     target_ = ResolveSaveTarget(path);
     int error = target_.error;
     if (error == 0 && target_.standardOutput) {
@@ -317,6 +323,11 @@ void SaveFile::Flush() {
             Fail(error);
         } else if (done != buffer_.size()) {
             Fail(EIO);
+        }
+        written_ += std::int64_t(done);
+        if (!target_.direct && written_ - writtenBack_ >= kWritebackBytes) {
+            host::StartWriteback(fd_, writtenBack_, written_ - writtenBack_);
+            writtenBack_ = written_;
         }
     }
     buffer_.clear();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -103,6 +104,8 @@ private:
     int fd_ = -1;  // the replacement's, or the direct target's
     int error_ = 0;
     std::string buffer_;
+    std::int64_t written_ = 0;      // bytes written to the replacement
+    std::int64_t writtenBack_ = 0;  // of which the disk was asked to write so far
 };
 
 }  // namespace platform

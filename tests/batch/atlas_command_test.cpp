@@ -13,6 +13,7 @@
 #include "batch/atlas_picture.h"
 #include "batch/command_fixture.h"
 #include "batch/trajectory_command.h"
+#include "platform/save_file.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ double Lightness(batch::Rgb c) {
 }
 
 // The ramp's lightness rises evenly from dark to light, up to the rounding
-// to 8 bits; the picture has the size asked for.
+// to 8 bits; the picture has the size asked for, and written band by band
+// it is the picture drawn whole.
 TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     for (int i = 0; i <= 255; ++i) {
         EXPECT_NEAR(Lightness(batch::RampColour(i / 255.0)), 0.25 + 0.68 * i / 255.0, 0.005) << i;
@@ -217,6 +219,19 @@ TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     const batch::Canvas wide =
         batch::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
     EXPECT_EQ(wide.Picture().rgb.size(), 900u * 300u * 3u);
+
+    std::string bytes[2];
+    for (int banded = 0; banded < 2; ++banded) {
+        const std::string path = Path("picture" + std::to_string(banded) + ".png");
+        platform::SaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(banded == 1
+                        ? batch::AtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300}).Encode(file, {})
+                        : platform::video::EncodePng(file, wide.Picture(), {}));
+        ASSERT_TRUE(file.Commit());
+        bytes[banded] = batch_test::FileBytes(path);
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 TEST_F(AtlasCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {

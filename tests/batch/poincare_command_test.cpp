@@ -60,11 +60,10 @@ TEST_F(InteractiveMapTest, CommandCrossingsAreThePointsTheInteractiveRunDraws) {
         batch::ComputeOrbit(poincare::StateAt(picked.x, picked.y, balance), {200, 1'000'000}, nullptr);
     ASSERT_TRUE(orbit.complete);
 
-    batch::DrawMapPicture(window, {}, batch::Boundary::Hidden);
-    const int16_t colour = poincare::OrbitColour(1);
+    batch::MapPicture picture(window, batch::Boundary::Hidden);
     int matching = 0;
     for (size_t k = 0; k < orbit.crossings.size(); ++k) {
-        poincare::PlotSectionPoint(orbit.crossings[k], window, colour);
+        picture.Plot(0, std::span(orbit.crossings).subspan(k, 1));
         if (MapInside(views_test::CurrentScreen()) == interactive) {
             matching = int(k) + 1;
             break;
@@ -214,7 +213,11 @@ TEST_F(PoincareCommandTest, ThePlainPictureIsTheMapAloneAtAnySize) {
     const std::vector<batch::OrbitResult> orbits = batch::ComputeOrbits(starts, {40, 1'000'000}, 2, nullptr);
     const poincare::MapWindow window{-60.0, 60.0, -6.0, 6.0};
     for (const auto& [width, height] : {std::pair{123, 77}, std::pair{1000, 20}}) {
-        const batch::Canvas plain = batch::DrawPlainMapPicture(window, orbits, batch::Boundary::Hidden, width, height);
+        batch::MapPicture picture(window, batch::Boundary::Hidden, width, height);
+        for (size_t i = 0; i < orbits.size(); ++i) {
+            picture.Plot(int(i), orbits[i].crossings);
+        }
+        const batch::Canvas& plain = *picture.Plain();
         ASSERT_EQ(plain.Width(), width);
         ASSERT_EQ(plain.Height(), height);
         std::set<std::tuple<int, int, int>> colours;

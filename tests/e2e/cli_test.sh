@@ -116,6 +116,26 @@ PYTHON
     done
 fi
 
+# The crossings of an orbit reach the temporary file of the CSV as they are
+# found, not at the end of the run; Ctrl+C then leaves no file.
+"$pendulum" poincare --energy 10 --orbit 0,0 --points 50000000 --jobs 1 --quiet --csv stream.csv &
+pid=$!
+size=0
+for _ in $(seq 600); do
+    size=$({ cat .~pendulum-* 2> /dev/null || true; } | wc -c)
+    [ "$size" -gt 1000000 ] && break
+    sleep 0.1
+done
+kill -INT $pid
+set +e
+wait $pid
+code=$?
+set -e
+[ "$size" -gt 1000000 ] || fail "poincare wrote no rows while its orbit was computed"
+[ $code = 130 ] || fail "poincare after SIGINT gave exit code $code"
+ls -A | grep -q '^\.~pendulum-' && fail "poincare: temporary file left after SIGINT"
+[ ! -e stream.csv ] || fail "poincare: a CSV was written after SIGINT"
+
 # Without a subcommand the options are the emulated PC's.
 "$pendulum" --help | grep -q "^usage: pendulum \[OPTIONS\]" || fail "program help"
 set +e

@@ -112,6 +112,13 @@ int SyncFile(int fd) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+void StartWriteback([[maybe_unused]] int fd, [[maybe_unused]] std::int64_t offset,
+                    [[maybe_unused]] std::int64_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    (void)::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int RenameFile(const std::string& from, const std::string& to) {
     if (const int injected = Injected(FileCall::Rename)) {
         return injected;

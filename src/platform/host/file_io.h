@@ -34,6 +34,11 @@ int ReadFile(int fd, void* buffer, size_t bytes, size_t& done);
 int WriteFile(int fd, const void* buffer, size_t bytes, size_t& done);
 int CloseFile(int fd);
 int SyncFile(int fd);
+// Starts writing bytes of the file from offset on to the disk without
+// waiting for them, so that its sync at the end has less left to wait for.
+// A hint: nothing is reported, and where the host has no such call it does
+// nothing.
+void StartWriteback(int fd, std::int64_t offset, std::int64_t bytes);
 int RenameFile(const std::string& from, const std::string& to);
 int RemoveFile(const std::string& hostPath);
 // The names in the folder, "." and ".." left out.

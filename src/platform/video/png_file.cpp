@@ -90,15 +90,20 @@ bool Encode(SaveFile& file, const Picture& picture, std::span<const PngText> tex
         &picture, records.data(), int(records.size()));
 }
 
-bool Encode(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {
+using RowSource = std::function<const std::uint8_t*(int y)>;
+
+bool Encode(SaveFile& file, int width, int height, const RowSource& source, std::span<const PngText> texts) {
     std::vector<png_text> records = TextRecords(texts);
     return Encode(
-        file, picture.width, picture.height, nullptr,
-        [](const void* image, int y) {
-            const RgbPicture& p = *static_cast<const RgbPicture*>(image);
-            return p.rgb.data() + size_t(y) * size_t(p.width) * 3;
-        },
-        &picture, records.data(), int(records.size()));
+        file, width, height, nullptr,
+        [](const void* image, int y) { return (*static_cast<const RowSource*>(image))(y); }, &source,
+        records.data(), int(records.size()));
+}
+
+bool Encode(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {
+    return Encode(
+        file, picture.width, picture.height,
+        [&picture](int y) { return picture.rgb.data() + size_t(y) * size_t(picture.width) * 3; }, texts);
 }
 
 template <typename Image>
@@ -125,6 +130,11 @@ bool EncodePng(SaveFile& file, const RgbPicture& picture, std::span<const PngTex
     return Encode(file, picture, texts);
 }
 
+bool EncodePng(SaveFile& file, int width, int height, const std::function<const std::uint8_t*(int y)>& row,
+               std::span<const PngText> texts) {
+    return Encode(file, width, height, row, texts);
+}
+
 #else
 
 bool WritePng(const std::string&, const Picture&) { return false; }
@@ -134,6 +144,10 @@ bool WritePng(const std::string&, const RgbPicture&) { return false; }
 bool EncodePng(SaveFile&, const Picture&, std::span<const PngText>) { return false; }
 
 bool EncodePng(SaveFile&, const RgbPicture&, std::span<const PngText>) { return false; }
+
+bool EncodePng(SaveFile&, int, int, const std::function<const std::uint8_t*(int y)>&, std::span<const PngText>) {
+    return false;
+}
 
 #endif
 

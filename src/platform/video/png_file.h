@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,5 +39,10 @@ struct PngText {
 // commits; false when it cannot be encoded.
 [[nodiscard]] bool EncodePng(SaveFile& file, const Picture& picture, std::span<const PngText> texts);
 [[nodiscard]] bool EncodePng(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts);
+// A true-colour picture given a row at a time, so that it need not be held
+// whole: row(y) is asked for y = 0, 1, ... in turn and gives 3 * width
+// bytes, which need stay only until the next call.
+[[nodiscard]] bool EncodePng(SaveFile& file, int width, int height,
+                             const std::function<const std::uint8_t*(int y)>& row, std::span<const PngText> texts);
 
 }  // namespace platform::video
