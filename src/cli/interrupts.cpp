@@ -2,7 +2,6 @@
 #include "cli/interrupts.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include "cli/progress.h"
 #include "platform/save_file.h"
@@ -13,10 +12,7 @@ namespace {
 // Only async-signal-safe calls here.
 void OnInterrupt(int signalNumber) {
     platform::RemoveTemporariesNow();
-    if (ProgressLineOpen()) {
-        const char newline = '\n';
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, &newline, 1);
-    }
+    EndProgressLineForInterrupt();
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }

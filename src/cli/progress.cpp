@@ -16,6 +16,7 @@ constexpr int kBarWidth = 40;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
 std::atomic<bool> lineOpen{false};
+std::atomic<bool> interrupted{false};
 
 // H:MM:SS, or M:SS under an hour.
 std::string Duration(double seconds) {
@@ -62,7 +63,13 @@ ProgressBar::~ProgressBar() {
     lineOpen.store(false);
 }
 
-bool ProgressLineOpen() { return lineOpen.load(); }
+void EndProgressLineForInterrupt() {
+    interrupted.store(true);
+    if (lineOpen.load()) {
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, &newline, 1);
+    }
+}
 
 void ProgressBar::Draw(long done, Phase phase) const {
     const double fraction = std::clamp(double(done) / double(total_), 0.0, 1.0);
@@ -78,11 +85,20 @@ void ProgressBar::Draw(long done, Phase phase) const {
     } else {
         time = "-:-- left";
     }
-    // Trailing spaces clear what a longer earlier line left.
-    std::fprintf(stderr, "\r%s [%s] %3d%% %ld/%ld %s   ", label_.c_str(), bar.c_str(), int(fraction * 100.0),
-                 std::min(done, total_), total_, time.c_str());
-    std::fflush(stderr);
+    // Trailing spaces clear what a longer earlier line left. The line is
+    // made first, counted open before it is written (a signal may come as
+    // soon as it shows) and written in one call straight after the check, so
+    // that a line drawn while a signal ends the program comes before its
+    // newline.
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "\r%s [%s] %3d%% %ld/%ld %s   ", label_.c_str(), bar.c_str(),
+                                     int(fraction * 100.0), std::min(done, total_), total_, time.c_str());
     lineOpen.store(true);
+    if (interrupted.load() || length < 0) {
+        return;
+    }
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, line, std::min(size_t(length), sizeof line - 1));
 }
 
 }  // namespace cli

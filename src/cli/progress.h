@@ -41,8 +41,9 @@ private:
     std::jthread painter_;
 };
 
-// Whether a bar is on the screen with its line not yet ended; read by the
-// signal handler, which ends the line.
-bool ProgressLineOpen();
+// For the signal handler (async-signal-safe): ends the line of a bar on the
+// screen, after which no bar is drawn any more, so that the newline is the
+// last output before the program ends.
+void EndProgressLineForInterrupt();
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 #include "poincare/map_files.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,8 @@ double PictureCheck(const std::string& name) {
         dos::SetIoResult(code);
         return 0.0;
     }
-    if (size_t(dos::FileSize(file)) * draw::kRegionBlockBytes >
+    // In 64 bits: a 32-bit size_t wraps at 4 GiB.
+    if (uint64_t(dos::FileSize(file)) * draw::kRegionBlockBytes >
         draw::LargestRegionFile(model::PlotFrame::left, model::PlotFrame::top, model::PlotFrame::right,
                                 model::PlotFrame::bottom)) {
         dos::Close(file);

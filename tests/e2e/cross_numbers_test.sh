@@ -4,17 +4,16 @@
 # output byte for byte (same_numbers' hashes and crossings, and the CSV and
 # array files of the subcommands).
 #
-#   cross_numbers_test.sh NATIVE_BUILD EMULATOR:CROSS_BUILD [EMULATOR:CROSS_BUILD ...]
+#   cross_numbers_test.sh NATIVE_BUILD CROSS_BUILD [CROSS_BUILD ...]
 #
-# A build folder holds src/pendulum and tools/same_numbers; EMULATOR is a
-# qemu-user command such as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
+# A build folder holds src/pendulum and tools/same_numbers; a cross build
+# also emulated/pendulum and emulated/same_numbers, which start them under
+# qemu-user.
 set -euo pipefail
 native=$(realpath "$1")
-emulators=()
 builds=()
-for pair in "${@:2}"; do
-    emulators+=("${pair%%:*}")
-    builds+=("$(realpath "${pair#*:}")")
+for build in "${@:2}"; do
+    builds+=("$(realpath "$build")")
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,31 +31,26 @@ runs=(
     "atlas --measure flip --size 10x10 --duration 10 --jobs 1 --quiet --csv flip.csv"
 )
 
-# run FOLDER EMULATOR BUILD: every run of one build, into FOLDER.
+# run FOLDER SAME_NUMBERS PENDULUM: every run of one build, into FOLDER.
 run_all() {
-    local folder=$1 emulator=$2 build=$3 i=0 run
+    local folder=$1 same_numbers=$2 pendulum=$3 i=0 run
     mkdir -p "$folder"
-    # shellcheck disable=SC2086 # the emulator and the runs are words
-    (cd "$folder" && $emulator "$build/tools/same_numbers" > same_numbers.txt) ||
-        fail "$build: same_numbers"
+    (cd "$folder" && "$same_numbers" > same_numbers.txt) || fail "$same_numbers"
     for run in "${runs[@]}"; do
         mkdir -p "$folder/$i"
-        # shellcheck disable=SC2086
-        (cd "$folder/$i" && $emulator "$build/src/pendulum" $run > out.txt) || fail "$build: pendulum $run"
+        # shellcheck disable=SC2086 # the runs are words
+        (cd "$folder/$i" && "$pendulum" $run > out.txt) || fail "$pendulum $run"
         i=$((i + 1))
     done
 }
 
-run_all native "" "$native"
+run_all native "$native/tools/same_numbers" "$native/src/pendulum"
 # The map's CSV read back by same_numbers finds exactly its numbers.
 "$native/tools/same_numbers" native/0/map.csv > /dev/null || fail "the native same_numbers does not read back the map"
-for i in "${!builds[@]}"; do
-    emulator=${emulators[$i]}
-    build=${builds[$i]}
+for build in "${builds[@]}"; do
     name=$(basename "$build")
-    run_all "$name" "$emulator" "$build"
-    # shellcheck disable=SC2086
-    $emulator "$build/tools/same_numbers" native/0/map.csv > /dev/null ||
+    run_all "$name" "$build/emulated/same_numbers" "$build/emulated/pendulum"
+    "$build/emulated/same_numbers" native/0/map.csv > /dev/null ||
         fail "$name: same_numbers does not read back the native map"
     diff -r native "$name" > diff.txt || fail "$name differs from the native build: $(head -5 diff.txt | tr '\n' ' ')"
     echo "ok: $name gives the native build's bytes"

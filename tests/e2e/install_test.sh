@@ -15,6 +15,8 @@ if grep -q '^PENDULUM_PYTHON:BOOL=ON$' "$build/CMakeCache.txt"; then python=yes;
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# A cross build's program runs under the emulator that PENDULUM_EMULATOR names.
+read -r -a emulator <<<"${PENDULUM_EMULATOR:-}"
 
 case $mode in
     install)
@@ -104,9 +106,10 @@ warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 > /dev/null
 [ -z "$warnings" ] || fail "man warns: $warnings"
 
 # The installed program from an empty folder elsewhere.
+installed=("${emulator[@]}" "$prefix/bin/pendulum")
 mkdir "$work/empty"
 cd "$work/empty"
-"$prefix/bin/pendulum" --help | grep -q '^usage: pendulum \[OPTIONS\]' || fail "--help"
+"${installed[@]}" --help | grep -q '^usage: pendulum \[OPTIONS\]' || fail "--help"
 cat > "$work/session.script" <<'EOF'
 ticks 1
 expect D O U B L E   P E N D U L U M
@@ -126,7 +129,7 @@ ticks 1
 expect Leave Program (y/n) ?
 key y
 EOF
-"$prefix/bin/pendulum" --headless --script "$work/session.script" --snap-dir "$work" || fail "headless session"
+"${installed[@]}" --headless --script "$work/session.script" --snap-dir "$work" || fail "headless session"
 [ -z "$(ls -A)" ] || fail "the session left files in its start folder: $(ls -A)"
 # Started as the desktop entry starts it, in an empty HOME: drive C: is the
 # per-user folder, which the title names, and a screenshot lands in it.
@@ -144,11 +147,11 @@ key Esc
 ticks 1
 key y
 EOF
-(unset XDG_DOCUMENTS_DIR; HOME=$work/home "$prefix/bin/pendulum" "${exec_words[@]:1}" --headless \
+(unset XDG_DOCUMENTS_DIR; HOME=$work/home "${installed[@]}" "${exec_words[@]:1}" --headless \
     --script "$work/desktop.script" --snap-dir "$work") || fail "session started as the desktop entry"
 ls "$work"/home/Pendulum/screenshots/*.png > /dev/null 2>&1 || fail "no screenshot in ~/Pendulum/screenshots"
 [ -z "$(ls -A)" ] || fail "the desktop session left files in its start folder: $(ls -A)"
-"$prefix/bin/pendulum" poincare --energy 10 --orbit 0,0 --points 5 --csv map.csv || fail "poincare"
+"${installed[@]}" poincare --energy 10 --orbit 0,0 --points 5 --csv map.csv || fail "poincare"
 [ "$(wc -l < map.csv)" = 6 ] || fail "rows of the map"
 # The installed Python module from another empty folder.
 if [ "$python" = yes ]; then

@@ -9,6 +9,8 @@
 
 namespace {
 
+// 32-bit targets have no 128-bit type to compare with.
+#if defined(__SIZEOF_INT128__)
 __extension__ using Native = unsigned __int128;
 
 Native ToNative(platform::Uint128 x) { return (Native(x.high) << 64) | x.low; }
@@ -42,5 +44,6 @@ TEST(WideIntegerTest, AgreesWithTheNativeType) {
         }
     }
 }
+#endif
 
 }  // namespace

@@ -212,7 +212,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour, before the texture exists
     self->window_ = SDL_CreateWindow("Double Pendulum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     video::kMaxWidth * scale, 350 * scale, SDL_WINDOW_RESIZABLE);
+                                     video::kMaxWidth * scale, 350 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (self->window_ != nullptr) {
         self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_ACCELERATED);
         if (self->renderer_ == nullptr) {
@@ -233,6 +233,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
     SDL_StartTextInput();
     self->UpdateTitle();
     self->Present(NowMs());
+    SDL_ShowWindow(self->window_);
     return self;
 }
 
