@@ -28,7 +28,8 @@ draw::Rgb ScreenColour(int16_t colour) {
 }
 
 // The pixel of the plain map at (phi in degrees, dphi/dt), if inside.
-void PlotPlain(draw::Canvas& canvas, const poincare::MapWindow& window, double phiDeg, double phiDot, draw::Rgb colour) {
+void PlotPlain(draw::Canvas& canvas, const poincare::MapWindow& window, double phiDeg, double phiDot,
+               draw::Rgb colour) {
     const int width = canvas.Width();
     const int height = canvas.Height();
     const double x = (phiDeg - window.xMin) / (window.xMax - window.xMin) * (width - 1);
