@@ -123,8 +123,12 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
         return (p.m1 + p.m2) * p.g * p.l1 * (1.0 - model::Cos(s.phi)) + p.m2 * p.g * p.l2 * (1.0 - model::Cos(s.psi));
     };
     const auto wrap = [](double angle) {
-        if (angle >= pi) angle = angle - 2.0 * pi;
-        if (angle <= -pi) angle = angle + 2.0 * pi;
+        if (angle >= pi) {
+            angle = angle - 2.0 * pi;
+        }
+        if (angle <= -pi) {
+            angle = angle + 2.0 * pi;
+        }
         return angle;
     };
     std::vector<std::vector<PendulumState>> orbits;
@@ -201,13 +205,19 @@ std::vector<std::vector<model::PendulumState>> BareLoop(const std::vector<model:
 
 bool SameCrossings(const std::vector<cli::OrbitResult>& results,
                    const std::vector<std::vector<model::PendulumState>>& bare) {
-    if (results.size() != bare.size()) return false;
+    if (results.size() != bare.size()) {
+        return false;
+    }
     for (size_t i = 0; i < bare.size(); ++i) {
-        if (results[i].crossings.size() != bare[i].size()) return false;
+        if (results[i].crossings.size() != bare[i].size()) {
+            return false;
+        }
         for (size_t j = 0; j < bare[i].size(); ++j) {
             const model::PendulumState& x = results[i].crossings[j];
             const model::PendulumState& y = bare[i][j];
-            if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+            if (std::memcmp(&x, &y, sizeof x) != 0) {
+                return false;
+            }
         }
     }
     return true;
@@ -275,8 +285,9 @@ double RunSeconds(const Starts& starts, int points, int jobs, bool command) {
         cli::StreamOrbits(starts.states, {points, 1'000'000}, jobs, nullptr, dropped);
         return Seconds(start);
     }
-    std::vector<std::string> words = {"--energy", "10", "--points", std::to_string(points), "--jobs",
-                                      std::to_string(jobs), "--csv", "/dev/null", "--quiet"};
+    std::vector<std::string> words = {
+        "--energy", "10",        "--points", std::to_string(points), "--jobs", std::to_string(jobs),
+        "--csv",    "/dev/null", "--quiet"};
     words.insert(words.end(), starts.words.begin(), starts.words.end());
     const int exitCode = cli::RunPoincareCommand(words);
     return exitCode == 0 ? Seconds(start) : -1.0;
@@ -315,7 +326,9 @@ void PoincareAllCores(benchmark::State& state) {
         orbitSeconds.push_back(Seconds(start));
     }
     double one = 0.0;
-    for (const double seconds : orbitSeconds) one += seconds;
+    for (const double seconds : orbitSeconds) {
+        one += seconds;
+    }
     state.counters["orbits"] = double(starts.states.size());
     state.counters["cores"] = cores;
     state.counters["crossings_per_s"] = double(points) * double(starts.states.size()) / fastestAll;

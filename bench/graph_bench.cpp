@@ -29,7 +29,9 @@ void StartGraphics() {
 template <typename Body>
 double Nanoseconds(long iterations, Body&& body) {
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < iterations; ++i) body(i);
+    for (long i = 0; i < iterations; ++i) {
+        body(i);
+    }
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / double(iterations);
 }
@@ -70,7 +72,9 @@ void FullScreenBar(benchmark::State& state) {
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     uint8_t* pixels = platform::video::Graphics().pixels.data();
     Report(state, elapsed.count() / double(state.iterations()), [pixels](long n) {
-        for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) pixels[i] = uint8_t(n & 15);
+        for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) {
+            pixels[i] = uint8_t(n & 15);
+        }
         benchmark::ClobberMemory();
     });
 }
@@ -88,7 +92,9 @@ void FullScreenFloodFill(benchmark::State& state) {
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     uint8_t* pixels = platform::video::Graphics().pixels.data();
     Report(state, elapsed.count() / double(state.iterations()), [pixels](long n) {
-        for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) pixels[i] = uint8_t(1 + n % 14);
+        for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) {
+            pixels[i] = uint8_t(1 + n % 14);
+        }
         benchmark::ClobberMemory();
     });
 }
@@ -100,7 +106,9 @@ void GetAndPutImage(benchmark::State& state) {
     constexpr int kRight = 450;
     constexpr int kBottom = 325;
     uint8_t* pixels = platform::video::Graphics().pixels.data();
-    for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) pixels[i] = uint8_t(i * 7 % 16);
+    for (size_t i = 0; i < size_t(kWidth * kHeight); ++i) {
+        pixels[i] = uint8_t(i * 7 % 16);
+    }
     std::vector<uint8_t> image(graph::ImageSize(kLeft, kTop, kRight, kBottom));
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -113,12 +121,16 @@ void GetAndPutImage(benchmark::State& state) {
     Report(state, elapsed.count() / double(state.iterations()), [&](long) {
         size_t at = 0;
         for (int y = kTop; y <= kBottom; ++y) {
-            for (int x = kLeft; x <= kRight; ++x) copy[at++] = pixels[y * kWidth + x];
+            for (int x = kLeft; x <= kRight; ++x) {
+                copy[at++] = pixels[y * kWidth + x];
+            }
         }
         benchmark::ClobberMemory();
         at = 0;
         for (int y = kTop; y <= kBottom; ++y) {
-            for (int x = kLeft; x <= kRight; ++x) pixels[y * kWidth + x] = copy[at++];
+            for (int x = kLeft; x <= kRight; ++x) {
+                pixels[y * kWidth + x] = copy[at++];
+            }
         }
         benchmark::ClobberMemory();
     });

@@ -47,12 +47,16 @@ long UnitsIn(int threads, double seconds, const Unit& unit) {
         stop = true;
     }
     long total = 0;
-    for (const long count : counts) total += count;
+    for (const long count : counts) {
+        total += count;
+    }
     return total;
 }
 
 inline double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
+    if (values.empty()) {
+        return 0.0;
+    }
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;

@@ -135,7 +135,8 @@ double OwnFloorChunkNanoseconds(const std::vector<StageArguments>& arguments) {
 template <typename StepChunk>
 void MeasureAgainstFloor(benchmark::State& state, StepChunk stepChunk, bool ownFloor = false) {
     const std::vector<model::PendulumState> states = DefaultTrajectory();
-    const std::vector<StageArguments> arguments = ownFloor ? RungeKuttaStageArguments(states) : std::vector<StageArguments>{};
+    const std::vector<StageArguments> arguments =
+        ownFloor ? RungeKuttaStageArguments(states) : std::vector<StageArguments>{};
     double fastestStepChunk = std::numeric_limits<double>::infinity();
     double fastestFloorChunk = std::numeric_limits<double>::infinity();
     double fastestOwnFloorChunk = std::numeric_limits<double>::infinity();
@@ -165,14 +166,14 @@ void MeasureStep(benchmark::State& state, model::IntegrationMethod method, Step 
     MeasureAgainstFloor(
         state,
         [method, step](const std::vector<model::PendulumState>& states) {
-        StartFromDefaults(method);
-        const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < chunk; ++i) {
-            model::PendulumState next;
-            step(states[std::size_t(i) % trajectoryLength], next);
-            benchmark::DoNotOptimize(next);
-        }
-        return ElapsedNanoseconds(start);
+            StartFromDefaults(method);
+            const auto start = std::chrono::steady_clock::now();
+            for (long i = 0; i < chunk; ++i) {
+                model::PendulumState next;
+                step(states[std::size_t(i) % trajectoryLength], next);
+                benchmark::DoNotOptimize(next);
+            }
+            return ElapsedNanoseconds(start);
         },
         ownFloor);
 }
@@ -188,11 +189,12 @@ void LeapfrogStep(benchmark::State& state) {
 }
 
 void RungeKuttaStep(benchmark::State& state) {
-    MeasureStep(state, model::IntegrationMethod::RungeKuttaSimple,
-                [](const model::PendulumState& s, model::PendulumState& n) {
-                    model::RungeKuttaStep(motion.coefficients, s, n, motion.stepSize);
-                },
-                true);
+    MeasureStep(
+        state, model::IntegrationMethod::RungeKuttaSimple,
+        [](const model::PendulumState& s, model::PendulumState& n) {
+            model::RungeKuttaStep(motion.coefficients, s, n, motion.stepSize);
+        },
+        true);
 }
 
 // The control keeps the step it found from one call to the next, so after

@@ -59,7 +59,9 @@ struct Help {
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos) {
+        return {};
+    }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -72,7 +74,9 @@ size_t Indent(const std::string& line) {
 // with exit code 0.
 std::string Run(const std::string& program, const std::vector<std::string>& arguments) {
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) Fail("cannot make a pipe");
+    if (::pipe(pipeEnds) != 0) {
+        Fail("cannot make a pipe");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -80,7 +84,9 @@ std::string Run(const std::string& program, const std::vector<std::string>& argu
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -89,11 +95,17 @@ std::string Run(const std::string& program, const std::vector<std::string>& argu
     std::string output;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, size_t(n));
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, size_t(n));
+    }
     ::close(pipeEnds[0]);
     std::string command = program;
-    for (const std::string& argument : arguments) command += " " + argument;
-    if (spawned != 0) Fail("cannot run " + program);
+    for (const std::string& argument : arguments) {
+        command += " " + argument;
+    }
+    if (spawned != 0) {
+        Fail("cannot run " + program);
+    }
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Fail("'" + command + "' did not end with exit code 0");
@@ -117,7 +129,9 @@ Option ParseOptionLine(const std::string& line) {
     Option option;
     const size_t gap = line.find("  ", 2);
     option.label = Trim(line.substr(2, gap == std::string::npos ? std::string::npos : gap - 2));
-    if (gap != std::string::npos) option.text = Trim(line.substr(gap));
+    if (gap != std::string::npos) {
+        option.text = Trim(line.substr(gap));
+    }
     // "--m1 KG, --m2 KG": each name before its argument; the first argument.
     std::string rest = option.label;
     while (!rest.empty()) {
@@ -125,7 +139,9 @@ Option ParseOptionLine(const std::string& line) {
         const std::string part = rest.substr(0, comma);
         const size_t space = part.find(' ');
         option.names.push_back(part.substr(0, space));
-        if (option.argument.empty() && space != std::string::npos) option.argument = part.substr(space + 1);
+        if (option.argument.empty() && space != std::string::npos) {
+            option.argument = part.substr(space + 1);
+        }
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 2);
     }
     return option;
@@ -156,8 +172,12 @@ Help ParseHelp(const std::string& text) {
             last = Last::Plain;
         }
     }
-    for (const std::string& usage : help.usageLines) Continue(help.usage, usage);
-    if (help.usageLines.empty()) Fail("a help text without a usage line");
+    for (const std::string& usage : help.usageLines) {
+        Continue(help.usage, usage);
+    }
+    if (help.usageLines.empty()) {
+        Fail("a help text without a usage line");
+    }
     return help;
 }
 
@@ -165,16 +185,24 @@ Help ParseHelp(const std::string& text) {
 std::vector<Subcommand> Subcommands(const Help& help, const std::string& program) {
     std::vector<Subcommand> subcommands;
     for (const std::string& usage : help.usageLines) {
-        if (usage.rfind(program + " ", 0) != 0) continue;
+        if (usage.rfind(program + " ", 0) != 0) {
+            continue;
+        }
         const std::string rest = usage.substr(program.size() + 1);
-        if (rest.empty() || rest[0] < 'a' || rest[0] > 'z') continue;
+        if (rest.empty() || rest[0] < 'a' || rest[0] > 'z') {
+            continue;
+        }
         Subcommand subcommand;
         subcommand.name = rest.substr(0, rest.find(' '));
         const size_t gap = rest.find("  ");
-        if (gap != std::string::npos) subcommand.summary = Trim(rest.substr(gap));
+        if (gap != std::string::npos) {
+            subcommand.summary = Trim(rest.substr(gap));
+        }
         // The manual page and the completion cover the subcommand's own help.
         const size_t see = subcommand.summary.find(" (see ");
-        if (see != std::string::npos) subcommand.summary.erase(see);
+        if (see != std::string::npos) {
+            subcommand.summary.erase(see);
+        }
         subcommands.push_back(subcommand);
     }
     return subcommands;
@@ -186,13 +214,19 @@ std::vector<Subcommand> Subcommands(const Help& help, const std::string& program
 // trailer line " -- NAME <MAIL>  Wed, 23 Dec 2026 12:00:00 +0000".
 std::string ChangeLogDate(const std::string& path, const std::string& program, const std::string& version) {
     std::ifstream in(path);
-    if (!in) Fail("cannot read " + path);
+    if (!in) {
+        Fail("cannot read " + path);
+    }
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     bool inEntry = false;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != ' ') inEntry = line.rfind(program + " (" + version + ")", 0) == 0;
-        if (!inEntry || line.rfind(" -- ", 0) != 0) continue;
+        if (!line.empty() && line[0] != ' ') {
+            inEntry = line.rfind(program + " (" + version + ")", 0) == 0;
+        }
+        if (!inEntry || line.rfind(" -- ", 0) != 0) {
+            continue;
+        }
         std::istringstream date(line.substr(line.find(">  ") + 3));
         std::string weekday, month, year;
         int day = 0;
@@ -219,8 +253,12 @@ std::string Roff(const std::string& text) {
     bool inOption = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '-' && (i == 0 || !IsWordChar(text[i - 1]))) inOption = true;
-        if (!IsWordChar(c)) inOption = false;
+        if (c == '-' && (i == 0 || !IsWordChar(text[i - 1]))) {
+            inOption = true;
+        }
+        if (!IsWordChar(c)) {
+            inOption = false;
+        }
         if (c == '\\') {
             out += "\\e";
         } else if (c == ',' && i + 1 < text.size() && text[i + 1] != ' ') {
@@ -247,7 +285,9 @@ std::string RoffSyntax(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         size_t end = i;
-        while (end < text.size() && IsWordChar(text[end])) ++end;
+        while (end < text.size() && IsWordChar(text[end])) {
+            ++end;
+        }
         if (end == i) {
             const bool listComma = text[i] == ',' && i + 1 < text.size() && text[i + 1] != ' ';
             out += listComma ? std::string(",\\:") : Roff(std::string(1, text[i]));
@@ -256,9 +296,13 @@ std::string RoffSyntax(const std::string& text) {
         }
         const std::string word = text.substr(i, end - i);
         bool upper = std::isupper(static_cast<unsigned char>(word[0]));
-        for (char c : word) upper = upper && !std::islower(static_cast<unsigned char>(c));
+        for (char c : word) {
+            upper = upper && !std::islower(static_cast<unsigned char>(c));
+        }
         std::string escaped;
-        for (char c : word) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        for (char c : word) {
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        }
         // \% keeps a name or a metavariable from being hyphenated.
         if (word[0] == '-') {
             out += "\\fB\\%" + escaped + "\\fR";
@@ -282,7 +326,9 @@ void WriteOptions(std::ostream& out, const std::vector<Option>& options) {
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
@@ -304,14 +350,20 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
         for (const Subcommand& subcommand : subcommands) {
             isSubcommand = isSubcommand || usage.rfind(program + " " + subcommand.name + " ", 0) == 0;
         }
-        if (!isSubcommand) synopses.push_back(usage);
+        if (!isSubcommand) {
+            synopses.push_back(usage);
+        }
     }
-    for (const Help& help : helps) synopses.push_back(help.usage);
+    for (const Help& help : helps) {
+        synopses.push_back(help.usage);
+    }
     for (size_t i = 0; i < synopses.size(); ++i) {
         // The command words in bold: the program and the subcommand.
         size_t command = program.size();
         for (const Subcommand& subcommand : subcommands) {
-            if (synopses[i].rfind(program + " " + subcommand.name + " ", 0) == 0) command += 1 + subcommand.name.size();
+            if (synopses[i].rfind(program + " " + subcommand.name + " ", 0) == 0) {
+                command += 1 + subcommand.name.size();
+            }
         }
         out << (i > 0 ? ".br\n" : "") << "\\fB" << Roff(synopses[i].substr(0, command)) << "\\fR"
             << RoffSyntax(synopses[i].substr(command)) << "\n";
@@ -322,11 +374,15 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
         out << (Trim(line).empty() ? std::string(".PP") : RoffLine(line)) << "\n";
     }
     for (const std::string& line : main.plain) {
-        if (line.back() != ':') out << RoffLine(line) << "\n";
+        if (line.back() != ':') {
+            out << RoffLine(line) << "\n";
+        }
     }
     out << ".SH OPTIONS\n";
     WriteOptions(out, main.options);
-    if (!subcommands.empty()) out << ".SH SUBCOMMANDS\n";
+    if (!subcommands.empty()) {
+        out << ".SH SUBCOMMANDS\n";
+    }
     for (size_t i = 0; i < subcommands.size(); ++i) {
         out << ".SS \"" << program << " " << subcommands[i].name << "\"\n";
         std::string what = subcommands[i].summary;
@@ -334,7 +390,9 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
             what[0] = char(std::toupper(static_cast<unsigned char>(what[0])));
             out << RoffLine(what + ".") << "\n.PP\n";
         }
-        for (const std::string& line : helps[i].plain) out << RoffLine(line) << "\n";
+        for (const std::string& line : helps[i].plain) {
+            out << RoffLine(line) << "\n";
+        }
         WriteOptions(out, helps[i].options);
     }
     out << ".SH KEYS\n"
@@ -358,7 +416,8 @@ void WriteManPage(std::ostream& out, const std::string& program, const std::stri
         << "The F12 screenshots, as PNG files, in drive C: (the folder the program was started in, unless\n"
         << Name("--drive C=FOLDER") << " names another).\n"
         << ".TP\n.I hardcopy/\n"
-        << "The print jobs of the hardcopy menu, in drive C:, unless " << Name("--printer") << " sends them elsewhere.\n"
+        << "The print jobs of the hardcopy menu, in drive C:, unless " << Name("--printer")
+        << " sends them elsewhere.\n"
         << ".TP\n.I PREFIX/" << Roff(dataFolder) << "\n"
         << "The program's data files (ZELTA.poy and ZELTA.msk, its forms, and ZELTA.INF, its information text),\n"
         << "drive Z: of the program; PREFIX is the folder the program is installed in (/usr for the Debian\n"
@@ -386,7 +445,9 @@ std::vector<std::string> Alternatives(const std::string& argument) {
     std::vector<std::string> out(1);
     bool quoted = false;
     for (char c : argument) {
-        if (c == '"') quoted = !quoted;
+        if (c == '"') {
+            quoted = !quoted;
+        }
         if (c == '|' && !quoted) {
             out.emplace_back();
         } else {
@@ -398,9 +459,13 @@ std::vector<std::string> Alternatives(const std::string& argument) {
 
 // A value typed as it stands: a lower-case word or a number ("flip", "4").
 bool IsLiteral(const std::string& word) {
-    if (word.empty() || !std::isalnum(static_cast<unsigned char>(word[0]))) return false;
+    if (word.empty() || !std::isalnum(static_cast<unsigned char>(word[0]))) {
+        return false;
+    }
     for (char c : word) {
-        if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
     }
     return true;
 }
@@ -411,9 +476,13 @@ std::string UsageArgument(const Help& help, const std::string& name) {
     std::string word;
     while (words >> word) {
         const size_t start = word.find_first_not_of("[(");
-        if (start == std::string::npos || word.substr(start) != name) continue;
+        if (start == std::string::npos || word.substr(start) != name) {
+            continue;
+        }
         std::string argument;
-        if (!(words >> argument)) return {};
+        if (!(words >> argument)) {
+            return {};
+        }
         const size_t end = argument.find_last_not_of("])");
         return argument.substr(0, end == std::string::npos ? 0 : end + 1);
     }
@@ -422,7 +491,9 @@ std::string UsageArgument(const Help& help, const std::string& name) {
 
 std::string Quoted(const std::string& text) {
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return out + "'";
 }
 
@@ -432,7 +503,8 @@ std::string Quoted(const std::string& text) {
 std::vector<Option> Merged(const std::vector<Option>& options) {
     std::vector<Option> merged;
     for (const Option& option : options) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const Option& o) { return o.names == option.names; });
+        auto same =
+            std::find_if(merged.begin(), merged.end(), [&](const Option& o) { return o.names == option.names; });
         if (same == merged.end()) {
             merged.push_back(option);
         } else if (!option.argument.empty()) {
@@ -445,25 +517,39 @@ std::vector<Option> Merged(const std::vector<Option>& options) {
 // The case branches that complete the value of each option of a help text.
 void WriteValueCases(std::ostream& out, const std::string& function, const Help& help) {
     for (const Option& option : Merged(help.options)) {
-        if (option.argument.empty()) continue;
+        if (option.argument.empty()) {
+            continue;
+        }
         std::vector<std::string> alternatives = Alternatives(option.argument);
         const std::string fromUsage = UsageArgument(help, option.names.front());
         if (!fromUsage.empty()) {
-            for (const std::string& alternative : Alternatives(fromUsage)) alternatives.push_back(alternative);
+            for (const std::string& alternative : Alternatives(fromUsage)) {
+                alternatives.push_back(alternative);
+            }
         }
         std::string files, words;
         for (const std::string& alternative : alternatives) {
-            if (alternative.find("FILE") != std::string::npos) files = "-f";
-            if ((alternative == "DIR" || alternative == "FOLDER") && files.empty()) files = "-d";
+            if (alternative.find("FILE") != std::string::npos) {
+                files = "-f";
+            }
+            if ((alternative == "DIR" || alternative == "FOLDER") && files.empty()) {
+                files = "-d";
+            }
             if (IsLiteral(alternative) && (" " + words + " ").find(" " + alternative + " ") == std::string::npos) {
                 words += (words.empty() ? "" : " ") + alternative;
             }
         }
         std::string names;
-        for (const std::string& name : option.names) names += (names.empty() ? "" : "|") + name;
+        for (const std::string& name : option.names) {
+            names += (names.empty() ? "" : "|") + name;
+        }
         out << "                " << names << ") ";
-        if (!files.empty()) out << function << "_files " << files << "; ";
-        if (!words.empty()) out << function << "_words " << Quoted(words) << "; ";
+        if (!files.empty()) {
+            out << function << "_files " << files << "; ";
+        }
+        if (!words.empty()) {
+            out << function << "_words " << Quoted(words) << "; ";
+        }
         out << "return ;;\n";
     }
 }
@@ -471,7 +557,9 @@ void WriteValueCases(std::ostream& out, const std::string& function, const Help&
 std::string OptionWords(const Help& help) {
     std::string words;
     for (const Option& option : Merged(help.options)) {
-        for (const std::string& name : option.names) words += (words.empty() ? "" : " ") + name;
+        for (const std::string& name : option.names) {
+            words += (words.empty() ? "" : " ") + name;
+        }
     }
     return words;
 }
@@ -480,7 +568,9 @@ void WriteCompletion(std::ostream& out, const std::string& program, const std::s
                      const std::vector<Subcommand>& subcommands, const std::vector<Help>& helps) {
     const std::string function = "_" + program;
     std::string names;
-    for (const Subcommand& subcommand : subcommands) names += (names.empty() ? "" : " ") + subcommand.name;
+    for (const Subcommand& subcommand : subcommands) {
+        names += (names.empty() ? "" : " ") + subcommand.name;
+    }
     out << "# Bash completion of " << program << " " << version << ", generated from its help texts.\n"
         << function << "_files() {\n"
         << "    local IFS=$'\\n'\n"
@@ -495,7 +585,9 @@ void WriteCompletion(std::ostream& out, const std::string& program, const std::s
         << "    COMPREPLY=()\n";
     if (!subcommands.empty()) {
         std::string pattern = names;
-        for (char& c : pattern) c = c == ' ' ? '|' : c;
+        for (char& c : pattern) {
+            c = c == ' ' ? '|' : c;
+        }
         out << "    if [ \"$COMP_CWORD\" -gt 1 ]; then\n"
             << "        case ${COMP_WORDS[1]} in\n"
             << "            " << pattern << ") command=${COMP_WORDS[1]} ;;\n"
@@ -529,7 +621,9 @@ void WriteCompletion(std::ostream& out, const std::string& program, const std::s
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out.flush()) Fail("cannot write " + path);
+    if (!out.flush()) {
+        Fail("cannot write " + path);
+    }
 }
 
 }  // namespace
@@ -551,13 +645,19 @@ int main(int argc, char** argv) {
             Fail("'" + program + " " + subcommand.name + " --help' does not begin with 'usage: " + program + " " +
                  subcommand.name + "'");
         }
-        if (helps.back().options.empty()) Fail("'" + program + " " + subcommand.name + " --help' lists no options");
-        if (helps.back().examples.empty()) Fail("'" + program + " " + subcommand.name + " --help' shows no example");
+        if (helps.back().options.empty()) {
+            Fail("'" + program + " " + subcommand.name + " --help' lists no options");
+        }
+        if (helps.back().examples.empty()) {
+            Fail("'" + program + " " + subcommand.name + " --help' shows no example");
+        }
     }
     std::ifstream descriptionFile(argv[4]);
     std::ostringstream description, man, completion;
     description << descriptionFile.rdbuf();
-    if (!descriptionFile) Fail(std::string("cannot read ") + argv[4]);
+    if (!descriptionFile) {
+        Fail(std::string("cannot read ") + argv[4]);
+    }
     const std::string date = ChangeLogDate(argv[5], program, argv[2]);
     WriteManPage(man, program, argv[2], date, argv[3], description.str(), argv[6], main, subcommands, helps);
     WriteCompletion(completion, program, argv[2], main, subcommands, helps);

@@ -82,12 +82,18 @@ bool Sample(double x, double y, Colour& colour) {
             inside = true;
         }
     }
-    if (!inside) return false;
+    if (!inside) {
+        return false;
+    }
     for (const Segment& segment : kSegments) {
-        if (SegmentDistance(x, y, segment) <= segment.width / 2) colour = segment.colour;
+        if (SegmentDistance(x, y, segment) <= segment.width / 2) {
+            colour = segment.colour;
+        }
     }
     for (const Disc& disc : kDiscs) {
-        if (std::hypot(x - disc.x, y - disc.y) <= disc.radius) colour = disc.colour;
+        if (std::hypot(x - disc.x, y - disc.y) <= disc.radius) {
+            colour = disc.colour;
+        }
     }
     return true;
 }
@@ -142,7 +148,9 @@ bool Encode(FILE* file, const std::vector<png_byte>& pixels, int size) {
     png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < size; ++y) png_write_row(png, &pixels[size_t(y) * size_t(size) * 4]);
+    for (int y = 0; y < size; ++y) {
+        png_write_row(png, &pixels[size_t(y) * size_t(size) * 4]);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -159,7 +167,9 @@ bool WritePng(const std::string& path, int size) {
                     Colour colour{};
                     const double x = (px + (sx + 0.5) / kSamples) * kCanvas / size;
                     const double y = (py + (sy + 0.5) / kSamples) * kCanvas / size;
-                    if (!Sample(x, y, colour)) continue;
+                    if (!Sample(x, y, colour)) {
+                        continue;
+                    }
                     r += colour.r;
                     g += colour.g;
                     b += colour.b;
@@ -176,7 +186,9 @@ bool WritePng(const std::string& path, int size) {
         }
     }
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file) {
+        return false;
+    }
     const bool encoded = Encode(file, pixels, size);
     return std::fclose(file) == 0 && encoded;
 }

@@ -186,33 +186,36 @@ private:
         }
         std::string word;
         while (words >> word) {
-            if (word == "width")
+            if (word == "width") {
                 Ints(words, {&f.width});
-            else if (word == "decimals")
+            } else if (word == "decimals") {
                 Ints(words, {&f.decimals});
-            else if (word == "min")
+            } else if (word == "min") {
                 words >> f.minimum;
-            else if (word == "max")
+            } else if (word == "max") {
                 words >> f.maximum;
-            else if (word == "colour")
+            } else if (word == "colour") {
                 Ints(words, {&f.foreground, &f.background});
-            else if (word == "fill") {
+            } else if (word == "fill") {
                 std::string c;
                 words >> c;
-                if (c.size() != 1) Fail(file_, line_, "fill takes one character");
+                if (c.size() != 1) {
+                    Fail(file_, line_, "fill takes one character");
+                }
                 f.fill = c[0];
-            } else if (word == "right")
+            } else if (word == "right") {
                 Ints(words, {&f.right});
-            else if (word == "left")
+            } else if (word == "left") {
                 Ints(words, {&f.left});
-            else if (word == "up")
+            } else if (word == "up") {
                 Ints(words, {&f.up});
-            else if (word == "down")
+            } else if (word == "down") {
                 Ints(words, {&f.down});
-            else if (word == "enter")
+            } else if (word == "enter") {
                 Ints(words, {&f.enter});
-            else
+            } else {
                 Fail(file_, line_, "unknown field setting \"" + word + "\"");
+            }
         }
         for (const std::string& real : {f.minimum, f.maximum}) {
             char* end = nullptr;
@@ -250,8 +253,12 @@ private:
 };
 
 int EffectiveWidth(const Field& f) {
-    if (f.type == 11 || f.type == 12) return 8;
-    if (f.type == 13 || f.type == 14) return 20;
+    if (f.type == 11 || f.type == 12) {
+        return 8;
+    }
+    if (f.type == 13 || f.type == 14) {
+        return 20;
+    }
     return f.width;
 }
 

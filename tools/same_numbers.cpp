@@ -81,7 +81,9 @@ bool SameAsCsv(const char* path, const std::vector<std::vector<double>>& rows) {
             char* end = nullptr;
             numbers.push_back(std::strtod(p, &end));
             p = *end == ',' ? end + 1 : end;
-            if (end == p && *p != '\0') break;
+            if (end == p && *p != '\0') {
+                break;
+            }
         }
         if (row >= rows.size() || numbers != rows[row]) {
             std::fprintf(stderr, "same_numbers: %s: row %zu differs: %s\n", path, row + 1, line.c_str());

@@ -118,7 +118,9 @@ Big RoundToBits(const Big& x, mpfr_prec_t bits) {
 // The polynomial sum c[i] z^i by Horner's rule.
 Big Horner(const std::vector<Big>& c, const Big& z) {
     Big sum = c.back();
-    for (size_t i = c.size() - 1; i-- > 0;) sum = c[i] + z * sum;
+    for (size_t i = c.size() - 1; i-- > 0;) {
+        sum = c[i] + z * sum;
+    }
     return sum;
 }
 
@@ -127,20 +129,27 @@ std::vector<Big> Solve(std::vector<std::vector<Big>> a, std::vector<Big> b) {
     const size_t n = b.size();
     for (size_t col = 0; col < n; ++col) {
         size_t pivot = col;
-        for (size_t row = col + 1; row < n; ++row)
-            if (Abs(a[pivot][col]) < Abs(a[row][col])) pivot = row;
+        for (size_t row = col + 1; row < n; ++row) {
+            if (Abs(a[pivot][col]) < Abs(a[row][col])) {
+                pivot = row;
+            }
+        }
         std::swap(a[col], a[pivot]);
         std::swap(b[col], b[pivot]);
         for (size_t row = col + 1; row < n; ++row) {
             const Big factor = a[row][col] / a[col][col];
-            for (size_t k = col; k < n; ++k) a[row][k] = a[row][k] - factor * a[col][k];
+            for (size_t k = col; k < n; ++k) {
+                a[row][k] = a[row][k] - factor * a[col][k];
+            }
             b[row] = b[row] - factor * b[col];
         }
     }
     std::vector<Big> x(n);
     for (size_t row = n; row-- > 0;) {
         Big sum = b[row];
-        for (size_t k = row + 1; k < n; ++k) sum = sum - a[row][k] * x[k];
+        for (size_t k = row + 1; k < n; ++k) {
+            sum = sum - a[row][k] * x[k];
+        }
         x[row] = sum / a[row][row];
     }
     return x;
@@ -209,7 +218,9 @@ std::vector<Big> Remez(const Function& f, const Function& w, size_t count, const
             extrema.erase(dropFront ? extrema.begin() : extrema.end() - 1);
             magnitudes.erase(dropFront ? magnitudes.begin() : magnitudes.end() - 1);
         }
-        if (extrema.size() < points) break;
+        if (extrema.size() < points) {
+            break;
+        }
         reference = extrema;
     }
     return c;
@@ -223,7 +234,9 @@ double LargestRoundedError(const Function& f, const Function& w, const std::vect
     for (int i = 1; i <= 20000; ++i) {
         const Big z = zMax * Big(i / 20000.0);
         const Big e = Abs(WeightedError(f, w, rounded, z));
-        if (largest < e) largest = e;
+        if (largest < e) {
+            largest = e;
+        }
     }
     return largest.ToDouble();
 }
@@ -231,9 +244,12 @@ double LargestRoundedError(const Function& f, const Function& w, const std::vect
 void PrintCoefficients(const char* name, const Function& f, const Function& w, const Big& zMax) {
     const std::vector<Big> c = Remez(f, w, 6, zMax);
     std::vector<double> rounded;
-    for (const Big& x : c) rounded.push_back(x.ToDouble());
-    for (size_t i = 0; i < rounded.size(); ++i)
+    for (const Big& x : c) {
+        rounded.push_back(x.ToDouble());
+    }
+    for (size_t i = 0; i < rounded.size(); ++i) {
         std::printf("inline constexpr double k%s%zu = %a;\n", name, i + 1, rounded[i]);
+    }
     std::printf("// largest relative error of the %s polynomial: %.3g\n\n", name,
                 LargestRoundedError(f, w, rounded, zMax));
 }

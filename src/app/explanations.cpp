@@ -39,20 +39,13 @@ struct PlacedWords {
 };
 
 constexpr PlacedWords kGeometryWords[] = {
-    {12, 22, TextId::GeometryTitle, colour::kBlack},
-    {12, 50, TextId::Geometry1, colour::kBlack},
-    {12, 60, TextId::Geometry2, colour::kBlack},
-    {12, 75, TextId::Geometry3, colour::kBlack},
-    {12, 85, TextId::Geometry4, colour::kBlack},
-    {12, 95, TextId::Geometry5, colour::kBlack},
-    {12, 105, TextId::Geometry6, colour::kBlack},
-    {12, 115, TextId::Geometry7, colour::kBlack},
-    {12, 125, TextId::Geometry8, colour::kBlack},
-    {12, 150, TextId::GeometryImportant, colour::kLightRed},
-    {12, 165, TextId::Geometry9, colour::kBlack},
-    {12, 175, TextId::Geometry10, colour::kBlack},
-    {12, 185, TextId::Geometry11, colour::kBlack},
-    {12, 195, TextId::Geometry12, colour::kBlack},
+    {12, 22, TextId::GeometryTitle, colour::kBlack},    {12, 50, TextId::Geometry1, colour::kBlack},
+    {12, 60, TextId::Geometry2, colour::kBlack},        {12, 75, TextId::Geometry3, colour::kBlack},
+    {12, 85, TextId::Geometry4, colour::kBlack},        {12, 95, TextId::Geometry5, colour::kBlack},
+    {12, 105, TextId::Geometry6, colour::kBlack},       {12, 115, TextId::Geometry7, colour::kBlack},
+    {12, 125, TextId::Geometry8, colour::kBlack},       {12, 150, TextId::GeometryImportant, colour::kLightRed},
+    {12, 165, TextId::Geometry9, colour::kBlack},       {12, 175, TextId::Geometry10, colour::kBlack},
+    {12, 185, TextId::Geometry11, colour::kBlack},      {12, 195, TextId::Geometry12, colour::kBlack},
     {100, 300, TextId::GeometryContinue, colour::kRed},
 };
 

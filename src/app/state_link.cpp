@@ -84,22 +84,27 @@ constexpr Named<IntegrationMethod> kMethods[] = {
 };
 
 constexpr Named<ViewMode> kViews[] = {
-    {"pendulum", ViewMode::DoublePendulum},
-    {"phase-inner", ViewMode::PhaseSpaceInner},
-    {"phase-outer", ViewMode::PhaseSpaceOuter},
-    {"energies-inner", ViewMode::EnergiesInner},
-    {"energies-outer", ViewMode::EnergiesOuter},
-    {"energies", ViewMode::IndividualEnergies},
-    {"comparison", ViewMode::AlgorithmComparison},
-    {"chaos-motion", ViewMode::PendulumMotion},
+    {"pendulum", ViewMode::DoublePendulum},        {"phase-inner", ViewMode::PhaseSpaceInner},
+    {"phase-outer", ViewMode::PhaseSpaceOuter},    {"energies-inner", ViewMode::EnergiesInner},
+    {"energies-outer", ViewMode::EnergiesOuter},   {"energies", ViewMode::IndividualEnergies},
+    {"comparison", ViewMode::AlgorithmComparison}, {"chaos-motion", ViewMode::PendulumMotion},
     {"butterfly", ViewMode::ButterflyEffect},
 };
 
 std::array<double*, kNumbers.size()> Numbers(StateLink& link) {
     model::PendulumParams& p = link.params;
     model::InitialConditions& c = link.start;
-    return {&p.m1, &p.l1, &c.phi0, &c.phiDot0, &p.m2, &p.l2, &c.psi0, &c.psiDot0, &p.g,
-            &link.integration.stepSize, &link.integration.tolerance};
+    return {&p.m1,
+            &p.l1,
+            &c.phi0,
+            &c.phiDot0,
+            &p.m2,
+            &p.l2,
+            &c.psi0,
+            &c.psiDot0,
+            &p.g,
+            &link.integration.stepSize,
+            &link.integration.tolerance};
 }
 
 const masks::MaskField* FormField(std::string_view mask, int number) {

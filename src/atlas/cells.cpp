@@ -13,8 +13,7 @@
 
 namespace atlas {
 
-CellMeasure CellMeasure::For(Measure measure, const model::PendulumParams& params, double duration,
-                             double stepSize) {
+CellMeasure CellMeasure::For(Measure measure, const model::PendulumParams& params, double duration, double stepSize) {
     CellMeasure m;
     m.measure = measure;
     m.params = params;

@@ -54,7 +54,8 @@ struct Pair {
     Pair(Raw a, Raw b) : first(a), second(b) {}
     // A number in every lane.
     template <typename T>
-    requires std::is_arithmetic_v<T> Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
+        requires std::is_arithmetic_v<T>
+    Pair(T x) : first(Raw{} + x), second(Raw{} + x) {}
 
     friend auto operator+(Pair a, Pair b) { return Of(a.first + b.first, a.second + b.second); }
     friend auto operator-(Pair a, Pair b) { return Of(a.first - b.first, a.second - b.second); }
@@ -101,7 +102,7 @@ private:
 }
 #endif
 template <typename Raw>
-requires requires(Raw x) { RoundedToNearest(x); }
+    requires requires(Raw x) { RoundedToNearest(x); }
 [[gnu::always_inline]] inline Pair<Raw> RoundedToNearest(Pair<Raw> x) {
     return {RoundedToNearest(x.first), RoundedToNearest(x.second)};
 }
@@ -133,7 +134,9 @@ struct Lanes {
     friend Lanes operator*(Lanes a, Lanes b) { return a.v * b.v; }
     friend Lanes operator/(Lanes a, Lanes b) { return a.v / b.v; }
     friend Lanes operator-(Lanes a) { return -a.v; }
-    static Lanes RoundToNearest(Lanes x) requires requires(Raw raw) { RoundedToNearest(raw); } {
+    static Lanes RoundToNearest(Lanes x)
+        requires requires(Raw raw) { RoundedToNearest(raw); }
+    {
         return Raw(RoundedToNearest(x.v));
     }
 
@@ -267,9 +270,7 @@ template <typename V>
 struct FastTrig {
     typename V::Mask& beyond;
 
-    [[gnu::always_inline]] void SinCos(V x, V& sine, V& cosine) const {
-        beyond = beyond | SinCosFast(x, sine, cosine);
-    }
+    [[gnu::always_inline]] void SinCos(V x, V& sine, V& cosine) const { beyond = beyond | SinCosFast(x, sine, cosine); }
     [[gnu::always_inline]] V Sin(V x) const {
         V sine;
         beyond = beyond | SinFast(x, sine);
@@ -456,7 +457,8 @@ template <typename V>
 template <typename V>
 [[gnu::noinline]] void ExactVariationStep(const model::MotionCoefficients& c, V& t, model::PhaseVector<V>& y,
                                           model::PhaseVector<V>& tangent, double step) {
-    model::RungeKuttaVariation(c, t, y, tangent, step, [](V angle, V& sine, V& cosine) { SinCos(angle, sine, cosine); });
+    model::RungeKuttaVariation(c, t, y, tangent, step,
+                               [](V angle, V& sine, V& cosine) { SinCos(angle, sine, cosine); });
 }
 
 // The Lyapunov measure, a cell a lane with its tangent beside it, the

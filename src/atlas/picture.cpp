@@ -163,9 +163,7 @@ std::vector<double> Ticks(double low, double high, int count) {
 
 // Where value lies between low and high, from 0 to 1; halved first, so that
 // a range wider than the largest double does not overflow.
-double Fraction(double value, double low, double high) {
-    return (value / 2 - low / 2) / (high / 2 - low / 2);
-}
+double Fraction(double value, double low, double high) { return (value / 2 - low / 2) / (high / 2 - low / 2); }
 
 // The powers of ten between low and high, or both ends when there are
 // fewer than two.
@@ -263,8 +261,8 @@ draw::Canvas AtlasPicture::Band(int top, int rows) const {
     const std::string phiName = "phi0 (deg)";
     canvas.Text(kLeft + (mapWidth - draw::Canvas::TextWidth(phiName)) / 2, kTop + mapHeight + 22, phiName, kInk);
     for (const double psi : AngleTicks(grid.psiMin, grid.psiMax)) {
-        const int y = kTop + mapHeight - 1 -
-                      int(std::lround(Fraction(psi, grid.psiMin, grid.psiMax) * (mapHeight - 1)));
+        const int y =
+            kTop + mapHeight - 1 - int(std::lround(Fraction(psi, grid.psiMin, grid.psiMax) * (mapHeight - 1)));
         canvas.Fill(kLeft - 5, y, 4, 1, kInk);
         const std::string label = Label(psi);
         canvas.Text(kLeft - 7 - draw::Canvas::TextWidth(label), y - 4, label, kInk);
@@ -297,7 +295,7 @@ draw::Canvas AtlasPicture::Band(int top, int rows) const {
 }
 
 draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
-                        PictureSize size) {
+                              PictureSize size) {
     return AtlasPicture(grid, measure, duration, values, size).Band(0, size.height);
 }
 

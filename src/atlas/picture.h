@@ -39,8 +39,7 @@ std::vector<double> AngleTicks(double low, double high);
 // upwards.
 class AtlasPicture {
 public:
-    AtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
-                 PictureSize size);
+    AtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values, PictureSize size);
     PictureSize Size() const { return size_; }
     // Rows top to top + rows - 1 of the picture.
     draw::Canvas Band(int top, int rows) const;
@@ -50,12 +49,12 @@ private:
     Measure measure_;
     std::span<const double> values_;
     PictureSize size_;
-    double low_ = 0.0;   // the values at the ends of the colour bar
+    double low_ = 0.0;  // the values at the ends of the colour bar
     double high_ = 0.0;
 };
 
 // The whole picture at once.
-draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration,
-                        std::span<const double> values, PictureSize size);
+draw::Canvas DrawAtlasPicture(const Grid& grid, Measure measure, double duration, std::span<const double> values,
+                              PictureSize size);
 
 }  // namespace atlas

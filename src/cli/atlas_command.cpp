@@ -244,8 +244,8 @@ bool EncodeAtlasPicture(platform::SaveFile& file, const atlas::AtlasPicture& pic
         texts);
 }
 
-void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows,
-                      int lanes, int jobs, ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
+void ComputeAtlasRows(const atlas::CellMeasure& measure, const atlas::Grid& grid, std::span<const int> rows, int lanes,
+                      int jobs, ProgressBar* progress, const StopFlag* stop, std::span<double> values) {
     std::atomic<size_t> next{0};
     RunTasks(std::max(jobs, 1), jobs, [&](int) {
         atlas::RowCells cells(grid, rows, values, next);

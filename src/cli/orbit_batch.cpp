@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <system_error>
 #include <thread>
 

@@ -16,16 +16,26 @@ namespace {
 // /dev/null) or a path that cannot be written (which Open tells).
 std::string Identity(const std::string& path) {
     const platform::SaveTarget target = platform::ResolveSaveTarget(path);
-    if (target.standardOutput) return "-";
-    if (target.error != 0) return {};
+    if (target.standardOutput) {
+        return "-";
+    }
+    if (target.error != 0) {
+        return {};
+    }
     struct stat info {};
     if (target.direct) {
-        if (::stat(target.path.c_str(), &info) != 0) return {};
-        if (S_ISCHR(info.st_mode)) return {};
+        if (::stat(target.path.c_str(), &info) != 0) {
+            return {};
+        }
+        if (S_ISCHR(info.st_mode)) {
+            return {};
+        }
         return "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
     }
     char folder[PATH_MAX];
-    if (::realpath(platform::FolderOf(target.path).c_str(), folder) == nullptr) return {};
+    if (::realpath(platform::FolderOf(target.path).c_str(), folder) == nullptr) {
+        return {};
+    }
     const size_t slash = target.path.rfind('/');
     return std::string(folder) + "/" + (slash == std::string::npos ? target.path : target.path.substr(slash + 1));
 }
@@ -33,7 +43,9 @@ std::string Identity(const std::string& path) {
 }  // namespace
 
 platform::SaveFile* Outputs::Add(std::string_view option, const std::string& path) {
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        return nullptr;
+    }
     Output& output = outputs_.emplace_back();
     output.option = option;
     output.path = path;
@@ -44,9 +56,13 @@ void Outputs::CheckDistinct(CommandLine& line) const {
     std::map<std::string, const Output*> seen;
     for (const Output& output : outputs_) {
         const std::string identity = Identity(output.path);
-        if (identity.empty()) continue;
+        if (identity.empty()) {
+            continue;
+        }
         const auto [at, added] = seen.emplace(identity, &output);
-        if (added) continue;
+        if (added) {
+            continue;
+        }
         if (identity == "-") {
             line.Fail(at->second->option + " and " + output.option + " both write to standard output");
         } else {
@@ -79,7 +95,9 @@ std::optional<int> Outputs::Start(CommandLine& line, std::string_view helpText) 
 bool Outputs::Commit(platform::SaveFile* file) {
     for (Output& output : outputs_) {
         if (&output.file == file) {
-            if (output.file.Commit()) return true;
+            if (output.file.Commit()) {
+                return true;
+            }
             Tell(output);
             return false;
         }
@@ -98,7 +116,9 @@ bool Outputs::CommitMeta(platform::SaveFile* file, const RunRecord& record) {
 
 std::FILE* Outputs::Notices() const {
     for (const Output& output : outputs_) {
-        if (Identity(output.path) == "-") return stderr;
+        if (Identity(output.path) == "-") {
+            return stderr;
+        }
     }
     return stdout;
 }

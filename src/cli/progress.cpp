@@ -97,8 +97,7 @@ void ProgressBar::Draw(long done, Phase phase) const {
     if (interrupted.load() || length < 0) {
         return;
     }
-    [[maybe_unused]] const ssize_t written =
-        ::write(STDERR_FILENO, line, std::min(size_t(length), sizeof line - 1));
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, std::min(size_t(length), sizeof line - 1));
 }
 
 }  // namespace cli

@@ -25,7 +25,9 @@ long DecodeUtf8(std::string_view text, size_t i, size_t& length) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char first = byte(i);
     length = 1;
-    if (first < 0x80) return first;
+    if (first < 0x80) {
+        return first;
+    }
     long code = 0;
     long smallest = 0;
     if ((first & 0xE0) == 0xC0) {
@@ -43,12 +45,18 @@ long DecodeUtf8(std::string_view text, size_t i, size_t& length) {
     } else {
         return -1;
     }
-    if (i + length > text.size()) return -1;
+    if (i + length > text.size()) {
+        return -1;
+    }
     for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return -1;
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return -1;
+        }
         code = code << 6 | (byte(i + k) & 0x3F);
     }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return -1;
+    }
     return code;
 }
 
@@ -92,7 +100,9 @@ std::string JsonString(std::string_view text) {
 bool IsUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         size_t length = 1;
-        if (DecodeUtf8(text, i, length) < 0) return false;
+        if (DecodeUtf8(text, i, length) < 0) {
+            return false;
+        }
         i += length;
     }
     return true;

@@ -16,7 +16,7 @@
 namespace platform {
 class SaveFile;
 class CommandLine;
-}
+}  // namespace platform
 
 namespace cli {
 

@@ -13,7 +13,9 @@ namespace dos = platform::dos;
 namespace heap = platform::heap;
 
 std::string SortForm(std::string_view name) {
-    if (name == "..") return std::string(name);
+    if (name == "..") {
+        return std::string(name);
+    }
     const size_t dot = name.find('.');
     std::string base(name.substr(0, dot));
     std::string ext = dot == std::string_view::npos ? std::string(".") : std::string(name.substr(dot));
@@ -23,20 +25,30 @@ std::string SortForm(std::string_view name) {
 }
 
 std::string DisplayForm(std::string_view sortForm) {
-    if (sortForm == "..") return std::string(sortForm);
+    if (sortForm == "..") {
+        return std::string(sortForm);
+    }
     std::string out;
     for (char c : sortForm) {
-        if (c != ' ') out += c;
+        if (c != ' ') {
+            out += c;
+        }
     }
-    if (!out.empty() && out.back() == '.') out.pop_back();
+    if (!out.empty() && out.back() == '.') {
+        out.pop_back();
+    }
     return out;
 }
 
 std::optional<EntryTable> EntryTable::Reserve() {
     const int capacity = int(std::min<size_t>(heap::MaxAvail() / kEntryBytes, kMaxEntries));
-    if (capacity < 1) return std::nullopt;
+    if (capacity < 1) {
+        return std::nullopt;
+    }
     auto block = heap::Block::Take(size_t(capacity) * kEntryBytes);
-    if (!block) return std::nullopt;
+    if (!block) {
+        return std::nullopt;
+    }
     return EntryTable(std::move(*block));
 }
 
@@ -45,7 +57,9 @@ EntryTable::EntryTable(heap::Block block) : block_(std::move(block)), capacity_(
 }
 
 std::string_view EntryTable::Name(int entry) const {
-    if (entry < 1 || entry > count_) return {};
+    if (entry < 1 || entry > count_) {
+        return {};
+    }
     const uint8_t* cell = block_.data() + size_t(entry - 1) * kEntryBytes;
     return std::string_view(reinterpret_cast<const char*>(cell + 1), cell[0]);
 }
@@ -60,7 +74,9 @@ void EntryTable::Set(int entry, std::string_view name) {
 void EntryTable::InsertOrdered(int first, std::string_view sortForm) {
     int lo = first;  // ".." always comes first
     if (sortForm != "..") {
-        if (lo <= count_ && Name(lo) == "..") ++lo;
+        if (lo <= count_ && Name(lo) == "..") {
+            ++lo;
+        }
         int hi = count_ + 1;  // binary search for the first entry above the name
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
@@ -87,18 +103,26 @@ void EntryTable::Read(std::string_view dir, std::string_view pattern) {
     dos::SearchRec rec;
     for (int found = dos::FindFirst(base + "*.*", dos::kDirectory, rec); found == 0 && count_ < capacity_;
          found = dos::FindNext(rec)) {
-        if ((rec.attr & dos::kDirectory) != 0 && rec.name != ".") InsertOrdered(1, SortForm(rec.name));
+        if ((rec.attr & dos::kDirectory) != 0 && rec.name != ".") {
+            InsertOrdered(1, SortForm(rec.name));
+        }
     }
-    for (int entry = 1; entry <= count_; ++entry) Set(entry, DisplayForm(Name(entry)) + "\\");
+    for (int entry = 1; entry <= count_; ++entry) {
+        Set(entry, DisplayForm(Name(entry)) + "\\");
+    }
     dirCount_ = count_;
 
     // An empty pattern lists every file rather than none.
     const std::string filePattern = pattern.empty() ? std::string("*.*") : std::string(pattern);
     for (int found = dos::FindFirst(base + filePattern, 0, rec); found == 0 && count_ < capacity_;
          found = dos::FindNext(rec)) {
-        if ((rec.attr & dos::kDirectory) == 0) InsertOrdered(dirCount_ + 1, SortForm(rec.name));
+        if ((rec.attr & dos::kDirectory) == 0) {
+            InsertOrdered(dirCount_ + 1, SortForm(rec.name));
+        }
     }
-    for (int entry = dirCount_ + 1; entry <= count_; ++entry) Set(entry, DisplayForm(Name(entry)));
+    for (int entry = dirCount_ + 1; entry <= count_; ++entry) {
+        Set(entry, DisplayForm(Name(entry)));
+    }
 }
 
 }  // namespace filesel

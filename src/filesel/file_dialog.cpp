@@ -32,7 +32,9 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 // A directory path as the dialog keeps it: "\" added when it is longer than
 // a root ("C:\") and lacks one.
 std::string WithBackslash(std::string path) {
-    if (path.size() > 3 && path.back() != '\\') path += '\\';
+    if (path.size() > 3 && path.back() != '\\') {
+        path += '\\';
+    }
     return path;
 }
 
@@ -110,25 +112,33 @@ void FileDialog::DrawSlotAt(int slot, bool underCursor) {
 }
 
 void FileDialog::Unhighlight() {
-    if (highlighted_ >= 0) DrawSlotAt(highlighted_, false);
+    if (highlighted_ >= 0) {
+        DrawSlotAt(highlighted_, false);
+    }
     highlighted_ = -1;
 }
 
 void FileDialog::MoveHighlight() {
-    if (highlighted_ == pos_) return;
+    if (highlighted_ == pos_) {
+        return;
+    }
     Unhighlight();
     DrawSlotAt(pos_, true);
     highlighted_ = pos_;
 }
 
 void FileDialog::ShowPage(int t) {
-    if (t > table_.count()) return;
+    if (t > table_.count()) {
+        return;
+    }
     const int newTop = std::max(t, 1);
     const bool changed = newTop != top_;
     top_ = newTop;
     ComputeLast();
     if (changed) {
-        for (int slot = 0; slot < visible_; ++slot) DrawSlotAt(slot, false);
+        for (int slot = 0; slot < visible_; ++slot) {
+            DrawSlotAt(slot, false);
+        }
         highlighted_ = -1;
     }
 }
@@ -136,16 +146,24 @@ void FileDialog::ShowPage(int t) {
 void FileDialog::DrawDriveColumn(char drive) {
     // Keep the current drive among the seven letters shown.
     const int current = drive - 'A' + 1;
-    if (current > memory_.firstDrive + 6) memory_.firstDrive = current - 6;
-    if (current < memory_.firstDrive) memory_.firstDrive = current;
+    if (current > memory_.firstDrive + 6) {
+        memory_.firstDrive = current - 6;
+    }
+    if (current < memory_.firstDrive) {
+        memory_.firstDrive = current;
+    }
     screen_.DrawDriveColumn(memory_.firstDrive, drive);
 }
 
 void FileDialog::DrawPathField() {
     const size_t width = size_t(std::max(0, screen_.PathFieldWidth()));
     std::string text = lastShown_ + pattern_.str();
-    if (text.size() > width) text = std::string{lastShown_[0], ':', '.', '\\'} + pattern_.str();
-    if (text.size() > width) text.resize(width);
+    if (text.size() > width) {
+        text = std::string{lastShown_[0], ':', '.', '\\'} + pattern_.str();
+    }
+    if (text.size() > width) {
+        text.resize(width);
+    }
     screen_.DrawPathField(text);
 }
 
@@ -160,7 +178,9 @@ void FileDialog::UpdateRecent(const std::string& dir, int pos, int top) {
             break;
         }
     }
-    for (int i = found; i > 0; --i) recent[i] = recent[i - 1];
+    for (int i = found; i > 0; --i) {
+        recent[i] = recent[i - 1];
+    }
     recent[0] = RecentDir{dir, uint16_t(pos), uint16_t(top)};
 }
 
@@ -176,9 +196,13 @@ void FileDialog::ChangeDir(std::string dir, int pos, int top, bool forceReading)
             pos = top = 0;
         }
     }
-    if (dir.find(':') == std::string::npos) dir = std::string{dos::CurrentDrive(), ':'} + dir;
+    if (dir.find(':') == std::string::npos) {
+        dir = std::string{dos::CurrentDrive(), ':'} + dir;
+    }
     dir[0] = Upper(dir[0]);
-    if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+    if (dir.size() > 3 && dir.back() == '\\') {
+        dir.pop_back();
+    }
 
     // Changing directory only checks and normalises the path; the program's
     // own drive and directories are put back below.
@@ -207,7 +231,9 @@ void FileDialog::ChangeDir(std::string dir, int pos, int top, bool forceReading)
             error = dos::kPathNotFound;
         }
     }
-    if (error != 0) dir = lastShown_;  // an invalid or unreadable drive: stay where we were
+    if (error != 0) {
+        dir = lastShown_;  // an invalid or unreadable drive: stay where we were
+    }
 
     UpdateRecent(dir, pos, top);
 
@@ -230,7 +256,9 @@ void FileDialog::ChangeDir(std::string dir, int pos, int top, bool forceReading)
 void FileDialog::DriveChange(char letter) {
     const auto& recent = memory_.recent;
     for (int i = 0; i < kRecentSlots && !recent[i].path.empty(); ++i) {
-        if (Upper(recent[i].path[0]) != letter) continue;
+        if (Upper(recent[i].path[0]) != letter) {
+            continue;
+        }
         if (i == 0) {
             ChangeDir(recent[i].path.str(), pos_, top_, false);
         } else {
@@ -244,9 +272,13 @@ void FileDialog::DriveChange(char letter) {
 void FileDialog::QuickSearch(char c, bool amongDirectories) {
     const int first = amongDirectories ? 1 : table_.dirCount() + 1;
     const int final = amongDirectories ? table_.dirCount() : table_.count();
-    if (first > final) return;
+    if (first > final) {
+        return;
+    }
     int start = top_ + pos_ + 1;
-    if (start < first || start > final) start = first;
+    if (start < first || start > final) {
+        start = first;
+    }
     int i = start;
     do {
         const std::string_view name = table_.Name(i);
@@ -269,8 +301,12 @@ void FileDialog::QuickSearch(char c, bool amongDirectories) {
 }
 
 std::string FileDialog::FolderOf(const std::string& part) const {
-    if (part.find(':') != std::string::npos) return part;
-    if (part[0] == '\\') return std::string{lastShown_[0], ':'} + part;
+    if (part.find(':') != std::string::npos) {
+        return part;
+    }
+    if (part[0] == '\\') {
+        return std::string{lastShown_[0], ':'} + part;
+    }
     return lastShown_ + part;
 }
 
@@ -309,7 +345,9 @@ bool FileDialog::NameEntry(String79& result) {
                 insertMode = !insertMode;
                 break;
             case scan::kDel:
-                if (cursor < int(name.size())) name.erase(size_t(cursor), 1);
+                if (cursor < int(name.size())) {
+                    name.erase(size_t(cursor), 1);
+                }
                 break;
             default:
                 break;
@@ -320,7 +358,9 @@ bool FileDialog::NameEntry(String79& result) {
                                               : EntryEnd::Tab;
             editing = false;
         } else if (key == con::ctrl::kBackspace) {
-            if (cursor > 0) name.erase(size_t(--cursor), 1);
+            if (cursor > 0) {
+                name.erase(size_t(--cursor), 1);
+            }
         } else if (key > ' ' && key != 255) {
             const char c = Upper(char(key));
             if (insertMode && int(name.size()) < kNameChars) {
@@ -393,7 +433,9 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
             break;
         case scan::kRight:
             if (pos_ + kRowsPerColumn > visible_ - 1) {
-                if (EntriesFollow()) ShowPage(top_ + kRowsPerColumn);
+                if (EntriesFollow()) {
+                    ShowPage(top_ + kRowsPerColumn);
+                }
             } else if (pos_ + kRowsPerColumn <= last_) {
                 pos_ += kRowsPerColumn;
             } else if (last_ / kRowsPerColumn > pos_ / kRowsPerColumn) {
@@ -410,14 +452,18 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
             ShowPage(std::max(top_ - visible_, 1));
             break;
         case scan::kPgDn:
-            if (top_ + visible_ <= count) ShowPage(top_ + visible_);
+            if (top_ + visible_ <= count) {
+                ShowPage(top_ + visible_);
+            }
             break;
         case scan::kCtrlPgUp:
             ShowPage(1);
             pos_ = 0;
             break;
         case scan::kCtrlPgDn:
-            if (EntriesFollow()) ShowPage((count + 6) / kRowsPerColumn * kRowsPerColumn - visible_ + 1);
+            if (EntriesFollow()) {
+                ShowPage((count + 6) / kRowsPerColumn * kRowsPerColumn - visible_ + 1);
+            }
             pos_ = last_;
             break;
         default:
@@ -433,7 +479,9 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
     const char c = Upper(char(key));
     if (key == con::ctrl::kEnter) {
         const int entry = top_ + pos_;
-        if (entry > count) return false;
+        if (entry > count) {
+            return false;
+        }
         if (table_.IsDirectory(entry)) {
             ChangeDir(lastShown_ + std::string(table_.Name(entry)), 0, 0, false);
             return false;
@@ -442,7 +490,9 @@ bool FileDialog::ListKey(con::Key pressed, uint8_t shift, String79& result, bool
         chosen = true;
         return true;
     }
-    if (key == con::ctrl::kEscape) return true;
+    if (key == con::ctrl::kEscape) {
+        return true;
+    }
     if (key == con::ctrl::kTab) {
         chosen = NameEntry(result);
         return chosen;
@@ -462,21 +512,29 @@ bool FileDialog::ListPointer(const input::PointerEvent& event, String79& result,
     if (event.kind == Kind::Wheel) {
         // Away from the user shows the previous page.
         const uint8_t page = event.wheel > 0 ? scan::kPgUp : scan::kPgDn;
-        for (int step = 0; step < std::abs(event.wheel); ++step) ListKey(con::Key{page, true}, 0, result, chosen);
+        for (int step = 0; step < std::abs(event.wheel); ++step) {
+            ListKey(con::Key{page, true}, 0, result, chosen);
+        }
         return false;
     }
-    if (event.kind != Kind::Press || event.button != 0) return false;
+    if (event.kind != Kind::Press || event.button != 0) {
+        return false;
+    }
     // The second press of a double click on what the first one opened is
     // no click of its own.
     const bool secondOfOpen = event.clicks == 2 && pressOpened_;
     pressOpened_ = false;
-    if (secondOfOpen) return false;
+    if (secondOfOpen) {
+        return false;
+    }
     if (const int row = screen_.DriveRowAt(event.x, event.y); row >= 0) {
         DriveChange(char('A' + memory_.firstDrive - 1 + row));
         return false;
     }
     const int slot = screen_.SlotAt(event.x, event.y);
-    if (slot < 0 || slot > last_ || top_ + slot > table_.count()) return false;
+    if (slot < 0 || slot > last_ || top_ + slot > table_.count()) {
+        return false;
+    }
     if (slot != pos_) {
         pos_ = slot;
         return false;
@@ -493,7 +551,9 @@ bool FileDialog::Run(String79& directory, String79& result) {
     int pos = 0;
     int top = 0;
     for (const RecentDir& slot : memory_.recent) {
-        if (slot.path.empty()) break;
+        if (slot.path.empty()) {
+            break;
+        }
         if (slot.path == directory.view()) {
             pos = slot.pos;
             top = slot.top;

@@ -50,10 +50,14 @@ WindowGeometry SizeWindow() {
     for (;;) {
         window.width = 112 * window.cols + 36;
         window.left = (maxX - window.width) / 2;
-        if (window.cols <= 0) break;
+        if (window.cols <= 0) {
+            break;
+        }
         const size_t image =
             graph::ImageSize(window.left, window.top, window.left + window.width, window.top + kHeight);
-        if (heap::MaxAvail() > image + 750) break;
+        if (heap::MaxAvail() > image + 750) {
+            break;
+        }
         --window.cols;
     }
     return window;
@@ -75,14 +79,18 @@ public:
 
         graph::Line(0, 21, width - 4, 21);
         graph::Line(0, 101, width - 4, 101);
-        for (int i = 1; i <= window_.cols; ++i) graph::Line(112 * i - 80, 21, 112 * i - 80, 101);
+        for (int i = 1; i <= window_.cols; ++i) {
+            graph::Line(112 * i - 80, 21, 112 * i - 80, 101);
+        }
 
         const std::string_view cut = title.substr(0, std::min(title.size(), size_t((width - 4) / 8)));
         graph::SetFillStyle(graph::FillStyle::Solid, colours_.titleBar);
         graph::Bar(2, 6, width - 6, 16);
         graph::SetColor(colours_.text);
         graph::OutTextXY((width - 8 * int(cut.size()) - 4) / 2, 16, cut);
-        if (window_.cols > 1) TextOnBar(4, kFieldBaseline, Label(), 1, colours_.text, colours_.background);
+        if (window_.cols > 1) {
+            TextOnBar(4, kFieldBaseline, Label(), 1, colours_.text, colours_.background);
+        }
     }
 
     int PathFieldWidth() const override { return window_.cols > 1 ? 14 * window_.cols - kLabelCells + 2 : 16; }
@@ -134,7 +142,9 @@ public:
     void DrawNameEntry(std::string_view prefix, std::string_view name, int cursor, bool insertMode) override {
         DrawPathField(prefix);
         const int nameX = 8 * int(prefix.size()) + FieldX() + 2;
-        if (!name.empty()) TextOnBar(nameX, kFieldBaseline, name, 0, colours_.text, colours_.background);
+        if (!name.empty()) {
+            TextOnBar(nameX, kFieldBaseline, name, 0, colours_.text, colours_.background);
+        }
         // No hardware cursor on the graphics screen: the dialog draws its own.
         const int x = nameX + 8 * cursor;
         if (insertMode) {
@@ -150,7 +160,9 @@ public:
 
     int SlotAt(int x, int y) const override {
         const int column = x - window_.left - 2 - 35, row = RowAt(y);
-        if (column < 0 || column >= 112 * window_.cols || column % 112 > 106 || row < 0) return -1;
+        if (column < 0 || column >= 112 * window_.cols || column % 112 > 106 || row < 0) {
+            return -1;
+        }
         return column / 112 * kRowsPerColumn + row;
     }
 

@@ -73,8 +73,12 @@ public:
         Put(3, 2, kTitle, std::string(size_t(width_ - 4), ' '));
         Put(width_ - 1, 2, kFrame, std::string{' ', kDoubleVertical});
         std::string inner = {kDoubleVertical, ' ', ' ', ' '};
-        for (int c = 0; c < cols_; ++c) inner += kSingleVertical + std::string(13, ' ');
-        for (int row = 4; row <= 10; ++row) Put(1, row, kFrame, inner + kDoubleVertical);
+        for (int c = 0; c < cols_; ++c) {
+            inner += kSingleVertical + std::string(13, ' ');
+        }
+        for (int row = 4; row <= 10; ++row) {
+            Put(1, row, kFrame, inner + kDoubleVertical);
+        }
         Put(1, 3, kFrame, ColumnRule(kTeeDown));
         Put(1, 11, kFrame, ColumnRule(kTeeUp));
         Put(1, 12, kFrame, kDoubleVertical + std::string(size_t(width_ - 2), ' ') + kDoubleVertical);
@@ -112,7 +116,9 @@ public:
     void DrawHelp(HelpText help) override {
         Put(1, 13, kFrame, kDoubleUpRight + std::string(size_t(width_ - 2), kDoubleHorizontal) + kDoubleUpLeft);
         const std::string_view text = help == HelpText::List ? ListHelp() : EntryHelp();
-        if (int(text.size()) > width_ - 2) return;
+        if (int(text.size()) > width_ - 2) {
+            return;
+        }
         Put((width_ - int(text.size()) - 2) / 2 + 1, 13, kHelp, " " + std::string(text) + " ");
     }
 
@@ -132,7 +138,9 @@ public:
 
     int SlotAt(int x, int y) const override {
         const int column = x / 8 - left_ - 5, row = y / 14 - top_ - 3;
-        if (column < 0 || column >= 14 * cols_ || column % 14 == 13 || row < 0 || row >= kRowsPerColumn) return -1;
+        if (column < 0 || column >= 14 * cols_ || column % 14 == 13 || row < 0 || row >= kRowsPerColumn) {
+            return -1;
+        }
         return column / 14 * kRowsPerColumn + row;
     }
 
@@ -146,7 +154,9 @@ private:
 
     std::string ColumnRule(char tee) const {
         std::string rule = {kTeeRight, kSingleHorizontal, kSingleHorizontal, kSingleHorizontal};
-        for (int c = 0; c < cols_; ++c) rule += tee + std::string(13, kSingleHorizontal);
+        for (int c = 0; c < cols_; ++c) {
+            rule += tee + std::string(13, kSingleHorizontal);
+        }
         return rule + kTeeLeft;
     }
 
@@ -168,7 +178,9 @@ class SavedCells {
 public:
     static std::optional<SavedCells> Save(int left, int top, int width) {
         auto block = heap::Block::Take(size_t(kHeight * width * 2));
-        if (!block) return std::nullopt;
+        if (!block) {
+            return std::nullopt;
+        }
         SavedCells saved(std::move(*block), left, top, width);
         for (int row = 0; row < kHeight; ++row) {
             std::memcpy(saved.block_.data() + row * width * 2, saved.Cell(row), size_t(width * 2));
@@ -205,11 +217,15 @@ bool SelectFileText(std::string_view title, platform::String79& directory, platf
     // What is left after the saved cells (26 bytes a window column) must
     // hold at least 750 bytes of entries.
     const long columnsByMemory = ((long(heap::MaxAvail()) - 750) / 26 - 5) / 14;
-    if (columnsByMemory < 2) return false;
+    if (columnsByMemory < 2) {
+        return false;
+    }
     const int screenColumns = std::min(con::ScreenColumns(), video::kTextColumns);
     const int screenRows = std::min(con::ScreenRows(), video::kTextRows);
     const int cols = int(std::min<long>({(screenColumns - 5) / 14, kMaxCols, columnsByMemory}));
-    if (cols < 1 || screenRows < kHeight + 1) return false;
+    if (cols < 1 || screenRows < kHeight + 1) {
+        return false;
+    }
 
     const CursorShapes shapes = ShapesForMode();
     TextScreen screen(cols, shapes);
@@ -218,7 +234,9 @@ bool SelectFileText(std::string_view title, platform::String79& directory, platf
     screen.PlaceAt(left, top);
 
     auto saved = SavedCells::Save(left, top, screen.width());
-    if (!saved) return false;
+    if (!saved) {
+        return false;
+    }
     con::SetCursorShape(con::kCursorHidden);
     // One row taller than the frame, so that its last character does not scroll.
     con::Window(left + 1, top + 1, left + screen.width(), top + kHeight + 1);

@@ -62,10 +62,18 @@ void MoveByInput(Cursor& c, int step, const Limits& limits) {
         }
     } else if (!k.mousePresent || (k.lastMotionX == 0 && k.lastMotionY == 0)) {
         const int16_t code = k.lastKeyCode;
-        if (code == key::kRight || code == key::kPgUp || code == key::kPgDn) c.x += step;
-        if (code == key::kLeft || code == key::kHome || code == key::kEnd) c.x -= step;
-        if (code == key::kUp || code == key::kHome || code == key::kPgUp) c.y -= step;
-        if (code == key::kDown || code == key::kEnd || code == key::kPgDn) c.y += step;
+        if (code == key::kRight || code == key::kPgUp || code == key::kPgDn) {
+            c.x += step;
+        }
+        if (code == key::kLeft || code == key::kHome || code == key::kEnd) {
+            c.x -= step;
+        }
+        if (code == key::kUp || code == key::kHome || code == key::kPgUp) {
+            c.y -= step;
+        }
+        if (code == key::kDown || code == key::kEnd || code == key::kPgDn) {
+            c.y += step;
+        }
     } else {
         c.x += k.lastMotionX;
         c.y += k.lastMotionY;
@@ -92,10 +100,14 @@ void TakeAsEnter() { input::keyInput.lastKeyCode = key::kEnter; }
 class HiddenSystemPointer {
 public:
     HiddenSystemPointer() : hidden_(input::Pointing()) {
-        if (hidden_) platform::mouse::HideSystemPointer(true);
+        if (hidden_) {
+            platform::mouse::HideSystemPointer(true);
+        }
     }
     ~HiddenSystemPointer() {
-        if (hidden_) platform::mouse::HideSystemPointer(false);
+        if (hidden_) {
+            platform::mouse::HideSystemPointer(false);
+        }
     }
     HiddenSystemPointer(const HiddenSystemPointer&) = delete;
     HiddenSystemPointer& operator=(const HiddenSystemPointer&) = delete;
@@ -340,8 +352,12 @@ bool PickPoint(UserPoint& point, const PickArea& area, int16_t colour) {
         for (const UserPoint& reference : {initial, area.corner1, area.corner2}) {
             int16_t rx = 0, ry = 0;
             UserToPixel(reference.x, reference.y, rx, ry);
-            if (rx == px) point.x = reference.x;
-            if (ry == py) point.y = reference.y;
+            if (rx == px) {
+                point.x = reference.x;
+            }
+            if (ry == py) {
+                point.y = reference.y;
+            }
         }
     }
     u.readoutFormat = ReadoutFormat::Integer;
@@ -363,11 +379,19 @@ bool PickRectangle(PixelRectangle& r, const PixelRectangle& limits) {
         r.bottom = std::clamp(r.bottom, int16_t(limits.top + 1), limits.bottom);
         do {
             if (topLeftMoves) {
-                if (r.left >= r.right) r.right = int16_t(r.left + 1);
-                if (r.top >= r.bottom) r.bottom = int16_t(r.top + 1);
+                if (r.left >= r.right) {
+                    r.right = int16_t(r.left + 1);
+                }
+                if (r.top >= r.bottom) {
+                    r.bottom = int16_t(r.top + 1);
+                }
             } else {
-                if (r.left >= r.right) r.left = int16_t(r.right - 1);
-                if (r.top >= r.bottom) r.top = int16_t(r.bottom - 1);
+                if (r.left >= r.right) {
+                    r.left = int16_t(r.right - 1);
+                }
+                if (r.top >= r.bottom) {
+                    r.top = int16_t(r.bottom - 1);
+                }
             }
             DrawFrame(r);
             ReadOneInput();

@@ -18,7 +18,9 @@ PressKeyLookup pressKeyLookup = nullptr;
 std::pair<int, int> lastRunPress;
 
 void PollPointerKeys() {
-    if (platform::mouse::detail::pointerEventCount == 0 || !Pointing()) return;
+    if (platform::mouse::detail::pointerEventCount == 0 || !Pointing()) {
+        return;
+    }
     using Kind = PointerEvent::Kind;
     while (auto event = platform::mouse::PopPointerEvent()) {
         if (event->kind == Kind::Press && event->button == 0) {

@@ -44,7 +44,9 @@ bool PollPointer(KeyInput& k) {
             k.pendingKeys.push(uint8_t(key::kEscape));
             return true;
         }
-        if (event->kind == PointerEvent::Kind::Release && event->button == 1) continue;
+        if (event->kind == PointerEvent::Kind::Release && event->button == 1) {
+            continue;
+        }
         if (k.pointerReaders > 0) {
             k.pointer = *event;
             k.pointerPending = true;

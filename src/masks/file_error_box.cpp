@@ -30,7 +30,8 @@ std::string FileErrorReason(std::string_view path, int ioCode) {
     case dos::kFileNotFound:
         return std::string(Text(TextId::FileNotFound));
     case dos::kPathNotFound:
-        return FolderExists(path) ? std::string(Text(TextId::InvalidFileName)) : std::string(Text(TextId::PathNotFound));
+        return FolderExists(path) ? std::string(Text(TextId::InvalidFileName))
+                                  : std::string(Text(TextId::PathNotFound));
     case dos::kTooManyOpenFiles:
         return std::string(Text(TextId::TooManyOpenFiles));
     case dos::kAccessDenied:

@@ -68,7 +68,9 @@ void StartAtFirstFields() {
     for (const auto& mask : maskModule.catalog.masks) {
         mask->currentField = mask->fields.empty() ? nullptr : mask->fields.front().get();
     }
-    if (maskModule.currentMask != nullptr) maskModule.currentField = maskModule.currentMask->currentField;
+    if (maskModule.currentMask != nullptr) {
+        maskModule.currentField = maskModule.currentMask->currentField;
+    }
 }
 
 void BindString(int16_t number, ShortStringRef variable) { Bind(number, variable); }
@@ -86,8 +88,8 @@ void RunMask(std::string_view name) {
         const MaskStepResult step = MaskStep();
         MaskFieldNo = step.fieldNo;
         const MaskField* field = maskModule.currentField;
-        MaskButtonChosen = !step.escaped && step.activated && field != nullptr &&
-                           FieldTypeOf(field->type) == FieldType::Button;
+        MaskButtonChosen =
+            !step.escaped && step.activated && field != nullptr && FieldTypeOf(field->type) == FieldType::Button;
         if (step.escaped || MaskButtonChosen) {
             break;
         }

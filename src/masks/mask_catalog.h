@@ -32,7 +32,9 @@ inline constexpr int16_t kPlain = 0, kText = 1, kInteger = 3, kReal = 5, kCheck 
 enum class FieldType { None, Plain, Text, Integer, Real, Check, Button, Date, CodedText };
 
 inline FieldType FieldTypeOf(int type) {
-    if (type == fieldtype::kPlain) return FieldType::Plain;
+    if (type == fieldtype::kPlain) {
+        return FieldType::Plain;
+    }
     if (type < fieldtype::kText || type > fieldtype::kCodedText + 1 || type == fieldtype::kButton + 1) {
         return FieldType::None;
     }

@@ -155,13 +155,27 @@ private:
         }
         Items header(text);
         long fieldCount = 0, column = 0, row = 0, width = 0, height = 0, record = 0, resident = 0;
-        if (auto e = Integer(header, "field count", 0, kMaxFields, fieldCount)) return e;
-        if (auto e = Integer(header, "origin column", 0, kScreenColumns - 1, column)) return e;
-        if (auto e = Integer(header, "origin row", 0, kScreenRows - 1, row)) return e;
-        if (auto e = Integer(header, "width", 1, kScreenColumns - column, width)) return e;
-        if (auto e = Integer(header, "height", 1, kScreenRows - row, height)) return e;
-        if (auto e = Integer(header, "image record", 0, 65535, record)) return e;
-        if (auto e = Integer(header, "resident flag", -32768, 32767, resident)) return e;
+        if (auto e = Integer(header, "field count", 0, kMaxFields, fieldCount)) {
+            return e;
+        }
+        if (auto e = Integer(header, "origin column", 0, kScreenColumns - 1, column)) {
+            return e;
+        }
+        if (auto e = Integer(header, "origin row", 0, kScreenRows - 1, row)) {
+            return e;
+        }
+        if (auto e = Integer(header, "width", 1, kScreenColumns - column, width)) {
+            return e;
+        }
+        if (auto e = Integer(header, "height", 1, kScreenRows - row, height)) {
+            return e;
+        }
+        if (auto e = Integer(header, "image record", 0, 65535, record)) {
+            return e;
+        }
+        if (auto e = Integer(header, "resident flag", -32768, 32767, resident)) {
+            return e;
+        }
         mask_->fieldCount = uint8_t(fieldCount);
         mask_->originColumn = uint8_t(column);
         mask_->originRow = uint8_t(row);
@@ -200,19 +214,39 @@ private:
             static constexpr const char* kNumberNames[6] = {"field number", "right neighbour", "left neighbour",
                                                             "up neighbour", "down neighbour",  "enter neighbour"};
             for (size_t i = 0; i < numbers.size(); ++i) {
-                if (auto e = Integer(items, kNumberNames[i], 0, kMaxFieldNumber, numbers[i])) return e;
+                if (auto e = Integer(items, kNumberNames[i], 0, kMaxFieldNumber, numbers[i])) {
+                    return e;
+                }
             }
             long fieldColumn = 0, fieldRow = 0, fieldWidth = 0, decimals = 0, type = 0, foreground = 0, background = 0;
             double minimum = 0.0, maximum = 0.0;
-            if (auto e = Integer(items, "column", -32768, 32767, fieldColumn)) return e;
-            if (auto e = Integer(items, "row", -32768, 32767, fieldRow)) return e;
-            if (auto e = Integer(items, "width", 0, kScreenColumns, fieldWidth)) return e;
-            if (auto e = Integer(items, "decimals", -32768, 32767, decimals)) return e;
-            if (auto e = Integer(items, "type", -32768, 32767, type)) return e;
-            if (auto e = Real(items, "minimum", minimum)) return e;
-            if (auto e = Real(items, "maximum", maximum)) return e;
-            if (auto e = Integer(items, "foreground", 0, 15, foreground)) return e;
-            if (auto e = Integer(items, "background", 0, 7, background)) return e;
+            if (auto e = Integer(items, "column", -32768, 32767, fieldColumn)) {
+                return e;
+            }
+            if (auto e = Integer(items, "row", -32768, 32767, fieldRow)) {
+                return e;
+            }
+            if (auto e = Integer(items, "width", 0, kScreenColumns, fieldWidth)) {
+                return e;
+            }
+            if (auto e = Integer(items, "decimals", -32768, 32767, decimals)) {
+                return e;
+            }
+            if (auto e = Integer(items, "type", -32768, 32767, type)) {
+                return e;
+            }
+            if (auto e = Real(items, "minimum", minimum)) {
+                return e;
+            }
+            if (auto e = Real(items, "maximum", maximum)) {
+                return e;
+            }
+            if (auto e = Integer(items, "foreground", 0, 15, foreground)) {
+                return e;
+            }
+            if (auto e = Integer(items, "background", 0, 7, background)) {
+                return e;
+            }
             const bool lineEdited = type >= 1 && type <= 6;
             if (lineEdited && fieldWidth < 1) {
                 return Fail(kErrorOutOfRange, "an editable field needs a width of at least 1");

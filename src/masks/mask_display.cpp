@@ -183,24 +183,40 @@ void RestoreScreen(const uint8_t* saved) {
     bool left = true, right = true, top = true, bottom = true;
     for (;;) {
         for (int row = t; row <= b; ++row) {
-            if (left) copy(l, row);
-            if (right) copy(r, row);
+            if (left) {
+                copy(l, row);
+            }
+            if (right) {
+                copy(r, row);
+            }
         }
         for (int column = l; column <= r; ++column) {
-            if (top) copy(column, t);
-            if (bottom) copy(column, b);
+            if (top) {
+                copy(column, t);
+            }
+            if (bottom) {
+                copy(column, b);
+            }
         }
         if (l == r || t == b) {
             return;
         }
         left = l != r && (cx - l + 1) >= (b - t + 1) * leftRatio;
-        if (left) ++l;
+        if (left) {
+            ++l;
+        }
         right = l != r && (r - cx + 1) >= (b - t + 1) * rightRatio;
-        if (right) --r;
+        if (right) {
+            --r;
+        }
         top = t != b && (cy - t + 1) >= (r - l + 1) * topRatio;
-        if (top) ++t;
+        if (top) {
+            ++t;
+        }
         bottom = t != b && (b - cy + 1) >= (r - l + 1) * bottomRatio;
-        if (bottom) --b;
+        if (bottom) {
+            --b;
+        }
         if (!left && !right && !top && !bottom) {
             // No edge can move any more: copy what is left at once, so
             // that the whole saved screen always comes back.

@@ -322,8 +322,8 @@ void EditInteger(int column, int row, int width, int minimum, int maximum, int16
     // The field's limits within what the variable holds.
     const int low = std::max(minimum, int(INT16_MIN)), high = std::min(maximum, int(INT16_MAX));
     const NumberField field{column, row, width, '_', kIntegerChars};
-    const std::string limits = platform::language::Text(platform::language::TextId::ValueBetween,
-                                                        {std::to_string(low), std::to_string(high)});
+    const std::string limits =
+        platform::language::Text(platform::language::TextId::ValueBetween, {std::to_string(low), std::to_string(high)});
     const auto parse = [](std::string_view text) -> std::optional<double> {
         if (const auto value = ParseInteger16(text)) {
             return *value;

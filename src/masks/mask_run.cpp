@@ -101,7 +101,9 @@ bool IsMenu(MaskField* start) {
 }
 
 char UpperLetter(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') {
+        return char(c - 'a' + 'A');
+    }
     return c >= 'A' && c <= 'Z' ? char(c) : 0;
 }
 
@@ -215,13 +217,21 @@ void MoveMask() {
         }
         const int16_t code = k.lastKeyCode;
         if (code == key::kLeft) {
-            if (mask.originColumn > 0) ShiftMask(mask, frame, -1, 0);
+            if (mask.originColumn > 0) {
+                ShiftMask(mask, frame, -1, 0);
+            }
         } else if (code == key::kRight) {
-            if (mask.originColumn + mask.width < platform::video::kTextColumns) ShiftMask(mask, frame, 1, 0);
+            if (mask.originColumn + mask.width < platform::video::kTextColumns) {
+                ShiftMask(mask, frame, 1, 0);
+            }
         } else if (code == key::kUp) {
-            if (mask.originRow > 0) ShiftMask(mask, frame, 0, -1);
+            if (mask.originRow > 0) {
+                ShiftMask(mask, frame, 0, -1);
+            }
         } else if (code == key::kDown) {
-            if (mask.originRow + mask.height < platform::video::kTextRows) ShiftMask(mask, frame, 0, 1);
+            if (mask.originRow + mask.height < platform::video::kTextRows) {
+                ShiftMask(mask, frame, 0, 1);
+            }
         } else {
             break;
         }

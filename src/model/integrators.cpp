@@ -164,8 +164,7 @@ long FixedStepCount(double duration, double stepSize) {
 // would double beyond the largest finite double (an exact equilibrium,
 // whose energy never changes) is not doubled: the current trial is taken
 // and the step stays as it was.
-void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n,
-                           AdaptiveStepControl& control) {
+void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n, AdaptiveStepControl& control) {
     enum class Mode { None, Halved, Doubled };
     // Copies of what no step changes: held in registers, with their
     // products computed once, rather than read again after every store.
@@ -249,8 +248,7 @@ void GaussLegendreStep(const MotionModel& motion, const PendulumState& s, Pendul
     n = next;
 }
 
-void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n,
-                    AdaptiveStepControl& control) {
+void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control) {
     switch (motion.method) {
     case IntegrationMethod::Euler:
         EulerStep(motion, s, n);

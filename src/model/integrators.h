@@ -67,8 +67,7 @@ long FixedStepCount(double duration, double stepSize);
 // One accepted Runge-Kutta step of the length the energy control chooses; n.t
 // tells how far it went. It changes nothing but the control, so steps with
 // different controls may run on different threads.
-void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n,
-                           AdaptiveStepControl& control);
+void RungeKuttaAdaptedStep(const MotionModel& motion, PendulumState s, PendulumState& n, AdaptiveStepControl& control);
 
 // One fourth-order Gauss-Legendre step of length stepSize: implicit and
 // symplectic, so that the energy error stays bounded over long runs.
@@ -95,8 +94,7 @@ void GaussLegendreStages(const MotionCoefficients& c, const PendulumState& s, do
 
 // One step of s into n with the motion's method, the adapted one with the
 // control: the one dispatch of a step by method.
-void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n,
-                    AdaptiveStepControl& control);
+void StepWithMethod(const MotionModel& motion, const PendulumState& s, PendulumState& n, AdaptiveStepControl& control);
 // Steps slot 1 of slotState into slot 1 of slotNext with the motion's
 // method and the program-wide control.
 void StepSlot(const MotionModel& motion);

@@ -20,9 +20,7 @@ using Bits4 = std::int64_t __attribute__((vector_size(32)));
 using Unsigned4 = std::uint64_t __attribute__((vector_size(32)));
 
 // Bit 1 of each lane's q in the sign bit.
-inline Bits4 SecondBitAsSign(Bits4 q) {
-    return __builtin_bit_cast(Bits4, __builtin_bit_cast(Unsigned4, q & 2) << 62);
-}
+inline Bits4 SecondBitAsSign(Bits4 q) { return __builtin_bit_cast(Bits4, __builtin_bit_cast(Unsigned4, q & 2) << 62); }
 
 // Four doubles as the kernels of trig.h take them.
 struct Lanes4 {

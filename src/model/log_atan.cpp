@@ -47,9 +47,15 @@ double FromBits(uint64_t bits) {
 }  // namespace
 
 double Log(double x) {
-    if (std::isnan(x) || x < 0.0) return std::numeric_limits<double>::quiet_NaN();
-    if (x == 0.0) return -std::numeric_limits<double>::infinity();
-    if (std::isinf(x)) return x;
+    if (std::isnan(x) || x < 0.0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (x == 0.0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (std::isinf(x)) {
+        return x;
+    }
     int k = 0;
     if (x < std::numeric_limits<double>::min()) {
         x *= 0x1p54;  // a subnormal becomes normal, exactly
@@ -76,13 +82,19 @@ double Log(double x) {
 }
 
 double ArcTan(double x) {
-    if (std::isnan(x)) return x;
+    if (std::isnan(x)) {
+        return x;
+    }
     const bool negative = std::signbit(x);
     double a = std::fabs(x);
-    if (a >= 0x1p66) return negative ? -(kAtanHi[3] + kAtanLo[3]) : kAtanHi[3] + kAtanLo[3];
+    if (a >= 0x1p66) {
+        return negative ? -(kAtanHi[3] + kAtanLo[3]) : kAtanHi[3] + kAtanLo[3];
+    }
     int id = -1;
     if (a < 0.4375) {
-        if (a < 0x1p-27) return x;  // atan x = x to the last bit, and the sign of zero kept
+        if (a < 0x1p-27) {
+            return x;  // atan x = x to the last bit, and the sign of zero kept
+        }
     } else if (a < 1.1875) {
         if (a < 0.6875) {
             id = 0;

@@ -113,8 +113,8 @@ double LineFit::Slope() const {
     return sumTY / sumTT;
 }
 
-void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count,
-                      double spread, bool spectrum) {
+void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count, double spread,
+                      bool spectrum) {
     run = LyapunovRun{};
     run.count = std::clamp(count, 2, kMaxPendulums);
     run.motion = motion;

@@ -83,7 +83,7 @@ struct LineFit {
 };
 
 struct LyapunovRun {
-    int count = 0;  // pendulums in use, 2 to kMaxPendulums
+    int count = 0;       // pendulums in use, 2 to kMaxPendulums
     MotionModel motion;  // the pendulum, the method and the step settings of every step
     std::array<PendulumState, kMaxPendulums> pendulums{};
     std::array<BenettinRecord, kMaxPendulums> benettin{};
@@ -105,8 +105,8 @@ struct LyapunovRun {
 // increased by k * spread / (count - 1); count is limited to 2 to
 // kMaxPendulums. The motion's method steps them; spectrum adds the four
 // tangents of the spectrum.
-void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count,
-                      double spread, bool spectrum = false);
+void StartLyapunovRun(LyapunovRun& run, const MotionModel& motion, const PendulumState& start, int count, double spread,
+                      bool spectrum = false);
 // One step of every pendulum and its tangents with the run's method, each
 // committed. With the adapted method the first pendulum's step control
 // chooses the step and the others take a Runge-Kutta step of the same

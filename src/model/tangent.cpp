@@ -83,8 +83,8 @@ PhaseVector<double> StepTangent(const MotionModel& motion, const PendulumState& 
         double t = s.t;
         PhaseVector<double> y = PointOf(s);
         PhaseVector<double> next = v;
-        RungeKuttaVariation(c, t, y, next,
-                            method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t, ModelSinCos{});
+        RungeKuttaVariation(c, t, y, next, method == IntegrationMethod::RungeKuttaSimple ? h : n.t - s.t,
+                            ModelSinCos{});
         return next;
     }
     case IntegrationMethod::GaussLegendre:

@@ -32,7 +32,9 @@ constexpr double kSplitter = 0x1p27 + 1.0;
 std::uint64_t DigitsAt(unsigned bit) {
     const unsigned word = bit / 64;
     const unsigned shift = bit % 64;
-    if (shift == 0) return kTwoOverPiWords[word];
+    if (shift == 0) {
+        return kTwoOverPiWords[word];
+    }
     return (kTwoOverPiWords[word] << shift) | (kTwoOverPiWords[word + 1] >> (64 - shift));
 }
 
@@ -103,8 +105,12 @@ Reduction ReduceLarge(double a) {
     }
     if (top.high != 0 || top.low != 0) {
         const int lead = top.high != 0 ? std::countl_zero(top.high) : 64 + std::countl_zero(top.low);
-        if (lead > 0) top = platform::ShiftLeft(top, static_cast<unsigned>(lead));
-        if (lead > 0 && lead < 64) top.low |= r0 >> (64 - lead);
+        if (lead > 0) {
+            top = platform::ShiftLeft(top, static_cast<unsigned>(lead));
+        }
+        if (lead > 0 && lead < 64) {
+            top.low |= r0 >> (64 - lead);
+        }
         scale -= lead;
     }
     const std::uint64_t topHigh = top.high;
@@ -128,14 +134,18 @@ Reduction ReduceLarge(double a) {
 }  // namespace
 
 double SinSlow(double x) {
-    if (!std::isfinite(x)) return x - x;
+    if (!std::isfinite(x)) {
+        return x - x;
+    }
     const Reduction r = ReduceLarge(std::fabs(x));
     const double s = SinOfQuadrant(r.hi, r.lo, r.quadrant);
     return std::signbit(x) ? -s : s;
 }
 
 double CosSlow(double x) {
-    if (!std::isfinite(x)) return x - x;
+    if (!std::isfinite(x)) {
+        return x - x;
+    }
     const Reduction r = ReduceLarge(std::fabs(x));
     return CosOfQuadrant(r.hi, r.lo, r.quadrant);
 }

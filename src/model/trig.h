@@ -209,7 +209,9 @@ void SinCosSlow(double x, double& s, double& c);
 
 [[gnu::always_inline]] inline double Sin(double x) {
     const double a = std::fabs(x);
-    if (!(a < trig::kFastLimit)) return trig::SinSlow(x);
+    if (!(a < trig::kFastLimit)) {
+        return trig::SinSlow(x);
+    }
     const trig::Reduced<double> r = trig::ReduceFast(a);
     const double s = trig::SinOfQuadrant(r.hi, r.lo, trig::Quadrant(r.k));
     return std::signbit(x) ? -s : s;
@@ -217,7 +219,9 @@ void SinCosSlow(double x, double& s, double& c);
 
 [[gnu::always_inline]] inline double Cos(double x) {
     const double a = std::fabs(x);
-    if (!(a < trig::kFastLimit)) return trig::CosSlow(x);
+    if (!(a < trig::kFastLimit)) {
+        return trig::CosSlow(x);
+    }
     const trig::Reduced<double> r = trig::ReduceFast(a);
     return trig::CosOfQuadrant(r.hi, r.lo, trig::Quadrant(r.k));
 }

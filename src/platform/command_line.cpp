@@ -17,8 +17,12 @@ namespace {
 // and swaps of two neighbours.
 size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
     for (size_t i = 1; i <= a.size(); ++i) {
         for (size_t j = 1; j <= b.size(); ++j) {
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
@@ -37,16 +41,22 @@ std::vector<std::string> OptionNames(std::string_view helpText) {
     size_t at = 0;
     while (at < helpText.size()) {
         size_t end = helpText.find('\n', at);
-        if (end == std::string_view::npos) end = helpText.size();
+        if (end == std::string_view::npos) {
+            end = helpText.size();
+        }
         std::string_view line = helpText.substr(at, end - at);
         at = end + 1;
-        if (!line.starts_with("  -")) continue;
+        if (!line.starts_with("  -")) {
+            continue;
+        }
         // The names and arguments end where the text starts, after a gap.
         const size_t gap = line.find("  ", 2);
         line = line.substr(2, gap == std::string_view::npos ? std::string_view::npos : gap - 2);
         for (size_t start = 0; start < line.size();) {
             const size_t stop = std::min(line.find_first_of(" ,|=", start), line.size());
-            if (line[start] == '-') names.emplace_back(line.substr(start, stop - start));
+            if (line[start] == '-') {
+                names.emplace_back(line.substr(start, stop - start));
+            }
             start = line.find(", -", stop);
             start = start == std::string_view::npos ? line.size() : start + 2;
         }
@@ -222,7 +232,9 @@ void CommandLine::Fail(std::string message) {
 }
 
 void CommandLine::FailUnknown() {
-    if (!error_) unknown_ = option_;
+    if (!error_) {
+        unknown_ = option_;
+    }
     // The value of an unknown option is no concern of ours.
     inlineValue_.reset();
     Fail("unknown option '" + option_ + "'");
@@ -234,7 +246,9 @@ std::string CommandLine::Error(std::string_view helpText) const {
         const std::vector<std::string> names = OptionNames(helpText);
         const std::vector<std::string_view> candidates(names.begin(), names.end());
         const std::string_view nearest = NearestWord(unknown_, candidates);
-        if (!nearest.empty()) error += "; did you mean '" + std::string(nearest) + "'?";
+        if (!nearest.empty()) {
+            error += "; did you mean '" + std::string(nearest) + "'?";
+        }
         error += std::string(" (see pendulum") + (command_.empty() ? "" : " ") + command_ + " --help)";
     }
     return error;

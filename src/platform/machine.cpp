@@ -10,8 +10,8 @@
 
 #include "platform/backend/presentation.h"
 #include "platform/build_info.h"
-#include "platform/command_line.h"
 #include "platform/clock/clock.h"
+#include "platform/command_line.h"
 #include "platform/host/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/web_backend.h"
@@ -62,7 +62,8 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--mouse pointer|classic",
      "pointer: the mouse points and clicks (default); classic: its motion gives cursor keys"},
     {"--headless", "run without a window, fed by a script (needs --script)"},
-    {"--script FILE", "the input script, headless or played in the window (at most 1 MiB, lines of at most 1000 characters)"},
+    {"--script FILE",
+     "the input script, headless or played in the window (at most 1 MiB, lines of at most 1000 characters)"},
     {"--record FILE",
      "write what is done in the window as a script that replays the session (Ctrl+F12 records one "
      "into screenshots/ on drive C: from the main menu on)"},
@@ -79,7 +80,9 @@ bool ParseLong(const std::string& text, long& out) {
 // A script that starts with a state starts the program there, as --state
 // does; both at once are refused.
 bool TakeScriptState(const std::optional<std::string>& state) {
-    if (!state) return true;
+    if (!state) {
+        return true;
+    }
     if (!Options().state.empty()) {
         std::fprintf(stderr, "pendulum: the script starts with a state of its own; --state cannot give another\n");
         return false;
@@ -111,8 +114,7 @@ std::string HelpText() {
     return text;
 }
 
-std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp,
-                                        bool& wantsVersion) {
+std::optional<std::string> ParseOptions(const std::vector<std::string>& words, bool& wantsHelp, bool& wantsVersion) {
     MachineOptions options;
     CommandLine line("", words, CommandLine::Positional::Kept);
     while (line.Next()) {
@@ -126,7 +128,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
         } else if (word == "--no-mouse") {
             options.noMouse = true;
         } else if (word == "--mouse") {
-            if (const auto choice = line.Choice({"pointer", "classic"})) options.classicMouse = *choice == 1;
+            if (const auto choice = line.Choice({"pointer", "classic"})) {
+                options.classicMouse = *choice == 1;
+            }
         } else if (word == "--script") {
             line.Text(options.scriptPath);
         } else if (word == "--record") {
@@ -134,9 +138,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
         } else if (word == "--snap-dir") {
             line.Text(options.snapDir);
         } else if (word == "--max-ticks") {
-            if (line.Count(number, 0, std::numeric_limits<long>::max())) options.maxTicks = number;
+            if (line.Count(number, 0, std::numeric_limits<long>::max())) {
+                options.maxTicks = number;
+            }
         } else if (word == "--scale") {
-            if (line.Count(number, 1, 8)) options.scale = int(number);
+            if (line.Count(number, 1, 8)) {
+                options.scale = int(number);
+            }
         } else if (word == "--speed") {
             if (!line.Text(text)) {
             } else if (text == "max") {
@@ -149,11 +157,15 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
                 options.speed = number;
             }
         } else if (word == "--heap") {
-            if (line.Count(number, 0, 16 * 1024 * 1024)) options.heapBytes = size_t(number);
+            if (line.Count(number, 0, 16 * 1024 * 1024)) {
+                options.heapBytes = size_t(number);
+            }
         } else if (word == "--clock") {
             if (line.Text(text)) {
                 options.clock = clock::ParseDateTime(text);
-                if (!options.clock) line.Fail("--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)");
+                if (!options.clock) {
+                    line.Fail("--clock needs a valid date and time YYYY-MM-DDTHH:MM:SS (1980 to 2099)");
+                }
             }
         } else if (word == "--drive") {
             if (!line.Text(text)) {
@@ -165,9 +177,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
         } else if (word == "--user-drive") {
             options.userDrive = true;
         } else if (word == "--state") {
-            if (line.Text(options.state) && options.state.empty()) line.Fail("--state needs a link such as m1=2&phi=120");
+            if (line.Text(options.state) && options.state.empty()) {
+                line.Fail("--state needs a link such as m1=2&phi=120");
+            }
         } else if (word == "--lang") {
-            if (const auto choice = line.Choice({"en", "de"})) options.language = *choice == 0 ? "en" : "de";
+            if (const auto choice = line.Choice({"en", "de"})) {
+                options.language = *choice == 0 ? "en" : "de";
+            }
         } else if (word == "--printer") {
             line.Text(options.printer);
         } else {
@@ -176,7 +192,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& words, b
     }
     wantsHelp = line.HelpAsked();
     wantsVersion = line.VersionAsked();
-    if (line.Failed()) return line.Error(HelpText());
+    if (line.Failed()) {
+        return line.Error(HelpText());
+    }
     if (options.headless && options.scriptPath.empty() && !line.Done()) {
         return "--headless needs --script FILE";
     }
@@ -220,10 +238,10 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
         options.drives.insert(options.drives.begin(), {'C', folder.path});
     }
     ResetMachine();
-    language::SetLanguage(options.language.empty() ? language::LanguageOfLocale(std::getenv("LC_ALL"),
-                                                                                std::getenv("LC_MESSAGES"),
-                                                                                std::getenv("LANG"))
-                                                   : *language::ParseLanguage(options.language));
+    language::SetLanguage(
+        options.language.empty()
+            ? language::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
+            : *language::ParseLanguage(options.language));
     if (auto error = dos::StartDos(options.drives)) {
         std::fprintf(stderr, "pendulum: %s\n", error->c_str());
         return 2;
@@ -248,7 +266,9 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
             std::fprintf(stderr, "pendulum: %s\n", headless.error.c_str());
             return 2;
         }
-        if (!TakeScriptState(headless.backend->StartState())) return 2;
+        if (!TakeScriptState(headless.backend->StartState())) {
+            return 2;
+        }
         host::Install(std::move(headless.backend));
     } else {
 #if PENDULUM_WINDOW
@@ -270,7 +290,9 @@ std::optional<int> StartMachine(int argc, char** argv, Arguments arguments) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());
             return 2;
         }
-        if (commands && !TakeScriptState(backend::script::StartState(*commands))) return 2;
+        if (commands && !TakeScriptState(backend::script::StartState(*commands))) {
+            return 2;
+        }
         auto window = backend::SdlBackend::Open(options.scale, options.speed, error);
         if (!window) {
             std::fprintf(stderr, "pendulum: %s\n", error.c_str());

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -47,10 +47,14 @@ bool IsStandardOutputName(const std::string& path) {
 const std::string& HostPart() {
     static const std::string host = [] {
         char name[256] = {};
-        if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return std::string("localhost");
+        if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') {
+            return std::string("localhost");
+        }
         std::string part = name;
         for (char& c : part) {
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') {
+                c = '_';
+            }
         }
         return part;
     }();
@@ -61,19 +65,29 @@ const std::string& HostPart() {
 // not one (a name of another host, or of an older form, included): a
 // process id says nothing of another machine's or namespace's processes.
 pid_t OwnerOfTemporary(std::string_view name) {
-    if (!name.starts_with(kTemporaryPrefix)) return 0;
+    if (!name.starts_with(kTemporaryPrefix)) {
+        return 0;
+    }
     name.remove_prefix(kTemporaryPrefix.size());
     const size_t numberDash = name.rfind('-');
-    if (numberDash == std::string_view::npos || numberDash == 0 || numberDash + 1 >= name.size()) return 0;
+    if (numberDash == std::string_view::npos || numberDash == 0 || numberDash + 1 >= name.size()) {
+        return 0;
+    }
     const std::string_view number = name.substr(numberDash + 1);
-    if (number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    if (number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return 0;
+    }
     const size_t pidDash = name.rfind('-', numberDash - 1);
-    if (pidDash == std::string_view::npos || name.substr(0, pidDash) != HostPart()) return 0;
+    if (pidDash == std::string_view::npos || name.substr(0, pidDash) != HostPart()) {
+        return 0;
+    }
     long pid = 0;
     const char* first = name.data() + pidDash + 1;
     const char* last = name.data() + numberDash;
     const auto [end, error] = std::from_chars(first, last, pid);
-    if (first == last || error != std::errc() || end != last || pid <= 0) return 0;
+    if (first == last || error != std::errc() || end != last || pid <= 0) {
+        return 0;
+    }
     return pid_t(pid);
 }
 
@@ -84,7 +98,9 @@ pid_t OwnerOfTemporary(std::string_view name) {
 // root's, to a file of their choosing.
 bool MayFollow(const std::string& linkPath, const struct stat& link) {
     struct stat folder {};
-    if (::stat(FolderOf(linkPath).c_str(), &folder) != 0) return false;
+    if (::stat(FolderOf(linkPath).c_str(), &folder) != 0) {
+        return false;
+    }
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
@@ -93,8 +109,12 @@ bool MayFollow(const std::string& linkPath, const struct stat& link) {
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
     return path.substr(0, slash);
 }
 
@@ -111,7 +131,9 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
     std::string at = path;
     for (int depth = 0;; ++depth) {
         struct stat link {};
-        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            break;
+        }
         if (depth == kMaxLinks) {
             target.error = ELOOP;
             return target;
@@ -162,7 +184,9 @@ std::string TemporaryNameIn(const std::string& folder) {
 // cannot be synced does not undo the save, so its errors are not told.
 void SyncFolder(const std::string& folder) {
     int fd = -1;
-    if (host::OpenFile(folder, O_RDONLY | O_DIRECTORY, 0, fd) != 0) return;
+    if (host::OpenFile(folder, O_RDONLY | O_DIRECTORY, 0, fd) != 0) {
+        return;
+    }
     (void)host::SyncFile(fd);
     (void)host::CloseFile(fd);
 }
@@ -170,7 +194,9 @@ void SyncFolder(const std::string& folder) {
 // The temporaries now being written, so that a signal handler can remove
 // them. Remember returns a slot (-1 when none is free), Forget frees it.
 int RememberTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) return -1;
+    if (path.size() >= PATH_MAX) {
+        return -1;
+    }
     for (size_t i = 0; i < temporarySlots.size(); ++i) {
         TemporarySlot& slot = temporarySlots[i];
         int expected = TemporarySlot::Free;
@@ -184,7 +210,9 @@ int RememberTemporary(const std::string& path) {
 }
 
 void ForgetTemporary(int slot) {
-    if (slot >= 0) temporarySlots[size_t(slot)].state.store(TemporarySlot::Free);
+    if (slot >= 0) {
+        temporarySlots[size_t(slot)].state.store(TemporarySlot::Free);
+    }
 }
 
 }  // namespace
@@ -195,17 +223,25 @@ std::string TemporaryName(long pid, unsigned number) {
 
 void SweepStaleTemporaries(const std::string& folder) {
     static std::set<std::string> swept;
-    if (!swept.insert(folder).second) return;
+    if (!swept.insert(folder).second) {
+        return;
+    }
     std::vector<std::string> names;
-    if (host::FolderNames(folder, names) != 0) return;
+    if (host::FolderNames(folder, names) != 0) {
+        return;
+    }
     const pid_t self = ::getpid();
     for (const std::string& name : names) {
         const pid_t owner = OwnerOfTemporary(name);
-        if (owner == 0 || owner == self) continue;
+        if (owner == 0 || owner == self) {
+            continue;
+        }
         // Only the user's own files: never another's, even as root.
         struct stat info {};
         const std::string path = folder + "/" + name;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
         if (::kill(owner, 0) != 0 && errno == ESRCH) {
             (void)host::RemoveFile(path);
         }
@@ -214,7 +250,9 @@ void SweepStaleTemporaries(const std::string& folder) {
 
 void RemoveTemporariesNow() {
     for (TemporarySlot& slot : temporarySlots) {
-        if (slot.state.load() == TemporarySlot::Ready) ::unlink(slot.path);
+        if (slot.state.load() == TemporarySlot::Ready) {
+            ::unlink(slot.path);
+        }
     }
 }
 
@@ -238,19 +276,27 @@ int AtomicFile::Create(const std::string& target) {
         return error;
     }
     // The old file's permissions whatever the umask; a new file's as the umask gives.
-    if (exists) ::fchmod(fd_, mode_t(mode));
+    if (exists) {
+        ::fchmod(fd_, mode_t(mode));
+    }
     target_ = target;
     slot_ = RememberTemporary(temporary_);
     return 0;
 }
 
 int AtomicFile::Commit() {
-    if (fd_ < 0) return EBADF;
+    if (fd_ < 0) {
+        return EBADF;
+    }
     int error = host::SyncFile(fd_);
     const int closed = host::CloseFile(fd_);
     fd_ = -1;
-    if (error == 0) error = closed;
-    if (error == 0) error = host::RenameFile(temporary_, target_);
+    if (error == 0) {
+        error = closed;
+    }
+    if (error == 0) {
+        error = host::RenameFile(temporary_, target_);
+    }
     if (error != 0) {
         Abandon();
         return error;
@@ -263,24 +309,34 @@ int AtomicFile::Commit() {
 }
 
 void AtomicFile::Abandon() {
-    if (fd_ >= 0) (void)host::CloseFile(fd_);
+    if (fd_ >= 0) {
+        (void)host::CloseFile(fd_);
+    }
     fd_ = -1;
-    if (!temporary_.empty()) (void)host::RemoveFile(temporary_);
+    if (!temporary_.empty()) {
+        (void)host::RemoveFile(temporary_);
+    }
     temporary_.clear();
     ForgetTemporary(slot_);
     slot_ = -1;
 }
 
 SaveFile::~SaveFile() {
-    if (target_.direct && fd_ >= 0) (void)host::CloseFile(fd_);
+    if (target_.direct && fd_ >= 0) {
+        (void)host::CloseFile(fd_);
+    }
 }
 
 void SaveFile::Fail(int error) {
-    if (error_ == 0) error_ = error;
+    if (error_ == 0) {
+        error_ = error;
+    }
 }
 
 bool SaveFile::Open(const std::string& path) {
-    if (target_.direct && fd_ >= 0) (void)host::CloseFile(fd_);
+    if (target_.direct && fd_ >= 0) {
+        (void)host::CloseFile(fd_);
+    }
     replacement_.Abandon();
     fd_ = -1;
     error_ = 0;
@@ -313,7 +369,9 @@ std::string SaveFile::Reason() const {
 
 void SaveFile::Write(const void* bytes, size_t count) {
     buffer_.append(static_cast<const char*>(bytes), count);
-    if (buffer_.size() >= kBufferBytes) Flush();
+    if (buffer_.size() >= kBufferBytes) {
+        Flush();
+    }
 }
 
 void SaveFile::Flush() {
@@ -342,7 +400,9 @@ bool SaveFile::Commit() {
     if (target_.direct) {
         const int closed = host::CloseFile(fd_);
         fd_ = -1;
-        if (closed != 0) Fail(closed);
+        if (closed != 0) {
+            Fail(closed);
+        }
         return error_ == 0;
     }
     fd_ = -1;

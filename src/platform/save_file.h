@@ -24,7 +24,7 @@ struct SaveTarget {
     std::string path;     // the real file: links followed
     bool direct = false;  // not a regular file: written in place, never renamed over
     bool standardOutput = false;
-    int error = 0;  // host error number when the path cannot be saved to (a folder, a link loop)
+    int error = 0;        // host error number when the path cannot be saved to (a folder, a link loop)
     std::string refusal;  // why, when the error is a link not followed
 };
 SaveTarget ResolveSaveTarget(const std::string& path);

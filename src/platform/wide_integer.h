@@ -34,8 +34,12 @@ constexpr Uint128 Add(Uint128 a, std::uint64_t b) {
 
 // a shifted left by 0 to 127 bits, mod 2^128.
 constexpr Uint128 ShiftLeft(Uint128 a, unsigned bits) {
-    if (bits == 0) return a;
-    if (bits >= 64) return {a.low << (bits - 64), 0};
+    if (bits == 0) {
+        return a;
+    }
+    if (bits >= 64) {
+        return {a.low << (bits - 64), 0};
+    }
     return {(a.high << bits) | (a.low >> (64 - bits)), a.low << bits};
 }
 

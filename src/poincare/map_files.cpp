@@ -69,7 +69,9 @@ double PictureCheck(dos::File& file) {
     for (;;) {
         uint32_t records = 0;
         dos::BlockRead(file, block.data(), 1, &records);
-        if (records == 0) break;
+        if (records == 0) {
+            break;
+        }
         for (const uint8_t byte : block) {
             hash = (hash ^ byte) * 16777619u;
         }

@@ -140,8 +140,13 @@ void PrepareMapScreen(const MapWindow& window) {
     views::DrawFrame();
     if (!model::poincareSettings.saveToFile) {
         // A click on the map picks the initial condition there.
-        views::AddScreenButton({views::kFrameLeft + 1, views::kFrameTop + 1, views::kFrameRight - 1,
-                                views::kFrameBottom - 1, {kPickKey, true}, nullptr, ""});
+        views::AddScreenButton({views::kFrameLeft + 1,
+                                views::kFrameTop + 1,
+                                views::kFrameRight - 1,
+                                views::kFrameBottom - 1,
+                                {kPickKey, true},
+                                nullptr,
+                                ""});
     }
     mapRun.motion = model::ProgramMotion();
     model::RunFlags& flags = model::runFlags;
@@ -271,7 +276,8 @@ void HandlePoincareKey(InteractiveRun& run, MapWindow& window) {
         break;
     case ctrl::kEscape:
         views::EraseStatus(48);
-        run.key = IsYes(Ask(platform::language::Text(platform::language::TextId::QuitMap))) ? ctrl::kEscape : uint8_t('x');
+        run.key =
+            IsYes(Ask(platform::language::Text(platform::language::TextId::QuitMap))) ? ctrl::kEscape : uint8_t('x');
         views::EraseStatus(48);
         break;
     case 'c':

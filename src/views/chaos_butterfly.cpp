@@ -153,9 +153,10 @@ void DrawButterflyFrame() {
     draw::DrawText(kPanelLeft, 180, platform::language::Text(platform::language::TextId::LyapunovTitle),
                    colour::kBlack);
     draw::DrawText(kPanelLeft, 214,
-                   platform::language::Text(platform::language::TextId::ButterflyCount,
-                                            {std::to_string(butterflyRun.count),
-                                             ScientificText(model::butterflySettings.spread, 10)}), colour::kBlack);
+                   platform::language::Text(
+                       platform::language::TextId::ButterflyCount,
+                       {std::to_string(butterflyRun.count), ScientificText(model::butterflySettings.spread, 10)}),
+                   colour::kBlack);
     ShowLyapunovReadouts(butterflyRun);
 }
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +71,7 @@ constexpr int kWaitMs = 15;
 
 // Flip times shown from kQuickestFlip (lightest) to the duration (darkest),
 // on a logarithmic scale; exponents from 0 (darkest) to kLargestExponent.
-constexpr double kQuickestFlip = 0.1;  // s
+constexpr double kQuickestFlip = 0.1;     // s
 constexpr double kLargestExponent = 3.0;  // 1/s
 
 struct MapSettings {
@@ -280,7 +280,8 @@ void ChaosMap::ShowPanel() {
     const atlas::Grid& grid = mapSettings.zooms.back();
     const bool flip = mapSettings.measure == atlas::Measure::Flip;
     const int x = mapSettings.cursorX, y = mapSettings.cursorY;
-    readouts_.Show(kPanelLeft, 95, Text(flip ? TextId::MapFlipTime : TextId::MapLyapunovTime, {Number("%5g", Duration())}));
+    readouts_.Show(kPanelLeft, 95,
+                   Text(flip ? TextId::MapFlipTime : TextId::MapLyapunovTime, {Number("%5g", Duration())}));
     // Degrees, to the digits a deep zoom needs.
     readouts_.Show(kPanelLeft, 110, " phi0 :" + Number("%16.10g", grid.PhiDeg(x)));
     readouts_.Show(kPanelLeft, 120, " psi0 :" + Number("%16.10g", grid.PsiDeg(grid.height - 1 - y)));
@@ -357,8 +358,8 @@ void ChaosMap::ZoomByKeys() {
                                     int16_t(std::min(kMapLeft + kMapWidth - 1, x + 40)),
                                     int16_t(std::min(kMapTop + kMapHeight - 1, y + 30))};
     const bool accepted = graphics::PickRectangle(
-        picked, {int16_t(kMapLeft), int16_t(kMapTop), int16_t(kMapLeft + kMapWidth - 1),
-                 int16_t(kMapTop + kMapHeight - 1)});
+        picked,
+        {int16_t(kMapLeft), int16_t(kMapTop), int16_t(kMapLeft + kMapWidth - 1), int16_t(kMapTop + kMapHeight - 1)});
     EraseStatus(kStatusCells);
     Crosshair();
     if (accepted) {
@@ -514,11 +515,20 @@ void ChaosMap::HandleKey(con::Key key) {
     if (key.extended) {
         int dx = 0, dy = 0;
         switch (key.code) {
-        case scan::kLeft: dx = -mapSettings.cursorStep; break;
-        case scan::kRight: dx = mapSettings.cursorStep; break;
-        case scan::kUp: dy = -mapSettings.cursorStep; break;
-        case scan::kDown: dy = mapSettings.cursorStep; break;
-        default: return;
+        case scan::kLeft:
+            dx = -mapSettings.cursorStep;
+            break;
+        case scan::kRight:
+            dx = mapSettings.cursorStep;
+            break;
+        case scan::kUp:
+            dy = -mapSettings.cursorStep;
+            break;
+        case scan::kDown:
+            dy = mapSettings.cursorStep;
+            break;
+        default:
+            return;
         }
         Crosshair();
         mapSettings.cursorX = std::clamp(mapSettings.cursorX + dx, 0, kMapWidth - 1);
@@ -558,8 +568,8 @@ void ChaosMap::HandleKey(con::Key key) {
         break;
     case '+':
     case '-': {
-        const int index = std::clamp(mapSettings.durationIndex + (key.code == '+' ? 1 : -1), 0,
-                                     int(kMapDurations.size()) - 1);
+        const int index =
+            std::clamp(mapSettings.durationIndex + (key.code == '+' ? 1 : -1), 0, int(kMapDurations.size()) - 1);
         if (index != mapSettings.durationIndex) {
             mapSettings.durationIndex = index;
             Restart();

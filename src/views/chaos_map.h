@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-
 namespace views {
 
 // The durations + and - step through, in seconds; the second is the first

@@ -184,9 +184,11 @@ void ShowMotionReadouts(const model::PendulumState& s) {
 void ShowDragReadouts(const model::PendulumState& s) {
     char text[64];
     // The format is the language's text: its one number is the angle.
-    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPhi)).c_str(), s.phi * 180.0 / std::numbers::pi);
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPhi)).c_str(),
+                  s.phi * 180.0 / std::numbers::pi);
     motion.readouts.Show(kPanelLeft, 100, text);
-    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPsi)).c_str(), s.psi * 180.0 / std::numbers::pi);
+    std::snprintf(text, sizeof text, std::string(platform::language::Text(platform::language::TextId::DragPsi)).c_str(),
+                  s.psi * 180.0 / std::numbers::pi);
     motion.readouts.Show(kPanelLeft, 115, text);
 }
 

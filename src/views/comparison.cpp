@@ -28,7 +28,9 @@ void DrawComparisonFrame() {
     draw::DrawText(455, 163, FittedText(referenceEnergy, 15, 10, 19), colour::kBlack);
     // 24 pixels of half a strip times 100 %: the deviation that reaches the
     // edge of a strip, in percent.
-    ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) + FixedText(2400.0 / deviationScale, 3, 3) + " %", colour::kBlack, 200);
+    ShowStatus(std::string(platform::language::Text(platform::language::TextId::MaxDeviation)) +
+                   FixedText(2400.0 / deviationScale, 3, 3) + " %",
+               colour::kBlack, 200);
 }
 
 bool ComparisonStep(const model::MotionModel& motion) {

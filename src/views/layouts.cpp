@@ -75,18 +75,18 @@ struct LegendEntry {
 };
 
 constexpr LegendEntry kLegend[] = {
-    {' ', TextId::LegendStop, 224},       {'\0', TextId::LegendDelay, 234},   {'p', TextId::LegendPendulum, 244},
-    {'e', TextId::LegendEnergy, 254},     {'c', TextId::LegendClear, 264},    {'n', TextId::LegendStartAgain, 274},
-    {'+', TextId::LegendMagnify, 284},    {'-', TextId::LegendReduce, 294},   {'s', TextId::LegendSave, 304},
-    {'l', TextId::LegendLoad, 314},       {'h', TextId::LegendHardcopy, 324}, {'i', TextId::LegendNewStart, 224},
-    {'z', TextId::LegendZoom, 234},       {'b', TextId::LegendBoundary, 284},
+    {' ', TextId::LegendStop, 224},    {'\0', TextId::LegendDelay, 234},   {'p', TextId::LegendPendulum, 244},
+    {'e', TextId::LegendEnergy, 254},  {'c', TextId::LegendClear, 264},    {'n', TextId::LegendStartAgain, 274},
+    {'+', TextId::LegendMagnify, 284}, {'-', TextId::LegendReduce, 294},   {'s', TextId::LegendSave, 304},
+    {'l', TextId::LegendLoad, 314},    {'h', TextId::LegendHardcopy, 324}, {'i', TextId::LegendNewStart, 224},
+    {'z', TextId::LegendZoom, 234},    {'b', TextId::LegendBoundary, 284},
 };
 
 // The chaos map's own keys; the link's line takes the row at 274.
 constexpr LegendEntry kMapLegend[] = {
-    {'z', TextId::LegendMapZoom, 224},      {'u', TextId::LegendMapBack, 234},     {'m', TextId::LegendMapMeasure, 244},
-    {'+', TextId::LegendMapDuration, 254},  {'\r', TextId::LegendMapMotion, 264},  {'b', TextId::LegendMapButterfly, 284},
-    {'s', TextId::LegendSave, 304},         {'h', TextId::LegendHardcopy, 324},
+    {'z', TextId::LegendMapZoom, 224},     {'u', TextId::LegendMapBack, 234},    {'m', TextId::LegendMapMeasure, 244},
+    {'+', TextId::LegendMapDuration, 254}, {'\r', TextId::LegendMapMotion, 264}, {'b', TextId::LegendMapButterfly, 284},
+    {'s', TextId::LegendSave, 304},        {'h', TextId::LegendHardcopy, 324},
 };
 
 void ParameterLine(int y, const char* name, double value, const char* unit) {
@@ -207,8 +207,8 @@ void SetViewTexts() {
         {TextId::TitleMap, kDegrees, kDegrees},
     };
     const ViewMode view = CurrentView();
-    const Texts& texts = view >= ViewMode::PendulumMotion ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)]
-                                                          : kTexts[int(view)];
+    const Texts& texts =
+        view >= ViewMode::PendulumMotion ? kChaosTexts[int(view) - int(ViewMode::PendulumMotion)] : kTexts[int(view)];
     auto unit = [](const char* text) { return text == kDegrees ? Text(TextId::UnitDegrees) : std::string_view(text); };
     viewTexts.title = Text(texts.title);
     viewTexts.xUnit = unit(texts.xUnit);

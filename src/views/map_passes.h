@@ -76,7 +76,7 @@ private:
     std::atomic<uint64_t> generation_{0};
 
     std::mutex mutex_;
-    std::condition_variable work_;  // workers wait for a pass
+    std::condition_variable work_;   // workers wait for a pass
     std::condition_variable ended_;  // the caller waits for the end of a pass or of the workers' cells
     int pass_ = kPassCount;          // the pass running
     uint64_t round_ = 0;             // counts the passes set up

@@ -49,7 +49,9 @@ void ShowEnergyLabels() {
     if (InComparison()) {
         for (int i = 1; i <= 4; ++i) {
             if (shown) {
-                draw::DrawText(200, 75 * i - 30, platform::language::Text(platform::language::TextId::ComparisonTotalEnergy), colour::kBlack);
+                draw::DrawText(200, 75 * i - 30,
+                               platform::language::Text(platform::language::TextId::ComparisonTotalEnergy),
+                               colour::kBlack);
             } else {
                 draw::DrawText(200, 75 * i - 30, Blocks(30), kBackground);
                 comparisonEnergyReadouts[i - 1].Erase();  // a long number reaches past the blocks
@@ -185,7 +187,9 @@ public:
             paceChanges_ = clock::PaceChanges();
             interval_ = countdown_ = 1;
         }
-        if (--countdown_ > 0) return;
+        if (--countdown_ > 0) {
+            return;
+        }
         const int64_t now = clock::ElapsedMilliseconds();
         const int64_t since = now - checkedAtMs_;
         if (since < 1 && interval_ < kMaxInterval) {
@@ -268,7 +272,6 @@ void DragAndStartAgain() {
     model::ResetAdaptiveStepControl(model::adaptiveStepControl, runMotion);
     timeReadout.Show();
 }
-
 
 // Space: waits for any key or click, which is taken and does nothing else;
 // a press on the pendulum of "Pendulum in Motion" drags it. The status line

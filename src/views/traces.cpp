@@ -100,10 +100,18 @@ void PlotIndividualEnergies() {
     draw::DrawPoint(writeColumn, 246, colour::kBlack);
     draw::DrawPoint(writeColumn, 167, colour::kBlack);
     draw::DrawPoint(writeColumn, 88, colour::kBlack);
-    if (yA > 246.0 && yA < 325.0) draw::DrawPoint(writeColumn, yA, colour::kBlue);
-    if (yB > 167.0 && yB < 246.0) draw::DrawPoint(writeColumn, yB, colour::kRed);
-    if (yC > 88.0 && yC < 167.0) draw::DrawPoint(writeColumn, yC, colour::kBlue);
-    if (yD > 9.0 && yD < 88.0) draw::DrawPoint(writeColumn, yD, colour::kRed);
+    if (yA > 246.0 && yA < 325.0) {
+        draw::DrawPoint(writeColumn, yA, colour::kBlue);
+    }
+    if (yB > 167.0 && yB < 246.0) {
+        draw::DrawPoint(writeColumn, yB, colour::kRed);
+    }
+    if (yC > 88.0 && yC < 167.0) {
+        draw::DrawPoint(writeColumn, yC, colour::kBlue);
+    }
+    if (yD > 9.0 && yD < 88.0) {
+        draw::DrawPoint(writeColumn, yD, colour::kRed);
+    }
 }
 
 void DrawPendulum(double x0, double y0, model::PendulumState s, int16_t colourInner, int16_t colourOuter) {

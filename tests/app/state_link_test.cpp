@@ -28,7 +28,8 @@ protected:
 
 TEST_F(StateLinkTest, EveryValueIsRead) {
     const app::ParsedLink parsed = app::ParseStateLink(
-        "#m1=2&m2=0.5&l1=1.5&l2=0.25&g=3.71&phi=120&psi=-30&dphi=1&dpsi=-2&h=0.001&tol=1e-10&method=euler&view=chaos-motion",
+        "#m1=2&m2=0.5&l1=1.5&l2=0.25&g=3.71&phi=120&psi=-30&dphi=1&dpsi=-2&h=0.001&tol=1e-10&method=euler&view=chaos-"
+        "motion",
         Defaults());
     ASSERT_EQ(parsed.error, "");
     const app::StateLink& l = parsed.link;
@@ -98,7 +99,8 @@ TEST_F(StateLinkTest, TheLinkOfTheRecordsGivesThemBack) {
 
 TEST_F(StateLinkTest, TheRefusalSpeaksTheLanguageOfTheScreens) {
     platform::language::SetLanguage(platform::language::Language::German);
-    EXPECT_EQ(app::ParseStateLink("phi=400", Defaults()).error, "phi = 400 des Links liegt nicht zwischen -360 und 360");
+    EXPECT_EQ(app::ParseStateLink("phi=400", Defaults()).error,
+              "phi = 400 des Links liegt nicht zwischen -360 und 360");
     platform::language::SetLanguage(platform::language::Language::English);
 }
 

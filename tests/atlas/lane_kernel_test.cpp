@@ -51,9 +51,9 @@ TEST(LaneKernelTest, SineAndCosineAreTheModelsInEveryLane) {
         arguments.push_back(x);
     }
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (const double special : {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
-                                 model::trig::kFastLimit, -model::trig::kFastLimit, 0x1.921fb54442d18p+0, 1e300,
-                                 std::numeric_limits<double>::denorm_min(), 0.0, 1.0}) {
+    for (const double special :
+         {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(), model::trig::kFastLimit,
+          -model::trig::kFastLimit, 0x1.921fb54442d18p+0, 1e300, std::numeric_limits<double>::denorm_min(), 0.0, 1.0}) {
         arguments.push_back(special);
     }
     ExpectTheModelsBits<atlas::Lanes<Double2, Mask2>>(arguments);

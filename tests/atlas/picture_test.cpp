@@ -43,8 +43,7 @@ TEST(AtlasPictureTest, AxisTicksAreFewAndRoundOverAnyRange) {
 TEST(AtlasPictureTest, APictureOverTheWidestRangeIsDrawn) {
     const atlas::Grid grid{8, 8, -1e308, 1e308, -1e308, 1e308};
     const std::vector<double> values(64, 1.0);
-    const draw::Canvas picture =
-        atlas::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, {300, 200});
+    const draw::Canvas picture = atlas::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, {300, 200});
     EXPECT_EQ(picture.Picture().rgb.size(), 300u * 200u * 3u);
 }
 

@@ -78,8 +78,7 @@ TEST_F(ArrayRunTest, AStopEndsEveryComputationAtOnce) {
     EXPECT_TRUE(motion.stopped);
     EXPECT_TRUE(motion.notices.empty());
     EXPECT_LE(motion.columns.at(0).values.size(), 2u);
-    const cli::ArrayRun map =
-        cli::ComputePoincare({"--energy", "10", "--orbit", "0,0", "--points", "100000"}, stop);
+    const cli::ArrayRun map = cli::ComputePoincare({"--energy", "10", "--orbit", "0,0", "--points", "100000"}, stop);
     EXPECT_TRUE(map.stopped);
     EXPECT_TRUE(map.notices.empty());
 }

@@ -56,9 +56,9 @@ TEST_F(AtlasCommandTest, FlipTimesAreWhenTheTrajectoryFirstPassesUpright) {
         int kinds[3] = {};
         for (const std::vector<double>& cell : atlas.rows) {
             const std::string motion = Path("motion.csv");
-            std::vector<std::string> trajectoryWords = {"--method", "rk4", "--phi0", Shortest(cell[0]), "--psi0",
-                                                        Shortest(cell[1]), "--duration", "4", "--step", "0.01",
-                                                        "--unwrap", "--csv", motion, "--quiet"};
+            std::vector<std::string> trajectoryWords = {
+                "--method", "rk4",  "--phi0",   Shortest(cell[0]), "--psi0", Shortest(cell[1]), "--duration", "4",
+                "--step",   "0.01", "--unwrap", "--csv",           motion,   "--quiet"};
             trajectoryWords.insert(trajectoryWords.end(), pendulum.begin(), pendulum.end());
             const auto trajectory = Run(cli::RunTrajectoryCommand, trajectoryWords);
             ASSERT_EQ(trajectory.exitCode, 0) << trajectory.errors;
@@ -215,8 +215,7 @@ TEST_F(AtlasCommandTest, ARampOfEvenlyRisingLightnessAndPicturesOfAnySize) {
     const draw::Canvas picture = atlas::DrawAtlasPicture(grid, atlas::Measure::Flip, 16.0, values, size);
     EXPECT_EQ(picture.Width(), size.width);
     EXPECT_GE(size.width - 56 - 136, 384);
-    const draw::Canvas wide =
-        atlas::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
+    const draw::Canvas wide = atlas::DrawAtlasPicture(grid, atlas::Measure::Lyapunov, 16.0, values, {900, 300});
     EXPECT_EQ(wide.Picture().rgb.size(), 900u * 300u * 3u);
 
     std::string bytes[2];

@@ -70,7 +70,9 @@ inline std::vector<std::pair<std::string, std::string>> PngChunks(const std::str
 inline std::string PngImageChunks(const std::string& bytes) {
     std::string image;
     for (const auto& [type, data] : PngChunks(bytes)) {
-        if (type != "tEXt" && type != "iTXt") image += type + data;
+        if (type != "tEXt" && type != "iTXt") {
+            image += type + data;
+        }
     }
     return image;
 }

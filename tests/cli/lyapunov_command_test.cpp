@@ -126,8 +126,11 @@ TEST_F(LyapunovCommandTest, AtlasCellIsTheBenettinEstimateOfItsStart) {
         std::vector<double> benettin;
         for (const auto& [phi, psi] : angles) {
             const std::string csv = Path("cell.csv");
-            std::vector<std::string> words = {"--phi0",     std::to_string(phi), "--psi0", std::to_string(psi),
-                                              "--duration", "7",                 "--every", "100000", "--csv", csv};
+            std::vector<std::string> words = {"--phi0",     std::to_string(phi),
+                                              "--psi0",     std::to_string(psi),
+                                              "--duration", "7",
+                                              "--every",    "100000",
+                                              "--csv",      csv};
             words.insert(words.end(), pendulum.options.begin(), pendulum.options.end());
             testing::internal::CaptureStdout();
             const auto result = Lyapunov(words);

@@ -74,7 +74,7 @@ TEST_F(InteractiveMapTest, CommandCrossingsAreThePointsTheInteractiveRunDraws) {
     const std::string png = Host("map.png");
     testing::internal::CaptureStderr();
     const int exitCode = cli::RunPoincareCommand({"--energy", "10", "--orbit", Exact(picked.x, picked.y), "--points",
-                                                    std::to_string(matching), "--png", png, "--quiet"});
+                                                  std::to_string(matching), "--png", png, "--quiet"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(views_test::CountDifferences(MapInside(views_test::ReadPng(png)), interactive), 0);
@@ -252,8 +252,8 @@ TEST_F(PoincareCommandTest, HelpListsTheOptions) {
 // crossings found so far are still written, and the exit code says so.
 TEST_F(PoincareCommandTest, AnOrbitGivenUpIsReportedAndItsCrossingsKept) {
     const std::string csv = Path("map.csv");
-    const auto result = Poincare(
-        {"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5", "--max-steps-per-crossing", "20", "--csv", csv});
+    const auto result = Poincare({"--energy", "10", "--orbit", "0,0", "--orbit", "30,1", "--points", "5",
+                                  "--max-steps-per-crossing", "20", "--csv", csv});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("--orbit 0,0: gave up after 20 steps without a crossing, with 1 of 5 crossings"),
               std::string::npos)

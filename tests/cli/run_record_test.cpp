@@ -80,8 +80,8 @@ TEST_F(RunRecordTest, TextsAreEscaped) {
 
 TEST_F(RunRecordTest, AMetaFileThatCannotBeWrittenEndsWithExitCodeOne) {
     const std::string meta = Path("no/such/folder/m.json");
-    const auto result = Run(cli::RunTrajectoryCommand, {"--method", "rk4", "--duration", "0.1", "--csv",
-                                                          Path("t.csv"), "--meta", meta, "--quiet"});
+    const auto result = Run(cli::RunTrajectoryCommand, {"--method", "rk4", "--duration", "0.1", "--csv", Path("t.csv"),
+                                                        "--meta", meta, "--quiet"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("cannot write '" + meta + "'"), std::string::npos) << result.errors;
 }

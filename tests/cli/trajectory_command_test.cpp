@@ -153,7 +153,8 @@ TEST_F(TrajectoryCommandTest, BadArgumentsEndWithOneLineAndExitCodeTwo) {
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--quiet=yes"}, "--quiet takes no value"},
         {{"--method", "rk4", "--duration", "1", "--csv", csv, "--durration", "2"},
          "unknown option '--durration'; did you mean '--duration'? (see pendulum trajectory --help)"},
-        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--meta", "x\xe9.json"}, "--meta needs a command line in UTF-8"},
+        {{"--method", "rk4", "--duration", "1", "--csv", csv, "--meta", "x\xe9.json"},
+         "--meta needs a command line in UTF-8"},
     };
     for (const Case& c : cases) {
         const auto result = Trajectory(c.words);

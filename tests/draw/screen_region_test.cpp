@@ -27,7 +27,9 @@ Bytes Pack(const Bytes& stream) {
     draw::RunPacker packer([&out](std::span<const uint8_t, draw::kRegionBlockBytes> block) {
         out.insert(out.end(), block.begin(), block.end());
     });
-    for (const uint8_t byte : stream) packer.Add(byte);
+    for (const uint8_t byte : stream) {
+        packer.Add(byte);
+    }
     packer.Finish();
     return out;
 }
@@ -35,7 +37,9 @@ Bytes Pack(const Bytes& stream) {
 Bytes Repeat(size_t n, uint8_t byte) { return Bytes(n, byte); }
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
     return all;
 }
 
@@ -64,14 +68,18 @@ TEST(RunPackerTest, ALiteralRunCrossesTheBlockBoundary) {
     // 8 literal runs of 64 bytes take 8 * 65 = 520 bytes: the eighth run's
     // control byte lies in the first block, and its data goes on in the second.
     Bytes stream;
-    for (int i = 0; i < 8 * 64; ++i) stream.push_back(uint8_t(1 + i % 200));
+    for (int i = 0; i < 8 * 64; ++i) {
+        stream.push_back(uint8_t(1 + i % 200));
+    }
     const Bytes packed = Pack(stream);
     ASSERT_EQ(packed.size(), 2 * draw::kRegionBlockBytes);
     EXPECT_EQ(packed[455], 0x3F);
     Bytes decoded;
     size_t next = 0;
     draw::RunUnpacker unpacker([&](std::span<uint8_t, draw::kRegionBlockBytes> block) {
-        if (next >= packed.size()) return false;
+        if (next >= packed.size()) {
+            return false;
+        }
         std::copy_n(packed.begin() + std::ptrdiff_t(next), block.size(), block.begin());
         next += block.size();
         return true;
@@ -86,7 +94,9 @@ TEST(RunUnpackerTest, ClassThreeReadsAsZerosAndAFailingSourceStops) {
     block[1] = 0x41;  // two 0xFF
     int reads = 0;
     draw::RunUnpacker unpacker([&](std::span<uint8_t, draw::kRegionBlockBytes> out) {
-        if (reads++ > 0) return false;
+        if (reads++ > 0) {
+            return false;
+        }
         std::copy(block.begin(), block.end(), out.begin());
         return true;
     });
@@ -118,8 +128,11 @@ protected:
     }
     static void Noise(unsigned seed) {
         std::mt19937 random(seed);
-        for (int y = 0; y < 350; ++y)
-            for (int x = 0; x < 640; ++x) graph::PutPixel(x, y, int(random() % 16));
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                graph::PutPixel(x, y, int(random() % 16));
+            }
+        }
     }
     static void Fill(int colour) {
         graph::SetFillStyle(graph::FillStyle::Solid, colour);
@@ -145,10 +158,11 @@ TEST_F(ScreenRegionTest, SavingAndLoadingRestoresTheRegionByteForByte) {
         {"whole screen noise", 0, 0, 639, 349, -1},
     };
     for (const Case& c : cases) {
-        if (c.fill < 0)
+        if (c.fill < 0) {
             Noise(unsigned(c.x1 + c.y2));
-        else
+        } else {
             Fill(c.fill);
+        }
         const std::vector<uint8_t> saved = Pixels();
         draw::SaveScreenRegion(c.x1, c.y1, c.x2, c.y2, "REGION.POI");
         ASSERT_EQ(dos::IoResult(), 0) << c.name;

@@ -40,8 +40,9 @@ struct Picture {
             std::array<uint8_t, 8> cell{};
             for (int row = 0; row < 8; ++row) {
                 for (int column = 0; column < 8; ++column) {
-                    if (At(x + 8 * k + column, baseline - 7 + row) == colour)
+                    if (At(x + 8 * k + column, baseline - 7 + row) == colour) {
                         cell[size_t(row)] |= uint8_t(0x80 >> column);
+                    }
                 }
             }
             char found = '?';
@@ -52,10 +53,14 @@ struct Picture {
                     found = char(c);
                 }
             }
-            if (std::all_of(cell.begin(), cell.end(), [](uint8_t b) { return b == 0; })) found = ' ';
+            if (std::all_of(cell.begin(), cell.end(), [](uint8_t b) { return b == 0; })) {
+                found = ' ';
+            }
             text += found;
         }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
         return text;
     }
 };
@@ -238,7 +243,9 @@ TEST_F(FileSelGraphicsTest, NameEntryDrawsItsOwnCursor) {
     EXPECT_EQ(pictures[4].At(nameX + 8 - 1, baseline - 9), 0);
     // Overwrite mode: a line under the character cell instead.
     EXPECT_EQ(pictures[5].At(nameX + 8 - 1, baseline - 9), 15);
-    for (int x = nameX + 7; x <= nameX + 15; ++x) EXPECT_EQ(pictures[5].At(x, baseline), 0) << x;
+    for (int x = nameX + 7; x <= nameX + 15; ++x) {
+        EXPECT_EQ(pictures[5].At(x, baseline), 0) << x;
+    }
     EXPECT_EQ(pictures[5].At(nameX + 16, baseline), 15);
     // Escape: the path field and the list's help come back.
     EXPECT_EQ(pictures[6].Text(kInnerX + 100, baseline, 47, 0), "C:\\*.*");
@@ -304,7 +311,9 @@ TEST_F(FileSelGraphicsTest, AFolderThatVanishesWhileShown) {
         const Picture before = Picture::Take();
         const std::string gone = cFolder + "/MAPS";
         Feed(c.keys, [gone](size_t next) {
-            if (next == 0) std::filesystem::remove_all(gone);
+            if (next == 0) {
+                std::filesystem::remove_all(gone);
+            }
         });
         String79 dir = "C:\\MAPS", pat = "*.*";
         result = "";

@@ -27,7 +27,9 @@ using platform::String79;
 constexpr int kSlots = 35;
 
 std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
     return text;
 }
 
@@ -80,7 +82,9 @@ protected:
         const std::string cells = Cells(snap);
         std::vector<std::string> names;
         for (int slot = 0; slot < kSlots; ++slot) {
-            if (std::string name = SlotText(cells, slot); !name.empty()) names.push_back(name);
+            if (std::string name = SlotText(cells, slot); !name.empty()) {
+                names.push_back(name);
+            }
         }
         return names;
     }
@@ -110,7 +114,9 @@ TEST_F(FileSelTextTest, SnapshotOfTheWindowAndItsColours) {
     };
     const std::vector<std::string> rows = TextRows("open");
     ASSERT_EQ(rows.size(), 25u);
-    for (int row = 6; row <= 18; ++row) EXPECT_EQ(Trimmed(rows[size_t(row)]), expected[size_t(row - 6)]) << row;
+    for (int row = 6; row <= 18; ++row) {
+        EXPECT_EQ(Trimmed(rows[size_t(row)]), expected[size_t(row - 6)]) << row;
+    }
 
     const std::string cells = Cells("open");
     struct Cell {
@@ -139,8 +145,9 @@ TEST_F(FileSelTextTest, SnapshotOfTheWindowAndItsColours) {
 
 TEST_F(FileSelTextTest, DirectoriesFirstEachRangeSortedByNameThenExtension) {
     Files(cFolder + "/WORK", {"PAR.PAR", "A.PAR", "AB.PAR", "X", "X.A", "XA", "NOTE.TXT"});
-    for (const char* dir : {"ZED", "ALPHA.DIR", "ALPHA", "MID"})
+    for (const char* dir : {"ZED", "ALPHA.DIR", "ALPHA", "MID"}) {
         std::filesystem::create_directories(cFolder + "/WORK/" + dir);
+    }
     Select("snap all\nkey Esc\n", "C:\\WORK");
     EXPECT_EQ(Slots("all"), (std::vector<std::string>{"..\\", "ALPHA\\", "ALPHA.DIR\\", "MID\\", "ZED\\", "A.PAR",
                                                       "AB.PAR", "NOTE.TXT", "PAR.PAR", "X", "X.A", "XA"}));
@@ -236,7 +243,9 @@ TEST_F(FileSelTextTest, EmptyDirectoryAndEnterOnAnEmptySlot) {
 
 TEST_F(FileSelTextTest, QuickSearchAmongFilesAndDirectories) {
     Files(cFolder, {"A.PAR", "R1.PAR", "B.PAR", "R2.PAR", "Q.PAR"});
-    for (const char* dir : {"RDIR", "ODIR", "RZ"}) std::filesystem::create_directories(cFolder + "/" + dir);
+    for (const char* dir : {"RDIR", "ODIR", "RZ"}) {
+        std::filesystem::create_directories(cFolder + "/" + dir);
+    }
     struct Case {
         const char* keys;
         const char* cursor;
@@ -559,7 +568,9 @@ TEST_F(FileSelTextTest, AFolderThatVanishesWhileShown) {
         filesel::InitFileSelectorText();
         const std::string gone = cFolder + "/DATA";
         Feed(c.keys, [gone](size_t next) {
-            if (next == 0) std::filesystem::remove_all(gone);
+            if (next == 0) {
+                std::filesystem::remove_all(gone);
+            }
         });
         String79 dir = "C:\\DATA", pat = "*.*", result = "old";
         EXPECT_EQ(filesel::SelectFileText("Load Parameters", dir, pat, result), c.chosen);
@@ -603,7 +614,9 @@ TEST_F(FileSelTextTest, MemoryDecidesColumnsAndCapacity) {
             std::string lastName;
             for (int slot = 0; slot < (c.width - 5) / 14 * 7; ++slot) {
                 const std::string name = Trimmed(RowText(cells, 9 + slot % 7, left + 5 + 14 * (slot / 7), 13));
-                if (!name.empty()) lastName = name;
+                if (!name.empty()) {
+                    lastName = name;
+                }
             }
             EXPECT_EQ(lastName, c.end) << c.heap;
         }

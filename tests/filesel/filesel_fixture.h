@@ -29,8 +29,12 @@ public:
     KeyFeed(std::vector<std::string> names, std::function<void(size_t)> onWait)
         : names_(std::move(names)), onWait_(std::move(onWait)) {}
     int Poll() override {
-        if (platform::console::KeysWaiting() != 0) return 1;
-        if (onWait_) onWait_(next_);
+        if (platform::console::KeysWaiting() != 0) {
+            return 1;
+        }
+        if (onWait_) {
+            onWait_(next_);
+        }
         platform::console::KeyPair key{27, platform::console::scan::kEscape, 0};
         if (next_ < names_.size()) {
             EXPECT_TRUE(platform::backend::script::KeyFromName(names_[next_], key)) << names_[next_];
@@ -69,7 +73,9 @@ protected:
 
     // Empty host files in a folder.
     static void Files(const std::string& folder, std::initializer_list<std::string> names) {
-        for (const std::string& name : names) PutFile(folder + "/" + name, "");
+        for (const std::string& name : names) {
+            PutFile(folder + "/" + name, "");
+        }
     }
     // count files F001, F002, ... (one page of 35 on an 80-column screen).
     static void NumberedFiles(const std::string& folder, int count, char first = 'F') {
@@ -106,7 +112,9 @@ protected:
     // The characters of a screen row from a column on (both from 0).
     static std::string RowText(const std::string& cells, int row, int column, int length) {
         std::string text;
-        for (int c = column; c < column + length && c < 80; ++c) text += cells[size_t(2 * (80 * row + c))];
+        for (int c = column; c < column + length && c < 80; ++c) {
+            text += cells[size_t(2 * (80 * row + c))];
+        }
         return text;
     }
     static uint8_t Attr(const std::string& cells, int row, int column) {
@@ -116,7 +124,9 @@ protected:
     std::vector<std::string> TextRows(const std::string& snap) const {
         std::ifstream in(root + "/" + snap + ".txt");
         std::vector<std::string> rows;
-        for (std::string line; std::getline(in, line);) rows.push_back(line);
+        for (std::string line; std::getline(in, line);) {
+            rows.push_back(line);
+        }
         return rows;
     }
 

@@ -14,7 +14,9 @@
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    if (size < 1) {
+        return 0;
+    }
     const std::string picks(reinterpret_cast<const char*>(data), std::min<size_t>(size, 16));
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     cli::CommandLine line("fuzz", fuzz::Words(input.substr(picks.size())));
@@ -43,24 +45,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 2:
-            if (line.Count(count, -5, 1'000'000'000'000)) fuzz::Check(count >= -5 && count <= 1'000'000'000'000);
+            if (line.Count(count, -5, 1'000'000'000'000)) {
+                fuzz::Check(count >= -5 && count <= 1'000'000'000'000);
+            }
             break;
         case 3:
-            if (cli::ReadAngle(line, number)) fuzz::Check(number > -180.0 && number <= 180.0);
+            if (cli::ReadAngle(line, number)) {
+                fuzz::Check(number > -180.0 && number <= 180.0);
+            }
             break;
         case 4: {
             const size_t wanted = 1 + pick / 10 % 4;
             if (line.Numbers(numbers, wanted)) {
                 fuzz::Check(numbers.size() == wanted);
-                for (const double value : numbers) fuzz::Check(std::isfinite(value));
+                for (const double value : numbers) {
+                    fuzz::Check(std::isfinite(value));
+                }
             }
             break;
         }
         case 5:
-            if (const auto choice = line.Choice({"flip", "lyapunov", "screen"})) fuzz::Check(*choice < 3);
+            if (const auto choice = line.Choice({"flip", "lyapunov", "screen"})) {
+                fuzz::Check(*choice < 3);
+            }
             break;
         case 6:
-            if (line.Size(width, height, 65536)) fuzz::Check(width >= 1 && width <= 65536 && height >= 1 && height <= 65536);
+            if (line.Size(width, height, 65536)) {
+                fuzz::Check(width >= 1 && width <= 65536 && height >= 1 && height <= 65536);
+            }
             break;
         case 7:
             if (!model.Read(line) && !start.Read(line) && !limit.Read(line) && !cli::ReadMethod(line, method)) {
@@ -82,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string error = line.ErrorLine();
         fuzz::Check(error.rfind("pendulum fuzz: ", 0) == 0 && error.size() > 15);
     }
-    if (limit.maxSteps < 1) std::abort();
+    if (limit.maxSteps < 1) {
+        std::abort();
+    }
     return 0;
 }

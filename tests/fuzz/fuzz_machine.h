@@ -135,7 +135,9 @@ public:
     Input(const uint8_t* data, size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
     uint8_t Byte() {
-        if (rest_.empty()) return 0;
+        if (rest_.empty()) {
+            return 0;
+        }
         const auto b = uint8_t(rest_.front());
         rest_.remove_prefix(1);
         return b;

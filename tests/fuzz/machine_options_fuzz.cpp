@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!options.headless || wantsHelp || wantsVersion || !options.scriptPath.empty());
     if (const auto& clock = options.clock) {
         fuzz::Check(clock->year >= 1980 && clock->year <= 2099 && clock->month >= 1 && clock->month <= 12 &&
-              clock->day >= 1 && clock->day <= 31 && clock->hour <= 23 && clock->minute <= 59 && clock->second <= 59);
+                    clock->day >= 1 && clock->day <= 31 && clock->hour <= 23 && clock->minute <= 59 &&
+                    clock->second <= 59);
     }
     for (const auto& [letter, folder] : options.drives) {
         fuzz::Check(letter >= 'A' && letter <= 'Z' && !folder.empty());

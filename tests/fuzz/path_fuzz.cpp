@@ -22,7 +22,9 @@ namespace dos = platform::dos;
 namespace {
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition) {
+        std::abort();
+    }
 }
 
 void PopulateDriveC() {
@@ -40,9 +42,13 @@ void PopulateDriveC() {
 // The host path of a full DOS path, when its drive is mounted.
 void CheckInsideItsDrive(const std::string& full) {
     const dos::Drive* drive = dos::FindDrive(full[0]);
-    if (drive == nullptr) return;
+    if (drive == nullptr) {
+        return;
+    }
     const dos::Translation where = drive->Translate(std::string_view(full).substr(2));
-    if (where.error != 0) return;
+    if (where.error != 0) {
+        return;
+    }
     const std::string& folder = drive->hostFolder();
     Check(where.hostPath.compare(0, folder.size(), folder) == 0);
     if (where.exists) {

@@ -32,7 +32,9 @@ public:
         : script_(std::move(script)) {}
 
     int Poll() override {
-        if (++polls_ <= kScriptPolls) return script_->Poll();
+        if (++polls_ <= kScriptPolls) {
+            return script_->Poll();
+        }
         Escape();
         return 1;
     }
@@ -65,8 +67,8 @@ private:
 // The lines of the text whose command drives the run; a last one of ticks
 // keeps the script from running out.
 std::string RunnableLines(std::string_view text) {
-    static constexpr std::string_view kVerbs[] = {"key",   "type",    "ticks", "mouse", "point",
-                                                  "click", "press",   "release", "wheel"};
+    static constexpr std::string_view kVerbs[] = {"key",   "type",  "ticks",   "mouse", "point",
+                                                  "click", "press", "release", "wheel"};
     std::string kept;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
@@ -91,12 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto loaded = platform::backend::HeadlessBackend::FromText(RunnableLines(in.Rest()), "fuzz.script",
                                                                fuzz::DriveFolder('C'), {});
     if (!loaded.backend) {
-        if (loaded.error.empty()) std::abort();  // a refusal says why
+        if (loaded.error.empty()) {
+            std::abort();  // a refusal says why
+        }
         return 0;
     }
     fuzz::PowerOn();
     // Hardcopies (h in a view) go into drive C: of the fuzz run.
-    if (platform::printer::Configure("", fuzz::DriveFolder('C') + "/hardcopy")) std::abort();
+    if (platform::printer::Configure("", fuzz::DriveFolder('C') + "/hardcopy")) {
+        std::abort();
+    }
     platform::host::Install(std::make_unique<ScriptThenEscape>(std::move(loaded.backend)));
     input::ResetKeyInput();
     graphics::InitUsrCoord();

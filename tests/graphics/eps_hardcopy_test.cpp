@@ -22,10 +22,14 @@ std::string Encode(const std::vector<uint8_t>& row, uint32_t* compressed = nullp
     std::array<uint8_t, 128> pending{};
     std::string digits;
     graphics::RunLengthEncoder encoder(pending, digits);
-    for (const uint8_t b : row) encoder.Feed(b);
+    for (const uint8_t b : row) {
+        encoder.Feed(b);
+    }
     encoder.Flush();
     EXPECT_EQ(encoder.rawBytes(), row.size());
-    if (compressed) *compressed = encoder.compressedBytes();
+    if (compressed) {
+        *compressed = encoder.compressedBytes();
+    }
     return digits;
 }
 
@@ -38,14 +42,18 @@ std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 
 std::vector<uint8_t> Counting(size_t count) {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < count; ++i) bytes.push_back(uint8_t(i));
+    for (size_t i = 0; i < count; ++i) {
+        bytes.push_back(uint8_t(i));
+    }
     return bytes;
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
-    for (const uint8_t b : bytes) text += std::string{kHex[b >> 4], kHex[b & 15]};
+    for (const uint8_t b : bytes) {
+        text += std::string{kHex[b >> 4], kHex[b & 15]};
+    }
     return text;
 }
 
@@ -97,17 +105,22 @@ Document Parse(const std::string& text) {
         at = end + 2;
     }
     size_t i = 0;
-    while (i < doc.lines.size() && doc.lines[i] != "rlemapimage") ++i;
+    while (i < doc.lines.size() && doc.lines[i] != "rlemapimage") {
+        ++i;
+    }
     for (i += 2; i < doc.lines.size() && !doc.lines[i].empty(); ++i) {
         const std::string& hex = doc.lines[i];
         std::vector<uint8_t> bytes;
-        for (size_t k = 0; k + 1 < hex.size(); k += 2)
+        for (size_t k = 0; k + 1 < hex.size(); k += 2) {
             bytes.push_back(uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
+        }
         std::vector<uint8_t> row;
         for (size_t k = 0; k < bytes.size();) {
             const int header = bytes[k++];
             if (header >= 128) {
-                for (int n = 0; n < header - 127; ++n) row.push_back(bytes.at(k++));
+                for (int n = 0; n < header - 127; ++n) {
+                    row.push_back(bytes.at(k++));
+                }
             } else {
                 row.insert(row.end(), size_t(header + 1), bytes.at(k++));
             }
@@ -246,7 +259,9 @@ std::string FindGhostscript() {
     std::stringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = folder + "/gs";
-        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
     }
     return {};
 }
@@ -278,7 +293,9 @@ TEST_F(EpsTest, GhostscriptRendersTheScreensDrawnArea) {
     std::string magic;
     std::getline(in, magic);
     ASSERT_EQ(magic, "P4");
-    while (in.peek() == '#') in.ignore(1 << 16, '\n');  // comment lines
+    while (in.peek() == '#') {
+        in.ignore(1 << 16, '\n');  // comment lines
+    }
     int width = 0, height = 0;
     in >> width >> height;
     in.get();

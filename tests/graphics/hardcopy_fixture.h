@@ -39,7 +39,9 @@ protected:
     std::vector<std::filesystem::path> SpoolFiles() const {
         std::vector<std::filesystem::path> files;
         if (std::filesystem::exists(spool)) {
-            for (const auto& entry : std::filesystem::directory_iterator(spool)) files.push_back(entry.path());
+            for (const auto& entry : std::filesystem::directory_iterator(spool)) {
+                files.push_back(entry.path());
+            }
         }
         std::sort(files.begin(), files.end());
         return files;

@@ -24,7 +24,9 @@ const std::string kMatrixTrailer = "\r" + ESC + "@\n";
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string text;
-    for (const int v : values) text += char(v);
+    for (const int v : values) {
+        text += char(v);
+    }
     return text;
 }
 
@@ -38,7 +40,9 @@ std::string Graphics(const std::string& bytes) {
 
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
     return n;
 }
 
@@ -156,7 +160,9 @@ TEST_F(RasterTest, MatrixBandsHaveEightPinsAndTheLastBandIsCutAtTheLeft) {
 
 TEST_F(RasterTest, MatrixLongRunsOfBlankRowsBecomeSpaces) {
     // Band 93..100: rows 0, 20, 30, 80. Band 85..92: row 12.
-    for (const int y : {0, 20, 30, 80}) graph::PutPixel(100, y, 1);
+    for (const int y : {0, 20, 30, 80}) {
+        graph::PutPixel(100, y, 1);
+    }
     graph::PutPixel(92, 12, 1);
     graphics::Hardcopy(PrinterKind::Matrix);
     const std::string lit = Repeat(0x80, 5);

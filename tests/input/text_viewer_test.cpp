@@ -310,7 +310,9 @@ TEST_F(ViewerTest, WheelScrollsThreeLinesAStep) {
         int top;
     };
     for (const Case& c : {Case{{-1}, 4}, Case{{-2, 1}, 4}, Case{{-20}, 31}, Case{{-3, 5}, 1}, Case{{}, 1}}) {
-        for (int steps : c.steps) mouse::FeedWheel(steps);
+        for (int steps : c.steps) {
+            mouse::FeedWheel(steps);
+        }
         mouse::FeedPointerButton(0, true);
         mouse::FeedPointerButton(0, false);
         mouse::FeedPointerButton(1, true);

@@ -204,8 +204,7 @@ TEST_F(MaskBindingTest, SelectMaskGoesOnceAroundTheRing) {
     EXPECT_EQ(masks::maskModule.currentMask->name, "menu");
     const std::vector<uint8_t> before = Screen();
     const std::string message = ReadMessage([] { masks::SelectMask("nope"); });
-    EXPECT_EQ(message.substr(2, 76),
-              "\xBA Program error: there is no mask \"nope\"" + std::string(35, ' ') + "\xBA");
+    EXPECT_EQ(message.substr(2, 76), "\xBA Program error: there is no mask \"nope\"" + std::string(35, ' ') + "\xBA");
     EXPECT_EQ(masks::maskModule.currentMask->name, "menu");
     EXPECT_EQ(Screen(), before);
 }

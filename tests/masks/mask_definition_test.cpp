@@ -135,10 +135,10 @@ TEST_F(MaskDefinitionTest, MoreThan255MasksAreRejected) {
 // The odd types and their even twins, 10 and 15 on inert.
 TEST(FieldTypeTest, EachNumberHasTheKindTheDefinitionFilesGiveIt) {
     using masks::FieldType;
-    const FieldType kinds[] = {FieldType::Plain,     FieldType::Text,      FieldType::Text,    FieldType::Integer,
-                               FieldType::Integer,   FieldType::Real,      FieldType::Real,    FieldType::Check,
-                               FieldType::Check,     FieldType::Button,    FieldType::None,    FieldType::Date,
-                               FieldType::Date,      FieldType::CodedText, FieldType::CodedText};
+    const FieldType kinds[] = {FieldType::Plain,   FieldType::Text,      FieldType::Text,     FieldType::Integer,
+                               FieldType::Integer, FieldType::Real,      FieldType::Real,     FieldType::Check,
+                               FieldType::Check,   FieldType::Button,    FieldType::None,     FieldType::Date,
+                               FieldType::Date,    FieldType::CodedText, FieldType::CodedText};
     for (int type = 0; type < 15; ++type) {
         EXPECT_EQ(masks::FieldTypeOf(type), kinds[type]) << "type " << type;
     }

@@ -45,13 +45,21 @@ Point ReferenceSolution(const PendulumParams& p, Point y, long double duration, 
     for (int i = 0; i < steps; ++i) {
         Point y2, y3, y4;
         const Point k1 = Rate(p, y);
-        for (int j = 0; j < 4; ++j) y2[j] = y[j] + h * k1[j] / 3;
+        for (int j = 0; j < 4; ++j) {
+            y2[j] = y[j] + h * k1[j] / 3;
+        }
         const Point k2 = Rate(p, y2);
-        for (int j = 0; j < 4; ++j) y3[j] = y[j] + h * (k2[j] - k1[j] / 3);
+        for (int j = 0; j < 4; ++j) {
+            y3[j] = y[j] + h * (k2[j] - k1[j] / 3);
+        }
         const Point k3 = Rate(p, y3);
-        for (int j = 0; j < 4; ++j) y4[j] = y[j] + h * (k1[j] - k2[j] + k3[j]);
+        for (int j = 0; j < 4; ++j) {
+            y4[j] = y[j] + h * (k1[j] - k2[j] + k3[j]);
+        }
         const Point k4 = Rate(p, y4);
-        for (int j = 0; j < 4; ++j) y[j] += h * (k1[j] + 3 * k2[j] + 3 * k3[j] + k4[j]) / 8;
+        for (int j = 0; j < 4; ++j) {
+            y[j] += h * (k1[j] + 3 * k2[j] + 3 * k3[j] + k4[j]) / 8;
+        }
     }
     return y;
 }

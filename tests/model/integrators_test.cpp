@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -226,9 +226,9 @@ TEST_F(IntegratorTest, RungeKuttaStepOnFourLanesIsTheStepOnScalars) {
             ++handedBack;
             continue;
         }
-        for (const auto& [a, b] : {std::pair{scalars.t, lanes.t}, std::pair{scalars.phi, lanes.phi},
-                                   std::pair{scalars.psi, lanes.psi}, std::pair{scalars.phiDot, lanes.phiDot},
-                                   std::pair{scalars.psiDot, lanes.psiDot}}) {
+        for (const auto& [a, b] :
+             {std::pair{scalars.t, lanes.t}, std::pair{scalars.phi, lanes.phi}, std::pair{scalars.psi, lanes.psi},
+              std::pair{scalars.phiDot, lanes.phiDot}, std::pair{scalars.psiDot, lanes.psiDot}}) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << "state " << i;
         }
     }
@@ -245,8 +245,7 @@ TEST_F(IntegratorTest, StepSlotUsesTheSelectedMethodOnSlotOne) {
         void (*step)(const PendulumState&, PendulumState&);
     };
     const Case cases[] = {
-        {IntegrationMethod::Euler,
-         [](const PendulumState& s, PendulumState& n) { EulerStep(ProgramMotion(), s, n); }},
+        {IntegrationMethod::Euler, [](const PendulumState& s, PendulumState& n) { EulerStep(ProgramMotion(), s, n); }},
         {IntegrationMethod::Leapfrog,
          [](const PendulumState& s, PendulumState& n) { LeapfrogStep(ProgramMotion(), s, n); }},
         {IntegrationMethod::RungeKuttaSimple,

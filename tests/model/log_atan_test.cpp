@@ -63,7 +63,9 @@ TEST(LogAtanTest, WithinOneUlpNearOneAndOverAllDoubles) {
         }
         // Arctangent around its breakpoints, and of any finite double.
         const double y = i % 2 == 0 ? moderate(random) : std::bit_cast<double>(random() % 0xfff0000000000000ULL);
-        if (std::isnan(y)) continue;
+        if (std::isnan(y)) {
+            continue;
+        }
         const double atanError = exact.Ulps(mpfr_atan, y, ArcTan(y));
         if (atanError > worstAtan) {
             worstAtan = atanError;

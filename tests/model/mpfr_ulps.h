@@ -26,7 +26,9 @@ public:
     double Ulps(Function f, double x, double computed) {
         mpfr_set_d(x_, x, MPFR_RNDN);
         f(y_, x_, MPFR_RNDN);
-        if (mpfr_zero_p(y_)) return computed == 0.0 ? 0.0 : 1e9;
+        if (mpfr_zero_p(y_)) {
+            return computed == 0.0 ? 0.0 : 1e9;
+        }
         mpfr_set_d(d_, computed, MPFR_RNDN);
         mpfr_sub(d_, d_, y_, MPFR_RNDN);
         // y = m 2^e with 1/2 <= m < 1, so the last place of a double is 2^(e - 53),

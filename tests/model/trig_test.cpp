@@ -88,8 +88,12 @@ void Measure(const std::vector<double>& arguments, UlpError& sine, UlpError& cos
     for (double x : arguments) {
         const double s = exact.Ulps(mpfr_sin, x, Sin(x));
         const double c = exact.Ulps(mpfr_cos, x, Cos(x));
-        if (s > sine.ulps) sine = {s, x};
-        if (c > cosine.ulps) cosine = {c, x};
+        if (s > sine.ulps) {
+            sine = {s, x};
+        }
+        if (c > cosine.ulps) {
+            cosine = {c, x};
+        }
     }
 }
 
@@ -102,11 +106,15 @@ void ExpectWithinOneUlp(long count, Make make) {
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             std::vector<double> arguments;
-            for (long i = t; i < count; i += threads) arguments.push_back(make(i));
+            for (long i = t; i < count; i += threads) {
+                arguments.push_back(make(i));
+            }
             Measure(arguments, sines[t], cosines[t]);
         });
     }
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
     const auto larger = [](const UlpError& a, const UlpError& b) { return a.ulps < b.ulps; };
     const UlpError sine = *std::max_element(sines.begin(), sines.end(), larger);
     const UlpError cosine = *std::max_element(cosines.begin(), cosines.end(), larger);
@@ -131,8 +139,9 @@ TEST(TrigTest, WithinOneUlpOverAllDoubles) {
         // Uniform over the bit patterns of the finite doubles.
         std::mt19937_64 random(static_cast<std::uint64_t>(i) + 12345);
         double x;
-        do x = std::bit_cast<double>(random());
-        while (!std::isfinite(x));
+        do {
+            x = std::bit_cast<double>(random());
+        } while (!std::isfinite(x));
         return x;
     });
 }
@@ -144,10 +153,13 @@ TEST(TrigTest, WithinOneUlpNearMultiplesOfHalfPi) {
     std::vector<double> arguments{0x1p13, std::nextafter(0x1p13, 0.0), 6381956970095103.0 * 0x1p797};
     for (int k = 1; k <= 6000; ++k) {
         const double near = k * (std::numbers::pi / 2.0);
-        for (double x = std::nextafter(near, 0.0), i = 0; i < 3; ++i, x = std::nextafter(x, 1e300))
+        for (double x = std::nextafter(near, 0.0), i = 0; i < 3; ++i, x = std::nextafter(x, 1e300)) {
             arguments.push_back(x);
+        }
     }
-    for (double x = 0x1p13; x < 0x1p20; x *= 1.01) arguments.push_back(x);
+    for (double x = 0x1p13; x < 0x1p20; x *= 1.01) {
+        arguments.push_back(x);
+    }
     UlpError sine, cosine;
     Measure(arguments, sine, cosine);
     EXPECT_LE(sine.ulps, 1.0) << "sin " << sine.where;

@@ -145,7 +145,9 @@ TEST_F(InitialConditionsTest, ACollectionPicksEveryOrbitOrStopsAtEscape) {
     EXPECT_GT(starts[2].phi, 0.0);  // from the last picked point on
     EXPECT_GT(starts[3].phi, 0.0);
     EXPECT_LT(starts[3].phiDot, 0.0);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(poincare::mapRun.orbitStartColours[i], i);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(poincare::mapRun.orbitStartColours[i], i);
+    }
     // Each start is drawn in its colour.
     const Screen screen = CurrentScreen();
     EXPECT_EQ(screen.At(230, 167), model::poincareSettings.orbitColours[1]);

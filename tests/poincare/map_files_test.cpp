@@ -49,8 +49,11 @@ protected:
     }
     static Screen Frame(const Screen& s) {
         Screen frame{441, 317, {}};
-        for (int y = 9; y <= 325; ++y)
-            for (int x = 10; x <= 450; ++x) frame.pixels.push_back(s.At(x, y));
+        for (int y = 9; y <= 325; ++y) {
+            for (int x = 10; x <= 450; ++x) {
+                frame.pixels.push_back(s.At(x, y));
+            }
+        }
         return frame;
     }
 
@@ -267,7 +270,9 @@ TEST_F(MapFilesTest, APictureLargerThanAnyOfThePlotFrameIsRefusedUnread) {
     // A lit pixel every 16 columns: row images of literal and zero bytes in
     // turn, the longest packing there is.
     for (int y = 10; y <= 324; ++y) {
-        for (int x = 11; x <= 449; x += 16) graph::PutPixel(x, y, 15);
+        for (int x = 11; x <= 449; x += 16) {
+            graph::PutPixel(x, y, 15);
+        }
     }
     ASSERT_TRUE(poincare::SaveMap(window));
     const auto packedSize = std::filesystem::file_size(Host("POINC.poi"));
@@ -279,7 +284,8 @@ TEST_F(MapFilesTest, APictureLargerThanAnyOfThePlotFrameIsRefusedUnread) {
         Script("key x\nticks 1\n");
         poincare::MapWindow loaded = window;
         const bool ok = poincare::LoadMap(loaded);
-        return std::pair{ok, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+        return std::pair{ok,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
     };
     const auto [normalLoaded, normalMs] = millisecondsToLoad();
     EXPECT_TRUE(normalLoaded);

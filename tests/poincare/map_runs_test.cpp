@@ -17,8 +17,11 @@ class MapRunsTest : public poincare_test::MapTest {
 protected:
     static Screen Frame(const Screen& s) {
         Screen frame{441, 317, {}};
-        for (int y = 9; y <= 325; ++y)
-            for (int x = 10; x <= 450; ++x) frame.pixels.push_back(s.At(x, y));
+        for (int y = 9; y <= 325; ++y) {
+            for (int x = 10; x <= 450; ++x) {
+                frame.pixels.push_back(s.At(x, y));
+            }
+        }
         return frame;
     }
     static int MapPixels(const Screen& s, uint8_t colour) { return CountColour(s, 11, 10, 449, 324, colour); }
@@ -76,7 +79,9 @@ TEST_F(MapRunsTest, PrintingFromTheMapGivesASpoolFile) {
     Script("key x\nticks 50\nkey h\nkey P\nticks 2\nkey Esc\nkey y\n");
     poincare::RunPoincareInteractive();
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(Host("hardcopy"))) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(Host("hardcopy"))) {
+        files.push_back(entry.path());
+    }
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].extension(), ".eps");
     EXPECT_EQ(FileText(files[0].string()).substr(0, 4), "%!PS");

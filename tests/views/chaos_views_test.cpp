@@ -195,9 +195,8 @@ TEST_F(ChaosViewsTest, ButterflyReadoutMatchesTheSubcommand) {
 
     const std::filesystem::path csv = snapDir_ / "lyapunov.csv";
     testing::internal::CaptureStdout();
-    const int code =
-        cli::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4", "--duration",
-                                   std::to_string(double(steps) * 0.003), "--csv", csv.string(), "--quiet"});
+    const int code = cli::RunLyapunovCommand({"--method", "leapfrog", "--count", "4", "--spread", "1e-4", "--duration",
+                                              std::to_string(double(steps) * 0.003), "--csv", csv.string(), "--quiet"});
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     const cli_test::Csv table = cli_test::ReadCsv(csv);

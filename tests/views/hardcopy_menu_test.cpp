@@ -44,7 +44,9 @@ protected:
     std::vector<fs::path> SpoolFiles() const {
         std::vector<fs::path> files;
         if (fs::exists(spool_)) {
-            for (const auto& entry : fs::directory_iterator(spool_)) files.push_back(entry.path());
+            for (const auto& entry : fs::directory_iterator(spool_)) {
+                files.push_back(entry.path());
+            }
         }
         std::sort(files.begin(), files.end());
         return files;
@@ -96,8 +98,12 @@ TEST_F(HardcopyMenuTest, EachPrinterKeyGivesASpoolFileOfItsKindAndNamesIt) {
         kinds.insert(file.extension().string());
         std::string name = "C:\\SPOOL\\" + file.filename().string();
         std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
-        if (file.extension() == ".prn") ExpectText(Snap("printed"), 2, 347, "Hardcopy saved as " + name, 4);
-        if (file.extension() == ".eps") ExpectText(Snap("after"), 2, 347, "Hardcopy saved as " + name, 4);
+        if (file.extension() == ".prn") {
+            ExpectText(Snap("printed"), 2, 347, "Hardcopy saved as " + name, 4);
+        }
+        if (file.extension() == ".eps") {
+            ExpectText(Snap("after"), 2, 347, "Hardcopy saved as " + name, 4);
+        }
     }
     EXPECT_EQ(kinds, (std::multiset<std::string>{".eps", ".pcl", ".prn"}));
     // Printed inverted: the grey background is white paper, so only the

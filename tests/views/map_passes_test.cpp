@@ -48,7 +48,8 @@ TEST(MapPassesTest, EveryPixelGetsTheNumberOfItsCell) {
         {atlas::Measure::Lyapunov, 1.0, {19, 17, 100.0, 120.0, -40.0, 10.0}},
     };
     for (const Case& c : cases) {
-        const atlas::CellMeasure measure = atlas::CellMeasure::For(c.measure, model::PendulumParams{}, c.duration, 0.003);
+        const atlas::CellMeasure measure =
+            atlas::CellMeasure::For(c.measure, model::PendulumParams{}, c.duration, 0.003);
         const std::vector<double> expected = ScalarValues(c.grid, measure);
         for (const int threads : {0, 3}) {
             views::MapPasses passes(threads);

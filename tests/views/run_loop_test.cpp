@@ -211,12 +211,16 @@ public:
             now = Now();
         }
         for (const SpeedChange& change : changes_) {
-            if (change.call == calls_) pacer_.SetSpeed(change.speed, now);
+            if (change.call == calls_) {
+                pacer_.SetSpeed(change.speed, now);
+            }
         }
         const int interval = pacer_.NextInterval(now);
         pacer_.Polled(now);
         NoteReadout(now);
-        if (calls_ == lastCall_) con::PushKey(con::KeyForCharacter(con::ctrl::kEscape));
+        if (calls_ == lastCall_) {
+            con::PushKey(con::KeyForCharacter(con::ctrl::kEscape));
+        }
         return interval;
     }
     void Idle() override { platform::clock::Advance(1); }

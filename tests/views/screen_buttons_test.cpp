@@ -41,7 +41,8 @@ private:
 std::string Words(const std::vector<ScreenKey>& keys) {
     std::string words;
     for (const ScreenKey& k : keys) {
-        words += (words.empty() ? "" : "|") + k.label + "=" + (k.extended ? "#" + std::to_string(k.code) : std::string(1, char(k.code)));
+        words += (words.empty() ? "" : "|") + k.label + "=" +
+                 (k.extended ? "#" + std::to_string(k.code) : std::string(1, char(k.code)));
     }
     return words;
 }
@@ -69,10 +70,13 @@ TEST_F(ScreenButtonsTest, EveryLegendLineThatNamesAKeyIsThatKey) {
         {model::ViewMode::DoublePendulum,
          "Main Menu=\x1b|Link=#38|Stop= |Pendulum=p|Total Energy=e|Clear=c|Start again=n|Hardcopy=h|Draw Boundary=b"},
         {model::ViewMode::AlgorithmComparison,
-         "Main Menu=\x1b|Link=#38|Stop= |Pendulum=p|Total Energy=e|Clear=c|Start again=n|Magnify=+|Reduce=-|Hardcopy=h"},
-        {model::ViewMode::PendulumMotion, "Main Menu=\x1b|Link=#38|Stop= |Total Energy=e|Clear=c|Start again=n|Hardcopy=h"},
+         "Main Menu=\x1b|Link=#38|Stop= |Pendulum=p|Total Energy=e|Clear=c|Start "
+         "again=n|Magnify=+|Reduce=-|Hardcopy=h"},
+        {model::ViewMode::PendulumMotion,
+         "Main Menu=\x1b|Link=#38|Stop= |Total Energy=e|Clear=c|Start again=n|Hardcopy=h"},
         {model::ViewMode::PoincareMap,
-         "Main Menu=\x1b|Link=#38|Pendulum=p|Clear=c|Save=s|Load=l|Hardcopy=h|New Init. Cond.=i|Zoom=z|Draw Boundary=b"},
+         "Main Menu=\x1b|Link=#38|Pendulum=p|Clear=c|Save=s|Load=l|Hardcopy=h|New Init. Cond.=i|Zoom=z|Draw "
+         "Boundary=b"},
     };
     for (const Case& c : cases) {
         model::runFlags.view = c.view;

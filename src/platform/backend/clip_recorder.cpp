@@ -17,7 +17,9 @@ using language::Text;
 using language::TextId;
 
 bool ClipRecorder::Start(std::string hostPath, const video::Picture& screen, double now) {
-    if (!gif_.Begin(screen)) return false;
+    if (!gif_.Begin(screen)) {
+        return false;
+    }
     recording_ = true;
     hostPath_ = std::move(hostPath);
     start_ = pendingAt_ = now;
@@ -34,14 +36,26 @@ bool ClipRecorder::WritePending(double now) {
 }
 
 bool ClipRecorder::Present(const video::Picture& screen, double now) {
-    if (!recording_) return false;
-    if (now - start_ >= kLongestMs || gif_.size() >= kLargestBytes) return true;
-    if (now - pendingAt_ < kFramePeriodMs) return false;
+    if (!recording_) {
+        return false;
+    }
+    if (now - start_ >= kLongestMs || gif_.size() >= kLargestBytes) {
+        return true;
+    }
+    if (now - pendingAt_ < kFramePeriodMs) {
+        return false;
+    }
     // A screen of another size (another graphics mode) ends the clip.
-    if (screen.width != pending_.width || screen.height != pending_.height) return true;
+    if (screen.width != pending_.width || screen.height != pending_.height) {
+        return true;
+    }
     const video::Rect changed = video::ChangedArea(pending_, screen);
-    if (changed.empty()) return false;
-    if (!WritePending(now)) return true;
+    if (changed.empty()) {
+        return false;
+    }
+    if (!WritePending(now)) {
+        return true;
+    }
     pending_ = screen;
     pendingArea_ = changed;
     pendingAt_ = now;
@@ -50,7 +64,9 @@ bool ClipRecorder::Present(const video::Picture& screen, double now) {
 
 ClipRecorder::Result ClipRecorder::Stop(double now) {
     Result result;
-    if (!recording_) return result;
+    if (!recording_) {
+        return result;
+    }
     recording_ = false;
     const bool written = WritePending(std::min(now, start_ + kLongestMs));
     const std::vector<uint8_t> bytes = gif_.Finish();
@@ -72,7 +88,9 @@ void ToggleClip(ClipRecorder& clip, video::BlinkPhase phase, double now) {
     if (refusal.empty()) {
         video::Picture screen;
         video::Render(screen, phase);
-        if (!clip.Start(file.hostPath, screen, now)) refusal = Text(TextId::ClipNotStarted);
+        if (!clip.Start(file.hostPath, screen, now)) {
+            refusal = Text(TextId::ClipNotStarted);
+        }
     }
     if (!refusal.empty()) {
         std::fprintf(stderr, "pendulum: cannot record a clip: %s\n", console::Cp437ToUtf8(refusal).c_str());

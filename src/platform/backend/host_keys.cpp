@@ -32,10 +32,18 @@ constexpr ExtendedCodes kCursorBlock[] = {
 
 uint8_t ShiftStateOf(HostModifiers modifiers) {
     uint8_t state = 0;
-    if (modifiers.rightShift) state |= console::kRightShift;
-    if (modifiers.leftShift) state |= console::kLeftShift;
-    if (modifiers.ctrl) state |= console::kCtrl;
-    if (modifiers.alt) state |= console::kAlt;
+    if (modifiers.rightShift) {
+        state |= console::kRightShift;
+    }
+    if (modifiers.leftShift) {
+        state |= console::kLeftShift;
+    }
+    if (modifiers.ctrl) {
+        state |= console::kCtrl;
+    }
+    if (modifiers.alt) {
+        state |= console::kAlt;
+    }
     return state;
 }
 
@@ -65,18 +73,30 @@ std::optional<console::KeyPair> KeyPairOf(const HostKeyPress& press) {
     case HostKey::Backspace:
         return pair(mod.ctrl ? 127 : 8, scan::kBackspace);
     case HostKey::Tab:
-        if (mod.shift()) return pair(0, scan::kTab);
-        if (!mod.alt) return pair(9, scan::kTab);
+        if (mod.shift()) {
+            return pair(0, scan::kTab);
+        }
+        if (!mod.alt) {
+            return pair(9, scan::kTab);
+        }
         return std::nullopt;
     case HostKey::Letter: {
-        if (press.symbol < 'a' || press.symbol > 'z') return std::nullopt;
+        if (press.symbol < 'a' || press.symbol > 'z') {
+            return std::nullopt;
+        }
         const uint8_t letterScan = console::KeyForCharacter(uint8_t(press.symbol)).scanCode;
-        if (mod.ctrl && !mod.alt) return pair(uint8_t(press.symbol - 'a' + 1), letterScan);
-        if (mod.alt && !mod.ctrl) return pair(0, letterScan);  // Alt+letter: extended, the letter's scan code
+        if (mod.ctrl && !mod.alt) {
+            return pair(uint8_t(press.symbol - 'a' + 1), letterScan);
+        }
+        if (mod.alt && !mod.ctrl) {
+            return pair(0, letterScan);  // Alt+letter: extended, the letter's scan code
+        }
         return std::nullopt;
     }
     case HostKey::Digit:
-        if (press.symbol < '0' || press.symbol > '9' || !mod.alt || mod.ctrl) return std::nullopt;
+        if (press.symbol < '0' || press.symbol > '9' || !mod.alt || mod.ctrl) {
+            return std::nullopt;
+        }
         return pair(0, uint8_t(press.symbol == '0' ? 129 : 120 + (press.symbol - '1')));
     default:
         return std::nullopt;
@@ -89,12 +109,13 @@ std::vector<console::KeyPair> TypedKeys(std::string_view utf8, uint8_t shiftStat
     while (at < utf8.size()) {
         size_t length = 1;
         const auto lead = uint8_t(utf8[at]);
-        if (lead >= 0xF0)
+        if (lead >= 0xF0) {
             length = 4;
-        else if (lead >= 0xE0)
+        } else if (lead >= 0xE0) {
             length = 3;
-        else if (lead >= 0xC0)
+        } else if (lead >= 0xC0) {
             length = 2;
+        }
         if (auto cp437 = console::Utf8ToCp437(utf8.substr(at, length)); cp437 && cp437->size() == 1) {
             console::KeyPair key = console::KeyForCharacter(uint8_t((*cp437)[0]));
             key.shiftState = shiftState;

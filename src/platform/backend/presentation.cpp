@@ -27,8 +27,12 @@ bool SamePicture(const video::Picture& a, const video::Picture& b) {
 long CycleSetSpeed(long startSpeed) { return startSpeed > 0 ? startSpeed : 1000; }
 
 long NextSpeed(long speed, long setSpeed) {
-    if (speed == kRealTimeSpeed) return kMaxSpeed;
-    if (speed == kMaxSpeed) return setSpeed;
+    if (speed == kRealTimeSpeed) {
+        return kMaxSpeed;
+    }
+    if (speed == kMaxSpeed) {
+        return setSpeed;
+    }
     return kRealTimeSpeed;
 }
 
@@ -53,7 +57,9 @@ void Pacer::SetSpeed(long speed, double now) {
 }
 
 double Pacer::NextSlot(double now) {
-    if (speed_ <= 0) return now;
+    if (speed_ <= 0) {
+        return now;
+    }
     nextSlot_ += 1000.0 / double(speed_);
     if (nextSlot_ < now - 20) {
         nextSlot_ = now;
@@ -87,7 +93,9 @@ void PresentedScreen::Shown() {
 }
 
 Viewport FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
-    if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
+    if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+        return {};
+    }
     Viewport v;
     // Compare areaWidth / areaHeight with pictureWidth / pictureHeight in integers.
     if (int64_t(areaWidth) * pictureHeight > int64_t(areaHeight) * pictureWidth) {
@@ -104,15 +112,21 @@ Viewport FitPicture(int areaWidth, int areaHeight, int pictureWidth, int picture
 
 std::optional<std::pair<int, int>> PixelAt(const Viewport& viewport, int pictureWidth, int pictureHeight, double x,
                                            double y) {
-    if (viewport.width <= 0 || viewport.height <= 0) return std::nullopt;
+    if (viewport.width <= 0 || viewport.height <= 0) {
+        return std::nullopt;
+    }
     const double px = std::floor((x - viewport.x) * pictureWidth / viewport.width);
     const double py = std::floor((y - viewport.y) * pictureHeight / viewport.height);
-    if (px < 0 || py < 0 || px >= pictureWidth || py >= pictureHeight) return std::nullopt;
+    if (px < 0 || py < 0 || px >= pictureWidth || py >= pictureHeight) {
+        return std::nullopt;
+    }
     return std::pair<int, int>{int(px), int(py)};
 }
 
 int ScaleThatFits(int scale, int width, int height, int desktopWidth, int desktopHeight) {
-    while (scale > 1 && (width * scale > desktopWidth || height * scale > desktopHeight)) --scale;
+    while (scale > 1 && (width * scale > desktopWidth || height * scale > desktopHeight)) {
+        --scale;
+    }
     return std::max(scale, 1);
 }
 

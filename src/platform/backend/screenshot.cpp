@@ -43,7 +43,7 @@ CaptureFile NextCaptureFile(std::string_view extension) {
     } else if (S_ISLNK(entry.st_mode) && !drive->Holds(hostFolder)) {
         file.refusal = Text(TextId::CaptureLinkOut, {kFolder});
         return file;
-    } else if (struct stat target {}; ::stat(hostFolder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
+    } else if (struct stat target{}; ::stat(hostFolder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
         file.refusal = Text(TextId::CaptureNotFolder, {kFolder});
         return file;
     }
@@ -51,13 +51,15 @@ CaptureFile NextCaptureFile(std::string_view extension) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path path = std::filesystem::path(hostFolder) / (std::string("screen-") + stamp + "-" +
-                                                                                std::to_string(n) + "." +
-                                                                                std::string(extension));
+        const std::filesystem::path path =
+            std::filesystem::path(hostFolder) /
+            (std::string("screen-") + stamp + "-" + std::to_string(n) + "." + std::string(extension));
         file.hostPath = path.string();
         // A name taken by anything, a link too, is not used.
         std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return file;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            return file;
+        }
     }
     file.refusal = Text(TextId::CaptureNoName, {kFolder});
     return file;

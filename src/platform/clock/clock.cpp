@@ -108,7 +108,9 @@ void Advance(int64_t milliseconds) {
 
 void SetPace(Pace pace) {
     ClockState& state = State();
-    if (state.pace == pace) return;
+    if (state.pace == pace) {
+        return;
+    }
     const int64_t now = ElapsedMilliseconds();
     state.pace = pace;
     state.virtualMs = now;

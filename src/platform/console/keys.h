@@ -38,7 +38,9 @@ struct Key {
 template <typename ReadByte>
 Key ReadKeyFrom(ReadByte&& readByte) {
     const uint8_t first = readByte();
-    if (first != kExtendedPrefix) return {first, false};
+    if (first != kExtendedPrefix) {
+        return {first, false};
+    }
     return {readByte(), true};
 }
 

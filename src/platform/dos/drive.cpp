@@ -43,14 +43,18 @@ std::string RealPath(const std::string& path) {
 std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
+    if (n <= 0) {
+        return ".";
+    }
     std::string exe(path, size_t(n));
     const size_t slash = exe.rfind('/');
     const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
 #ifdef PENDULUM_INSTALLED_DATA
     const std::string installed = RealPath(folder + "/" PENDULUM_INSTALLED_DATA);
     struct stat info {};
-    if (!installed.empty() && ::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+    if (!installed.empty() && ::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return installed;
+    }
 #endif
     return folder;
 }
@@ -70,13 +74,19 @@ int32_t PackedTimeOf(time_t seconds) {
     time.hour = local.tm_hour;
     time.minute = local.tm_min;
     time.second = local.tm_sec;
-    if (time.year < 1980) time = clock::DateTime{};
-    if (time.year > 2107) time.year = 2107;
+    if (time.year < 1980) {
+        time = clock::DateTime{};
+    }
+    if (time.year > 2107) {
+        time.year = 2107;
+    }
     return PackTime(time);
 }
 
 bool Inside(const std::string& path, const std::string& root) {
-    if (root == "/") return !path.empty() && path[0] == '/';
+    if (root == "/") {
+        return !path.empty() && path[0] == '/';
+    }
     return path == root ||
            (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
@@ -86,8 +96,12 @@ std::vector<std::string_view> Components(std::string_view dosPath) {
     size_t start = 0;
     while (start <= dosPath.size()) {
         size_t end = dosPath.find('\\', start);
-        if (end == std::string_view::npos) end = dosPath.size();
-        if (end > start) parts.push_back(dosPath.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            end = dosPath.size();
+        }
+        if (end > start) {
+            parts.push_back(dosPath.substr(start, end - start));
+        }
         start = end + 1;
     }
     return parts;
@@ -103,8 +117,12 @@ bool Drive::Holds(const std::string& hostPath) const { return Inside(RealPath(ho
 std::optional<std::vector<DirEntry>> Drive::List(std::string_view dosDir, int& error) const {
     const Translation where = Translate(dosDir);
     error = where.error;
-    if (error == 0 && (!where.exists || !where.isDirectory)) error = kPathNotFound;
-    if (error != 0) return std::nullopt;
+    if (error == 0 && (!where.exists || !where.isDirectory)) {
+        error = kPathNotFound;
+    }
+    if (error != 0) {
+        return std::nullopt;
+    }
     auto entries = ReadFolder(where.hostPath);
     if (!entries) {
         error = kPathNotFound;
@@ -121,22 +139,34 @@ std::optional<std::vector<DirEntry>> Drive::List(std::string_view dosDir, int& e
 
 std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFolder) const {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(hostFolder.c_str()), ::closedir);
-    if (!dir) return std::nullopt;
+    if (!dir) {
+        return std::nullopt;
+    }
     std::vector<std::string> hostNames;
     std::vector<DirEntry> entries;
     size_t read = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         // A folder of many thousand entries takes a while: the window stays alive.
-        if (++read % 512 == 0) host::Current().Pump();
+        if (++read % 512 == 0) {
+            host::Current().Pump();
+        }
         const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..") {
+            continue;
+        }
         const std::string hostPath = hostFolder + "/" + name;
         struct stat link {};
         struct stat info {};
-        if (::lstat(hostPath.c_str(), &link) != 0 || ::stat(hostPath.c_str(), &info) != 0) continue;
+        if (::lstat(hostPath.c_str(), &link) != 0 || ::stat(hostPath.c_str(), &info) != 0) {
+            continue;
+        }
         // A link is followed only when it stays inside the drive's folder.
-        if (S_ISLNK(link.st_mode) && !Holds(hostPath)) continue;
-        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+        if (S_ISLNK(link.st_mode) && !Holds(hostPath)) {
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            continue;
+        }
         DirEntry out;
         out.hostName = name;
         if (S_ISDIR(info.st_mode)) {
@@ -145,14 +175,20 @@ std::optional<std::vector<DirEntry>> Drive::ReadFolder(const std::string& hostFo
             out.attr |= kArchive;
             out.size = int64_t(info.st_size);
         }
-        if (name[0] == '.') out.attr |= kHidden;
-        if (readOnly() || !host::Writable(hostPath)) out.attr |= kReadOnly;
+        if (name[0] == '.') {
+            out.attr |= kHidden;
+        }
+        if (readOnly() || !host::Writable(hostPath)) {
+            out.attr |= kReadOnly;
+        }
         out.time = PackedTimeOf(info.st_mtime);
         hostNames.push_back(name);
         entries.push_back(std::move(out));
     }
     const std::vector<std::string> dosNames = detail::DosNamesOf(hostFolder, hostNames);
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].dosName = dosNames[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].dosName = dosNames[i];
+    }
     return entries;
 }
 
@@ -170,7 +206,9 @@ Translation Drive::Translate(std::string_view dosPath) const {
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         std::string component;
-        if (i == 0) out.dosPath.clear();
+        if (i == 0) {
+            out.dosPath.clear();
+        }
         if (!detail::NormalizeComponent(parts[i], component)) {
             out.error = kPathNotFound;
             return out;
@@ -212,14 +250,22 @@ Translation Drive::Translate(std::string_view dosPath) const {
 }
 
 Drive* FindDrive(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z') return nullptr;
+    if (letter >= 'a' && letter <= 'z') {
+        letter = char(letter - 'a' + 'A');
+    }
+    if (letter < 'A' || letter > 'Z') {
+        return nullptr;
+    }
     return Table().drives[size_t(letter - 'A')].get();
 }
 
 void MountDrive(char letter, const std::string& hostFolder, Access access) {
-    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z') return;
+    if (letter >= 'a' && letter <= 'z') {
+        letter = char(letter - 'a' + 'A');
+    }
+    if (letter < 'A' || letter > 'Z') {
+        return;
+    }
     Table().drives[size_t(letter - 'A')] = std::make_unique<Drive>(letter, hostFolder, access);
 }
 
@@ -254,20 +300,28 @@ std::string DosNameOfHostFile(const std::string& hostPath) {
     const Drive* best = nullptr;
     size_t bestRoot = 0;
     for (const auto& drive : Table().drives) {
-        if (!drive || real.empty()) continue;
+        if (!drive || real.empty()) {
+            continue;
+        }
         const std::string root = RealPath(drive->hostFolder());
         if (!root.empty() && Inside(real, root) && (best == nullptr || root.size() > bestRoot)) {
             best = drive.get();
             bestRoot = root == "/" ? 0 : root.size();
         }
     }
-    if (best == nullptr) return hostPath;
+    if (best == nullptr) {
+        return hostPath;
+    }
     std::string name = std::string(1, best->letter()) + ":";
     const std::string rest = real.substr(bestRoot);
     name += rest.empty() ? "\\" : rest;
     for (char& c : name) {
-        if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c == '/') {
+            c = '\\';
+        }
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
     }
     return name;
 }
@@ -277,7 +331,9 @@ void ResetShortNames() { detail::ForgetShortNames(); }
 char CurrentDrive() { return Table().current; }
 
 void SetCurrentDrive(char letter) {
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
     if (Drive* drive = FindDrive(letter)) {
         Table().current = drive->letter();
     } else {

@@ -12,7 +12,9 @@ namespace {
 // The common entry check: nothing happens while an I/O result is pending,
 // and a closed file is error 103.
 bool Usable(const File& file) {
-    if (detail::IoPending()) return false;
+    if (detail::IoPending()) {
+        return false;
+    }
     if (file.mode == FileMode::Closed) {
         SetIoResult(kFileNotOpen);
         return false;
@@ -21,8 +23,12 @@ bool Usable(const File& file) {
 }
 
 void Open(File& file, detail::OpenIntent intent, uint32_t recordSize) {
-    if (detail::IoPending()) return;
-    if (file.mode != FileMode::Closed) Close(file);
+    if (detail::IoPending()) {
+        return;
+    }
+    if (file.mode != FileMode::Closed) {
+        Close(file);
+    }
     assert(recordSize > 0);
     if (file.name.empty()) {
         SetIoResult(kFileNotFound);
@@ -66,7 +72,9 @@ void Rewrite(File& file, uint32_t recordSize) { Open(file, detail::OpenIntent::C
 
 void Close(File& file) {
     if (file.mode == FileMode::Closed) {
-        if (!detail::IoPending()) SetIoResult(kFileNotOpen);
+        if (!detail::IoPending()) {
+            SetIoResult(kFileNotOpen);
+        }
         return;
     }
     // A file is closed even while an error is pending, so that no handle is
@@ -74,12 +82,18 @@ void Close(File& file) {
     const int error = detail::CloseHandle(file.handle);
     file.handle = -1;
     file.mode = FileMode::Closed;
-    if (error != 0) SetIoResult(error);
+    if (error != 0) {
+        SetIoResult(error);
+    }
 }
 
 void BlockRead(File& file, void* buffer, uint32_t count, uint32_t* recordsRead) {
-    if (recordsRead) *recordsRead = 0;
-    if (!Usable(file)) return;
+    if (recordsRead) {
+        *recordsRead = 0;
+    }
+    if (!Usable(file)) {
+        return;
+    }
     size_t done = 0;
     if (const int error = detail::ReadHandle(file.handle, buffer, size_t(count) * file.recordSize, done)) {
         SetIoResult(error);
@@ -94,8 +108,12 @@ void BlockRead(File& file, void* buffer, uint32_t count, uint32_t* recordsRead) 
 }
 
 void BlockWrite(File& file, const void* buffer, uint32_t count, uint32_t* recordsWritten) {
-    if (recordsWritten) *recordsWritten = 0;
-    if (!Usable(file)) return;
+    if (recordsWritten) {
+        *recordsWritten = 0;
+    }
+    if (!Usable(file)) {
+        return;
+    }
     size_t done = 0;
     if (const int error = detail::WriteHandle(file.handle, buffer, size_t(count) * file.recordSize, done)) {
         SetIoResult(error);
@@ -110,37 +128,55 @@ void BlockWrite(File& file, const void* buffer, uint32_t count, uint32_t* record
 }
 
 void Seek(File& file, int64_t record) {
-    if (!Usable(file)) return;
+    if (!Usable(file)) {
+        return;
+    }
     if (record < 0) {
         SetIoResult(kDiskReadError);
         return;
     }
     int64_t position = 0;
-    if (const int error = detail::SeekHandle(file.handle, record * file.recordSize, position)) SetIoResult(error);
+    if (const int error = detail::SeekHandle(file.handle, record * file.recordSize, position)) {
+        SetIoResult(error);
+    }
 }
 
 int64_t FileSize(File& file) {
-    if (!Usable(file)) return 0;
+    if (!Usable(file)) {
+        return 0;
+    }
     int64_t bytes = 0;
-    if (const int error = detail::SizeOfHandle(file.handle, bytes)) SetIoResult(error);
+    if (const int error = detail::SizeOfHandle(file.handle, bytes)) {
+        SetIoResult(error);
+    }
     return bytes / file.recordSize;
 }
 
 bool Eof(File& file) {
-    if (!Usable(file)) return true;
+    if (!Usable(file)) {
+        return true;
+    }
     int64_t position = 0, bytes = 0;
-    if (const int error = detail::PositionOfHandle(file.handle, position)) SetIoResult(error);
-    if (const int error = detail::SizeOfHandle(file.handle, bytes)) SetIoResult(error);
+    if (const int error = detail::PositionOfHandle(file.handle, position)) {
+        SetIoResult(error);
+    }
+    if (const int error = detail::SizeOfHandle(file.handle, bytes)) {
+        SetIoResult(error);
+    }
     return position >= bytes;
 }
 
 void Erase(File& file) {
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
     if (file.mode != FileMode::Closed) {
         SetIoResult(kAccessDenied);
         return;
     }
-    if (const int error = detail::EraseName(file.name)) SetIoResult(error);
+    if (const int error = detail::EraseName(file.name)) {
+        SetIoResult(error);
+    }
 }
 
 namespace detail {

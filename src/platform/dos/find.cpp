@@ -26,7 +26,9 @@ std::string FcbForm(std::string_view text) {
         }
     };
     fill(text.substr(0, dot), 0, 8);
-    if (dot != std::string_view::npos) fill(text.substr(dot + 1), 8, 3);
+    if (dot != std::string_view::npos) {
+        fill(text.substr(dot + 1), 8, 3);
+    }
     return out;
 }
 
@@ -51,18 +53,28 @@ int Search(std::string_view path, uint8_t attr, SearchRec& rec) {
     const std::string dir = full.substr(2, cut - 1);
     const std::string pattern = full.substr(cut + 1);
     const Drive* drive = FindDrive(full[0]);
-    if (!drive) return kPathNotFound;
+    if (!drive) {
+        return kPathNotFound;
+    }
     int error = 0;
     auto entries = drive->List(dir, error);
-    if (!entries) return kPathNotFound;
-    if (attr == kVolumeId || pattern.empty()) return kNoMoreFiles;  // no volume labels here
+    if (!entries) {
+        return kPathNotFound;
+    }
+    if (attr == kVolumeId || pattern.empty()) {
+        return kNoMoreFiles;  // no volume labels here
+    }
     for (DirEntry& entry : *entries) {
-        if (Wanted(entry, attr, pattern)) rec.pending.push_back(std::move(entry));
+        if (Wanted(entry, attr, pattern)) {
+            rec.pending.push_back(std::move(entry));
+        }
     }
     // Sorted by name ("." and ".." first), so that every host lists alike.
     std::stable_sort(rec.pending.begin(), rec.pending.end(),
                      [](const DirEntry& a, const DirEntry& b) { return a.dosName < b.dosName; });
-    if (rec.pending.empty()) return kNoMoreFiles;
+    if (rec.pending.empty()) {
+        return kNoMoreFiles;
+    }
     Fill(rec);
     return 0;
 }
@@ -76,7 +88,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     }
     const std::string fcbName = FcbForm(name);
     for (size_t i = 0; i < 11; ++i) {
-        if (fcbPattern[i] != '?' && fcbPattern[i] != fcbName[i]) return false;
+        if (fcbPattern[i] != '?' && fcbPattern[i] != fcbName[i]) {
+            return false;
+        }
     }
     return true;
 }
@@ -95,7 +109,9 @@ int FindFirst(std::string_view pattern, uint8_t attr, SearchRec& rec) {
 }
 
 int FindNext(SearchRec& rec) {
-    if (rec.next >= rec.pending.size()) return kNoMoreFiles;
+    if (rec.next >= rec.pending.size()) {
+        return kNoMoreFiles;
+    }
     Fill(rec);
     return 0;
 }

@@ -38,7 +38,9 @@ struct HandleTable {
 
     void DropAll() {
         for (auto& slot : slots) {
-            if (slot) Release(*slot);
+            if (slot) {
+                Release(*slot);
+            }
             slot.reset();
         }
     }
@@ -82,13 +84,17 @@ bool SaveTargetOf(const std::string& hostPath, std::string& target) {
         return errno == ENOENT;
     }
     struct stat info {};
-    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
     if (!S_ISLNK(link.st_mode)) {
         target = hostPath;
         return true;
     }
     char real[PATH_MAX];
-    if (::realpath(hostPath.c_str(), real) == nullptr) return false;
+    if (::realpath(hostPath.c_str(), real) == nullptr) {
+        return false;
+    }
     target = real;
     return true;
 }
@@ -108,7 +114,9 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
         handle->hostPath = target;
         if (const int e = handle->replacement.Create(target)) {
             error = DosErrorFor(host::FileCall::Open, e);
-            if (error == kFileNotFound) error = kPathNotFound;
+            if (error == kFileNotFound) {
+                error = kPathNotFound;
+            }
             return -1;
         }
         handle->fd = handle->replacement.Fd();
@@ -128,7 +136,9 @@ int OpenDisk(const Located& found, OpenIntent intent, int& error) {
         e = host::OpenFile(where.hostPath, O_RDWR, 0, handle->fd);
         handle->writable = e == 0;
     }
-    if (e == EACCES || e == EROFS || e == EPERM) e = host::OpenFile(where.hostPath, O_RDONLY, 0, handle->fd);
+    if (e == EACCES || e == EROFS || e == EPERM) {
+        e = host::OpenFile(where.hostPath, O_RDONLY, 0, handle->fd);
+    }
     if (e != 0) {
         error = DosErrorFor(host::FileCall::Open, e);
         return -1;
@@ -152,9 +162,13 @@ int PrinterError(printer::Fault fault) {
 }  // namespace
 
 bool IsPrinterName(std::string_view name) {
-    while (!name.empty() && name.back() == ':') name.remove_suffix(1);
+    while (!name.empty() && name.back() == ':') {
+        name.remove_suffix(1);
+    }
     const size_t cut = name.find_last_of(":\\/");
-    if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+    if (cut != std::string_view::npos) {
+        name.remove_prefix(cut + 1);
+    }
     const std::string base = UpperAscii(name.substr(0, name.find('.')));
     return base == "LPT1" || base == "PRN";
 }
@@ -162,7 +176,9 @@ bool IsPrinterName(std::string_view name) {
 int OpenName(std::string_view name, OpenIntent intent, int& error) {
     error = 0;
     if (IsPrinterName(name)) {
-        if ((error = PrinterError(printer::Open())) != 0) return -1;
+        if ((error = PrinterError(printer::Open())) != 0) {
+            return -1;
+        }
         auto handle = std::make_unique<OpenHandle>();
         handle->isDevice = true;
         handle->writable = true;
@@ -174,7 +190,9 @@ int OpenName(std::string_view name, OpenIntent intent, int& error) {
     // the program's folder too, as the old APPEND command arranged.
     if (intent != OpenIntent::Create && IsBareName(name) && (found.where.error != 0 || !found.where.exists)) {
         Located program = Locate("Z:\\" + std::string(name));
-        if (program.where.error == 0 && program.where.exists && !program.where.isDirectory) found = program;
+        if (program.where.error == 0 && program.where.exists && !program.where.isDirectory) {
+            found = program;
+        }
     }
     if (found.where.error != 0) {
         error = found.where.error;
@@ -185,15 +203,21 @@ int OpenName(std::string_view name, OpenIntent intent, int& error) {
 
 OpenHandle* FindHandle(int handle) {
     const int index = handle - kFirstHandle;
-    if (index < 0 || index >= kMaxOpenFiles) return nullptr;
+    if (index < 0 || index >= kMaxOpenFiles) {
+        return nullptr;
+    }
     return Table().slots[size_t(index)].get();
 }
 
 int CloseHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
+    if (!open) {
+        return kInvalidHandle;
+    }
     const std::unique_ptr<OpenHandle> owned = std::move(Table().slots[size_t(handle - kFirstHandle)]);
-    if (open->isDevice) return PrinterError(printer::Close());
+    if (open->isDevice) {
+        return PrinterError(printer::Close());
+    }
     if (!open->replacement.Active()) {
         const int closeError = host::CloseFile(open->fd);
         return closeError ? DosErrorFor(host::FileCall::Close, closeError) : 0;
@@ -210,16 +234,24 @@ int CloseHandle(int handle) {
 
 void DropHandle(int handle) {
     OpenHandle* open = FindHandle(handle);
-    if (!open) return;
+    if (!open) {
+        return;
+    }
     Release(*open);
     Table().slots[size_t(handle - kFirstHandle)].reset();
 }
 
 int EraseName(std::string_view name) {
-    if (IsPrinterName(name)) return kAccessDenied;
+    if (IsPrinterName(name)) {
+        return kAccessDenied;
+    }
     const Located found = Locate(name);
-    if (found.where.error != 0) return found.where.error;
-    if (!found.where.exists) return kFileNotFound;
+    if (found.where.error != 0) {
+        return found.where.error;
+    }
+    if (!found.where.exists) {
+        return kFileNotFound;
+    }
     if (found.where.isDirectory || found.drive->readOnly() || !host::Writable(found.where.hostPath)) {
         return kAccessDenied;
     }
@@ -230,8 +262,12 @@ int EraseName(std::string_view name) {
 int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {
     done = 0;
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
-    if (open->isDevice) return 0;  // the printer gives nothing to read
+    if (!open) {
+        return kInvalidHandle;
+    }
+    if (open->isDevice) {
+        return 0;  // the printer gives nothing to read
+    }
     const int e = host::ReadFile(open->fd, buffer, bytes, done);
     return e ? DosErrorFor(host::FileCall::Read, e) : 0;
 }
@@ -239,8 +275,12 @@ int ReadHandle(int handle, void* buffer, size_t bytes, size_t& done) {
 int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
     done = 0;
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
-    if (!open->writable) return kAccessDenied;
+    if (!open) {
+        return kInvalidHandle;
+    }
+    if (!open->writable) {
+        return kAccessDenied;
+    }
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (open->isDevice) {
         size_t count = bytes;
@@ -268,13 +308,17 @@ int WriteHandle(int handle, const void* buffer, size_t bytes, size_t& done) {
 
 int SeekHandle(int handle, int64_t offset, int64_t& position) {
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
+    if (!open) {
+        return kInvalidHandle;
+    }
     if (open->isDevice) {
         position = 0;
         return 0;
     }
     const off_t at = ::lseek(open->fd, off_t(offset), SEEK_SET);
-    if (at < 0) return kDiskReadError;
+    if (at < 0) {
+        return kDiskReadError;
+    }
     position = int64_t(at);
     return 0;
 }
@@ -282,10 +326,16 @@ int SeekHandle(int handle, int64_t offset, int64_t& position) {
 int PositionOfHandle(int handle, int64_t& position) {
     position = 0;
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
-    if (open->isDevice) return 0;
+    if (!open) {
+        return kInvalidHandle;
+    }
+    if (open->isDevice) {
+        return 0;
+    }
     const off_t at = ::lseek(open->fd, 0, SEEK_CUR);
-    if (at < 0) return kDiskReadError;
+    if (at < 0) {
+        return kDiskReadError;
+    }
     position = int64_t(at);
     return 0;
 }
@@ -293,10 +343,16 @@ int PositionOfHandle(int handle, int64_t& position) {
 int SizeOfHandle(int handle, int64_t& bytes) {
     bytes = 0;
     OpenHandle* open = FindHandle(handle);
-    if (!open) return kInvalidHandle;
-    if (open->isDevice) return 0;
+    if (!open) {
+        return kInvalidHandle;
+    }
+    if (open->isDevice) {
+        return 0;
+    }
     struct stat info {};
-    if (::fstat(open->fd, &info) != 0) return kDiskReadError;
+    if (::fstat(open->fd, &info) != 0) {
+        return kDiskReadError;
+    }
     bytes = int64_t(info.st_size);
     return 0;
 }

@@ -20,7 +20,7 @@ enum class OpenIntent { Read, ReadWrite, Create };
 struct OpenHandle {
     bool isDevice = false;
     int fd = -1;
-    std::string hostPath;  // the file's own name
+    std::string hostPath;    // the file's own name
     AtomicFile replacement;  // a new file while it is written, its fd the handle's
     char drive = 0;
     bool writable = false;

@@ -12,7 +12,9 @@ uint16_t GetDeviceInfo(int handle) {
         SetIoResult(kInvalidHandle);
         return 0;
     }
-    if (open->isDevice) return open->deviceInfo;
+    if (open->isDevice) {
+        return open->deviceInfo;
+    }
     // A disk file: its drive number (0 for A:), and bit 6 while nothing has
     // been written to it.
     return uint16_t((open->drive - 'A') | (open->written ? 0 : 0x40));

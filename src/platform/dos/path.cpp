@@ -36,7 +36,9 @@ Located Locate(std::string_view path) {
 std::string ExpandPath(std::string_view path) {
     std::string text(path);
     for (char& c : text) {
-        if (c == '/') c = '\\';
+        if (c == '/') {
+            c = '\\';
+        }
     }
     char drive = CurrentDrive();
     if (HasDrive(text)) {
@@ -56,10 +58,14 @@ std::string ExpandPath(std::string_view path) {
     size_t start = 0;
     while (start <= joined.size()) {
         size_t end = joined.find('\\', start);
-        if (end == std::string::npos) end = joined.size();
+        if (end == std::string::npos) {
+            end = joined.size();
+        }
         const std::string part = joined.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();  // at the root ".." stays there
+            if (!parts.empty()) {
+                parts.pop_back();  // at the root ".." stays there
+            }
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -69,7 +75,9 @@ std::string ExpandPath(std::string_view path) {
     for (const std::string& part : parts) {
         out += "\\" + part;
     }
-    if (parts.empty() || trailing || text.empty()) out += "\\";
+    if (parts.empty() || trailing || text.empty()) {
+        out += "\\";
+    }
     return out;
 }
 
@@ -83,7 +91,9 @@ PathParts FSplit(std::string_view path) {
     const std::string_view rest = path.substr(nameStart);
     const size_t dot = rest.rfind('.');
     parts.name = std::string(rest.substr(0, dot));
-    if (dot != std::string_view::npos) parts.ext = std::string(rest.substr(dot));
+    if (dot != std::string_view::npos) {
+        parts.ext = std::string(rest.substr(dot));
+    }
     return parts;
 }
 
@@ -94,7 +104,9 @@ std::string GetDir(char drive) {
 }
 
 void ChDir(std::string_view path) {
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
     if (path.empty()) {
         SetIoResult(kPathNotFound);
         return;
@@ -109,11 +121,15 @@ void ChDir(std::string_view path) {
         return;
     }
     located.drive->setCurrentDir(located.where.dosPath);
-    if (HasDrive(path)) SetCurrentDrive(located.drive->letter());
+    if (HasDrive(path)) {
+        SetCurrentDrive(located.drive->letter());
+    }
 }
 
 void MkDir(std::string_view path) {
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
     const Located located = Locate(path);
     if (located.where.error != 0) {
         SetIoResult(located.where.error);
@@ -130,7 +146,9 @@ void MkDir(std::string_view path) {
 }
 
 void RmDir(std::string_view path) {
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
     const Located located = Locate(path);
     if (located.where.error != 0) {
         SetIoResult(located.where.error);

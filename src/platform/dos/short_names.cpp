@@ -23,9 +23,13 @@ std::string ShortChars(std::string_view part) {
     std::string out;
     for (size_t i = 0; i < part.size(); ++i) {
         const auto c = static_cast<unsigned char>(part[i]);
-        if (c == ' ' || c == '.') continue;
+        if (c == ' ' || c == '.') {
+            continue;
+        }
         if (c >= 0x80) {
-            while (i + 1 < part.size() && (static_cast<unsigned char>(part[i + 1]) & 0xC0) == 0x80) ++i;
+            while (i + 1 < part.size() && (static_cast<unsigned char>(part[i + 1]) & 0xC0) == 0x80) {
+                ++i;
+            }
             out += '_';
         } else if (IsDosNameChar(char(c))) {
             out += char(std::toupper(c));
@@ -40,7 +44,9 @@ std::string ShortChars(std::string_view part) {
 // not counting as one).
 void SplitHostName(std::string_view name, std::string& base, std::string& ext) {
     size_t start = 0;
-    while (start < name.size() && name[start] == '.') ++start;
+    while (start < name.size() && name[start] == '.') {
+        ++start;
+    }
     const std::string_view rest = name.substr(start);
     const size_t dot = rest.rfind('.');
     if (dot == std::string_view::npos) {
@@ -50,7 +56,9 @@ void SplitHostName(std::string_view name, std::string& base, std::string& ext) {
         base = ShortChars(rest.substr(0, dot));
         ext = ShortChars(rest.substr(dot + 1)).substr(0, 3);
     }
-    if (base.empty()) base.assign(1, '_');
+    if (base.empty()) {
+        base.assign(1, '_');
+    }
 }
 
 // The next number to try for each shortened base and extension. Names of
@@ -73,7 +81,9 @@ std::string MakeShortName(std::string_view hostName, const std::set<std::string>
             name += '.';
             name += ext;
         }
-        if (!used.count(name)) return name;
+        if (!used.count(name)) {
+            return name;
+        }
     }
 }
 
@@ -82,14 +92,18 @@ std::string MakeShortName(std::string_view hostName, const std::set<std::string>
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
     }
     return out;
 }
 
 bool IsDosNameChar(char c) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F) return false;
+    if (u <= 0x20 || u >= 0x7F) {
+        return false;
+    }
     return std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
 }
 
@@ -97,15 +111,21 @@ bool IsValidShortName(std::string_view hostName) {
     const size_t dot = hostName.find('.');
     const std::string_view base = hostName.substr(0, dot);
     const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
+    if (base.empty() || base.size() > 8 || ext.size() > 3) {
+        return false;
+    }
+    if (dot != std::string_view::npos && ext.empty()) {
+        return false;
+    }
     return std::all_of(base.begin(), base.end(), IsDosNameChar) && std::all_of(ext.begin(), ext.end(), IsDosNameChar);
 }
 
 std::vector<std::string> DosNamesOf(const std::string& folderKey, const std::vector<std::string>& hostNames) {
     std::map<std::string, std::string>& assigned = Assigned()[folderKey];
     std::vector<size_t> order(hostNames.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
 
     std::vector<std::string> names(hostNames.size());

@@ -11,7 +11,9 @@ constexpr uint8_t kCtrlZ = 0x1A;
 constexpr int kEnd = -1;
 
 bool Usable(const TextFile& file, FileMode wanted) {
-    if (detail::IoPending()) return false;
+    if (detail::IoPending()) {
+        return false;
+    }
     if (file.mode == FileMode::Closed) {
         SetIoResult(kFileNotOpen);
         return false;
@@ -24,9 +26,15 @@ bool Usable(const TextFile& file, FileMode wanted) {
 }
 
 void Open(TextFile& file, detail::OpenIntent intent, FileMode mode) {
-    if (detail::IoPending()) return;
-    if (file.mode != FileMode::Closed) Close(file);
-    if (detail::IoPending()) return;
+    if (detail::IoPending()) {
+        return;
+    }
+    if (file.mode != FileMode::Closed) {
+        Close(file);
+    }
+    if (detail::IoPending()) {
+        return;
+    }
     if (file.name.empty()) {
         SetIoResult(kFileNotFound);
         return;
@@ -48,7 +56,9 @@ void Open(TextFile& file, detail::OpenIntent intent, FileMode mode) {
 // Ctrl-Z, or after a read error (which is left in the I/O result).
 int Peek(TextFile& file) {
     if (file.bufferPos == file.bufferEnd) {
-        if (file.endOfFile) return kEnd;
+        if (file.endOfFile) {
+            return kEnd;
+        }
         size_t done = 0;
         const int error = detail::ReadHandle(file.handle, file.buffer.data(), file.buffer.size(), done);
         file.bufferPos = 0;
@@ -77,7 +87,9 @@ void TakeLineEnd(TextFile& file) {
     const int c = Peek(file);
     if (c == '\r') {
         Take(file);
-        if (Peek(file) == '\n') Take(file);
+        if (Peek(file) == '\n') {
+            Take(file);
+        }
     } else if (c == '\n') {
         Take(file);
     }
@@ -99,16 +111,22 @@ void Reset(TextFile& file) { Open(file, detail::OpenIntent::Read, FileMode::Inpu
 void Rewrite(TextFile& file) { Open(file, detail::OpenIntent::Create, FileMode::Output); }
 
 void Flush(TextFile& file) {
-    if (!Usable(file, FileMode::Output) || file.bufferPos == 0) return;
+    if (!Usable(file, FileMode::Output) || file.bufferPos == 0) {
+        return;
+    }
     size_t done = 0;
     const int error = detail::WriteHandle(file.handle, file.buffer.data(), file.bufferPos, done);
     file.bufferPos = 0;
-    if (error != 0) SetIoResult(error);
+    if (error != 0) {
+        SetIoResult(error);
+    }
 }
 
 void Close(TextFile& file) {
     if (file.mode == FileMode::Closed) {
-        if (!detail::IoPending()) SetIoResult(kFileNotOpen);
+        if (!detail::IoPending()) {
+            SetIoResult(kFileNotOpen);
+        }
         return;
     }
     if (file.mode == FileMode::Output) {
@@ -116,7 +134,9 @@ void Close(TextFile& file) {
         // Output that could not be written makes a new file incomplete; it
         // must not take the old file's place.
         if (detail::IoPending() && file.bufferPos > 0) {
-            if (detail::OpenHandle* open = detail::FindHandle(file.handle)) open->failed = true;
+            if (detail::OpenHandle* open = detail::FindHandle(file.handle)) {
+                open->failed = true;
+            }
         }
     }
     const int error = detail::CloseHandle(file.handle);
@@ -124,22 +144,30 @@ void Close(TextFile& file) {
     file.mode = FileMode::Closed;
     file.buffer.clear();
     file.bufferPos = file.bufferEnd = 0;
-    if (error != 0) SetIoResult(error);
+    if (error != 0) {
+        SetIoResult(error);
+    }
 }
 
 void Write(TextFile& file, std::string_view text) {
-    if (!Usable(file, FileMode::Output)) return;
+    if (!Usable(file, FileMode::Output)) {
+        return;
+    }
     for (const char c : text) {
         if (file.bufferPos == file.buffer.size()) {
             Flush(file);
-            if (detail::IoPending()) return;
+            if (detail::IoPending()) {
+                return;
+            }
         }
         file.buffer[file.bufferPos++] = uint8_t(c);
     }
     // Devices get their output at once: a printer job must not wait in a
     // file buffer.
     const detail::OpenHandle* open = detail::FindHandle(file.handle);
-    if (open && open->isDevice) Flush(file);
+    if (open && open->isDevice) {
+        Flush(file);
+    }
 }
 
 void WriteLine(TextFile& file, std::string_view text) {
@@ -149,7 +177,9 @@ void WriteLine(TextFile& file, std::string_view text) {
 
 std::string ReadLine(TextFile& file) {
     std::string line;
-    if (!Usable(file, FileMode::Input)) return line;
+    if (!Usable(file, FileMode::Input)) {
+        return line;
+    }
     for (int c = Peek(file); c != kEnd && !IsLineEnd(c); c = Peek(file)) {
         line += char(c);
         Take(file);
@@ -159,8 +189,12 @@ std::string ReadLine(TextFile& file) {
 }
 
 bool Eof(TextFile& file) {
-    if (file.mode == FileMode::Output) return true;
-    if (!Usable(file, FileMode::Input)) return true;
+    if (file.mode == FileMode::Output) {
+        return true;
+    }
+    if (!Usable(file, FileMode::Input)) {
+        return true;
+    }
     return Peek(file) == kEnd;
 }
 

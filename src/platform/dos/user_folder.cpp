@@ -25,8 +25,8 @@ UserFolder MakeUserFolder() {
     std::error_code error;
     std::filesystem::create_directories(*path, error);
     if (error || !std::filesystem::is_directory(*path)) {
-        return {*path, "--user-drive: cannot make the folder '" + *path + "': " +
-                           (error ? error.message() : std::string("it is not a folder"))};
+        return {*path, "--user-drive: cannot make the folder '" + *path +
+                           "': " + (error ? error.message() : std::string("it is not a folder"))};
     }
     return {*path, ""};
 }

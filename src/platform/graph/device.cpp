@@ -27,7 +27,9 @@ constexpr FillPattern kFillPatterns[] = {
 DeviceState& Device() { return device; }
 
 bool Ready() {
-    if (device.initialised) return true;
+    if (device.initialised) {
+        return true;
+    }
     device.result = GraphCode::NotInitialised;
     return false;
 }
@@ -53,7 +55,9 @@ void ApplyDefaults(DeviceState& state) {
 }
 
 const FillPattern& FillBits(const DeviceState& state) {
-    if (state.fill.pattern == FillStyle::User) return state.userPattern;
+    if (state.fill.pattern == FillStyle::User) {
+        return state.userPattern;
+    }
     return kFillPatterns[int(state.fill.pattern)];
 }
 

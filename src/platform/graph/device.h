@@ -25,7 +25,9 @@ struct Canvas {
     bool Inside(long long x, long long y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     uint8_t& At(long long x, long long y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void Copy(long long x, long long y, uint8_t colour) const {
-        if (Inside(x, y)) At(x, y) = colour;
+        if (Inside(x, y)) {
+            At(x, y) = colour;
+        }
     }
     void Put(long long x, long long y, uint8_t colour, WriteMode mode) const {
         if (Inside(x, y)) {

@@ -55,7 +55,9 @@ void ThinLine(const Canvas& canvas, long long x0, long long y0, long long x1, lo
     const long long hi = xMajor ? canvas.right : canvas.bottom;
     const long long first = std::max(0LL, lo - a0);
     const long long last = std::min(n, hi - a0);
-    if (first > last) return;
+    if (first > last) {
+        return;
+    }
     // The minor offset of pixel i is i * minorLength / n rounded half up,
     // that is (2 i minorLength + n) div 2n, kept as quotient q and rest r.
     const long long twoN = 2 * n;
@@ -115,7 +117,9 @@ void Band(const Canvas& canvas, long long left, long long top, long long right, 
     const long long x1 = std::min<long long>(right, canvas.right);
     for (long long y = y0; y <= y1; ++y) {
         for (long long x = x0; x <= x1; ++x) {
-            if (PatternBit(pattern, horizontal ? x - left : y - top)) canvas.Put(x, y, colour, mode);
+            if (PatternBit(pattern, horizontal ? x - left : y - top)) {
+                canvas.Put(x, y, colour, mode);
+            }
         }
     }
 }
@@ -133,7 +137,9 @@ void ThickRectangle(const DeviceState& device, long long x1, long long y1, long 
     }
     Band(canvas, x1 - 1, y1 - 1, x2 + 1, y1 + 1, true, pattern, colour, mode);
     Band(canvas, x1 - 1, y2 - 1, x2 + 1, y2 + 1, true, pattern, colour, mode);
-    if (y2 - y1 <= 3) return;
+    if (y2 - y1 <= 3) {
+        return;
+    }
     if (x2 - x1 <= 2) {
         Band(canvas, x1 - 1, y1 + 2, x2 + 1, y2 - 2, false, pattern, colour, mode);
         return;
@@ -148,7 +154,9 @@ void FillRows(const Canvas& canvas, long long left, long long top, long long rig
     const long long x1 = std::min<long long>(right, canvas.right);
     const long long y0 = std::max<long long>(top, canvas.top);
     const long long y1 = std::min<long long>(bottom, canvas.bottom);
-    if (x0 > x1 || y0 > y1) return;
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
     const size_t count = size_t(x1 - x0 + 1);
     for (long long y = y0; y <= y1; ++y) {
         uint8_t* row = &canvas.At(x0, y);
@@ -167,7 +175,9 @@ void FillRows(const Canvas& canvas, long long left, long long top, long long rig
 }  // namespace
 
 void PutPixel(int x, int y, int colour) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const Canvas& canvas = DrawingCanvas(Device());
     canvas.Copy((long long)canvas.originX + x, (long long)canvas.originY + y, ColourNumber(colour));
 }
@@ -177,12 +187,16 @@ int GetPixel(int x, int y) {
     const video::Framebuffer& fb = video::Graphics();
     const long long ax = (long long)device.viewport.x1 + x;
     const long long ay = (long long)device.viewport.y1 + y;
-    if (ax < 0 || ay < 0 || ax >= fb.width || ay >= fb.height) return 0;
+    if (ax < 0 || ay < 0 || ax >= fb.width || ay >= fb.height) {
+        return 0;
+    }
     return fb.pixels[size_t(ay) * size_t(fb.width) + size_t(ax)];
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const DeviceState& device = Device();
     const long long ox = device.viewport.x1;
     const long long oy = device.viewport.y1;
@@ -190,7 +204,9 @@ void Line(int x1, int y1, int x2, int y2) {
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const DeviceState& device = Device();
     long long left = (long long)device.viewport.x1 + std::min(x1, x2);
     long long right = (long long)device.viewport.x1 + std::max(x1, x2);
@@ -202,15 +218,21 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     }
     // Top and bottom take the corners; the sides only the pixels between.
     DrawLine(device, left, top, right, top);
-    if (bottom > top) DrawLine(device, left, bottom, right, bottom);
+    if (bottom > top) {
+        DrawLine(device, left, bottom, right, bottom);
+    }
     if (bottom - top > 1) {
         DrawLine(device, left, top + 1, left, bottom - 1);
-        if (right > left) DrawLine(device, right, top + 1, right, bottom - 1);
+        if (right > left) {
+            DrawLine(device, right, top + 1, right, bottom - 1);
+        }
     }
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const DeviceState& device = Device();
     const Canvas& canvas = DrawingCanvas(device);
     FillRows(canvas, (long long)canvas.originX + std::min(x1, x2), (long long)canvas.originY + std::min(y1, y2),
@@ -219,7 +241,9 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void Circle(int x, int y, int radius) {
-    if (!Ready() || radius < 0) return;
+    if (!Ready() || radius < 0) {
+        return;
+    }
     const DeviceState& device = Device();
     const Canvas& canvas = DrawingCanvas(device);
     const long long rx = std::min(radius, kMaxRadius);
@@ -250,7 +274,9 @@ void Circle(int x, int y, int radius) {
     };
     if (rx == 0 || ry == 0) {
         for (long long dx = 0; dx <= rx; ++dx) {
-            for (long long dy = 0; dy <= ry; ++dy) plot4(dx, dy);
+            for (long long dy = 0; dy <= ry; ++dy) {
+                plot4(dx, dy);
+            }
         }
         return;
     }
@@ -292,7 +318,9 @@ void Circle(int x, int y, int radius) {
 }
 
 void ClearViewPort() {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     DeviceState& device = Device();
     // The viewport always lies on the screen; clearing ignores clipping.
     Canvas canvas = DrawingCanvas(device);
@@ -307,7 +335,9 @@ void ClearViewPort() {
 }
 
 void ClearDevice() {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     video::Framebuffer& fb = video::Graphics();
     std::fill(fb.pixels.begin(), fb.pixels.begin() + fb.width * fb.height, uint8_t(0));
     Device().x = 0;

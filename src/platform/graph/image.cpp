@@ -34,7 +34,9 @@ constexpr std::array<uint64_t, 256> kSpread = [] {
     std::array<uint64_t, 256> table{};
     for (size_t value = 0; value < 256; ++value) {
         for (int i = 0; i < 8; ++i) {
-            if (value & (0x80u >> i)) table[value] |= uint64_t(1) << (8 * i);
+            if (value & (0x80u >> i)) {
+                table[value] |= uint64_t(1) << (8 * i);
+            }
         }
     }
     return table;
@@ -65,7 +67,9 @@ size_t ImageSize(int x1, int y1, int x2, int y2) {
 }
 
 void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const DeviceState& device = Device();
     const long long width = std::llabs((long long)x2 - x1) + 1;
     const long long height = std::llabs((long long)y2 - y1) + 1;
@@ -94,7 +98,9 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
                 std::memcpy(eight, pixels + x, size_t(count));
             } else if (rowOnScreen) {
                 for (long long i = 0; i < count; ++i) {
-                    if (x + i >= 0 && x + i < fb.width) eight[i] = pixels[x + i];
+                    if (x + i >= 0 && x + i < fb.width) {
+                        eight[i] = pixels[x + i];
+                    }
                 }
             }
             uint64_t colours = 0;
@@ -109,7 +115,9 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<uint8_t> image) {
 }
 
 void PutImage(int x, int y, std::span<const uint8_t> image, PutOp op) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (image.size() < kHeaderBytes || int(op) < 0 || int(op) > int(PutOp::Not)) {
         Fail(GraphCode::Error);
         return;

@@ -13,8 +13,12 @@ namespace {
 constexpr int kModeHeights[] = {200, 350, 480};
 
 int HighestMode(int driver) {
-    if (driver == kEga) return kEgaHi;
-    if (driver == kVga) return kVgaHi;
+    if (driver == kEga) {
+        return kEgaHi;
+    }
+    if (driver == kVga) {
+        return kVgaHi;
+    }
     return -1;
 }
 
@@ -49,7 +53,9 @@ void GetModeRange(int driver, int& loMode, int& hiMode) {
 
 void InitGraph(int& driver, int& mode, std::string_view driverPath) {
     DeviceState& device = Device();
-    if (driver == kDetect) DetectGraph(driver, mode);
+    if (driver == kDetect) {
+        DetectGraph(driver, mode);
+    }
     GraphCode code = GraphCode::Ok;
     if (AbsentAdapter(driver)) {
         code = GraphCode::NotDetected;
@@ -63,7 +69,9 @@ void InitGraph(int& driver, int& mode, std::string_view driverPath) {
         driver = int(code);
         return;
     }
-    if (!device.initialised) device.crtMode = console::VideoMode();
+    if (!device.initialised) {
+        device.crtMode = console::VideoMode();
+    }
     device.initialised = true;
     device.driver = driver;
     device.driverPath = std::string(driverPath);
@@ -100,7 +108,9 @@ std::string GraphErrorMsg(GraphCode code) {
 }
 
 void SetGraphMode(int mode) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     DeviceState& device = Device();
     if (!ValidMode(device.driver, mode)) {
         Fail(GraphCode::InvalidMode);
@@ -113,12 +123,16 @@ int GetGraphMode() { return Device().mode; }
 const std::string& GetDriverPath() { return Device().driverPath; }
 
 void RestoreCrtMode() {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     console::SetVideoMode(Device().crtMode);
 }
 
 void CloseGraph() {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     console::SetVideoMode(Device().crtMode);
     Device().initialised = false;
 }

@@ -11,12 +11,16 @@ int GetMaxY() { return Device().height - 1; }
 int GetMaxColor() { return 15; }
 
 void SetColor(int colour) {
-    if (Ready()) Device().colour = ColourNumber(colour);
+    if (Ready()) {
+        Device().colour = ColourNumber(colour);
+    }
 }
 int GetColor() { return Device().colour; }
 
 void SetBkColor(int colour) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     const uint8_t number = ColourNumber(colour);
     Device().bkColour = number;
     video::Graphics().palette[0] = video::kDefaultPalette[number];
@@ -24,7 +28,9 @@ void SetBkColor(int colour) {
 int GetBkColor() { return Device().bkColour; }
 
 void SetPalette(int index, int colour) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (index < 0 || index > 15 || colour < 0 || colour > 63) {
         Fail(GraphCode::Error);
         return;
@@ -33,7 +39,9 @@ void SetPalette(int index, int colour) {
 }
 
 void SetAllPalette(const Palette& palette) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     for (int8_t colour : palette.colours) {
         if (colour > 63) {
             Fail(GraphCode::Error);
@@ -42,14 +50,18 @@ void SetAllPalette(const Palette& palette) {
     }
     auto& registers = video::Graphics().palette;
     for (size_t i = 0; i < registers.size() && i < palette.size; ++i) {
-        if (palette.colours[i] >= 0) registers[i] = uint8_t(palette.colours[i]);
+        if (palette.colours[i] >= 0) {
+            registers[i] = uint8_t(palette.colours[i]);
+        }
     }
 }
 
 Palette GetPalette() {
     Palette palette;
     const auto& registers = video::Graphics().palette;
-    for (size_t i = 0; i < registers.size(); ++i) palette.colours[i] = int8_t(registers[i]);
+    for (size_t i = 0; i < registers.size(); ++i) {
+        palette.colours[i] = int8_t(registers[i]);
+    }
     return palette;
 }
 
@@ -59,7 +71,9 @@ void GetAspectRatio(int& xAsp, int& yAsp) {
 }
 
 void SetAspectRatio(int xAsp, int yAsp) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (xAsp <= 0 || yAsp <= 0) {
         Fail(GraphCode::Error);
         return;
@@ -69,7 +83,9 @@ void SetAspectRatio(int xAsp, int yAsp) {
 }
 
 void SetViewPort(int x1, int y1, int x2, int y2, Clip clip) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     DeviceState& device = Device();
     if (x1 < 0 || y1 < 0 || x2 >= device.width || y2 >= device.height || x1 > x2 || y1 > y2 ||
         (clip != Clip::On && clip != Clip::Off)) {
@@ -85,7 +101,9 @@ void SetViewPort(int x1, int y1, int x2, int y2, Clip clip) {
 ViewPort GetViewSettings() { return Device().viewport; }
 
 void MoveTo(int x, int y) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     Device().x = x;
     Device().y = y;
 }
@@ -94,7 +112,9 @@ int GetX() { return Device().x; }
 int GetY() { return Device().y; }
 
 void SetWriteMode(WriteMode mode) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (mode != WriteMode::Copy && mode != WriteMode::Xor) {
         Fail(GraphCode::Error);
         return;
@@ -105,7 +125,9 @@ void SetWriteMode(WriteMode mode) {
 WriteMode GetWriteMode() { return Device().writeMode; }
 
 void SetLineStyle(LineStyle style, uint16_t pattern, LineThickness thickness) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (int(style) < 0 || int(style) > int(LineStyle::UserBit) ||
         (thickness != LineThickness::Normal && thickness != LineThickness::Thick)) {
         Fail(GraphCode::Error);
@@ -117,7 +139,9 @@ void SetLineStyle(LineStyle style, uint16_t pattern, LineThickness thickness) {
 LineSettings GetLineSettings() { return Device().line; }
 
 void SetFillStyle(FillStyle pattern, int colour) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (int(pattern) < 0 || int(pattern) > int(FillStyle::User)) {
         Fail(GraphCode::Error);
         return;
@@ -126,7 +150,9 @@ void SetFillStyle(FillStyle pattern, int colour) {
 }
 
 void SetFillPattern(const FillPattern& pattern, int colour) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     Device().userPattern = pattern;
     Device().fill = FillSettings{FillStyle::User, ColourNumber(colour)};
 }

@@ -10,7 +10,9 @@
 namespace platform::graph {
 
 void SetTextStyle(Font font, TextDirection direction, int charSize) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (font != Font::Default) {
         Fail(GraphCode::FontNotFound);
         return;
@@ -26,7 +28,9 @@ void SetTextStyle(Font font, TextDirection direction, int charSize) {
 }
 
 void SetTextJustify(HorizJustify horiz, VertJustify vert) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     if (int(horiz) < 0 || int(horiz) > 2 || int(vert) < 0 || int(vert) > 2) {
         Fail(GraphCode::Error);
         return;
@@ -45,7 +49,9 @@ int TextWidth(std::string_view text) {
 int TextHeight(std::string_view) { return fonts::kSmallHeight * Device().text.charSize; }
 
 void OutTextXY(int x, int y, std::string_view text) {
-    if (!Ready() || text.empty()) return;
+    if (!Ready() || text.empty()) {
+        return;
+    }
     const DeviceState& device = Device();
     const Canvas& canvas = DrawingCanvas(device);
     const int size = device.text.charSize;
@@ -54,11 +60,19 @@ void OutTextXY(int x, int y, std::string_view text) {
     // The text's box in its own frame (along the text, then down across it),
     // relative to the reference point.
     long long along = 0;
-    if (device.text.horiz == HorizJustify::Center) along = -width / 2;
-    if (device.text.horiz == HorizJustify::Right) along = -(width - 1);
+    if (device.text.horiz == HorizJustify::Center) {
+        along = -width / 2;
+    }
+    if (device.text.horiz == HorizJustify::Right) {
+        along = -(width - 1);
+    }
     long long across = 0;
-    if (device.text.vert == VertJustify::Bottom) across = -(height - 1);
-    if (device.text.vert == VertJustify::Center) across = -height / 2;
+    if (device.text.vert == VertJustify::Bottom) {
+        across = -(height - 1);
+    }
+    if (device.text.vert == VertJustify::Center) {
+        across = -height / 2;
+    }
     const long long refX = (long long)canvas.originX + x;
     const long long refY = (long long)canvas.originY + y;
     const bool vertical = device.text.direction == TextDirection::Vertical;
@@ -67,9 +81,13 @@ void OutTextXY(int x, int y, std::string_view text) {
         const auto glyph = fonts::Glyph8x8(uint8_t(text[k]));
         for (int row = 0; row < 8; ++row) {
             const uint8_t bits = glyph[size_t(row)];
-            if (bits == 0) continue;
+            if (bits == 0) {
+                continue;
+            }
             for (int column = 0; column < 8; ++column) {
-                if (!(bits & (0x80 >> column))) continue;
+                if (!(bits & (0x80 >> column))) {
+                    continue;
+                }
                 for (int i = 0; i < size; ++i) {
                     for (int j = 0; j < size; ++j) {
                         const long long u = along + ((long long)k * 8 + column) * size + i;
@@ -89,7 +107,9 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 void OutText(std::string_view text) {
-    if (!Ready()) return;
+    if (!Ready()) {
+        return;
+    }
     DeviceState& device = Device();
     OutTextXY(device.x, device.y, text);
     if (device.text.direction == TextDirection::Horizontal && device.text.horiz == HorizJustify::Left) {

@@ -71,10 +71,14 @@ int ReadFile(int fd, void* buffer, size_t bytes, size_t& done) {
     while (done < bytes) {
         const ssize_t n = ::read(fd, out + done, bytes - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             return errno;
         }
-        if (n == 0) break;
+        if (n == 0) {
+            break;
+        }
         done += size_t(n);
     }
     return 0;
@@ -89,7 +93,9 @@ int WriteFile(int fd, const void* buffer, size_t bytes, size_t& done) {
     while (done < bytes) {
         const ssize_t n = ::write(fd, in + done, bytes - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             return errno;
         }
         done += size_t(n);
@@ -139,7 +145,9 @@ int FolderNames(const std::string& folder, std::vector<std::string>& names) {
         return injected;
     }
     DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return errno;
+    if (dir == nullptr) {
+        return errno;
+    }
     int error = 0;
     for (;;) {
         errno = 0;
@@ -158,7 +166,9 @@ int FolderNames(const std::string& folder, std::vector<std::string>& names) {
 
 bool Writable(const std::string& hostPath) {
     struct stat info {};
-    if (::stat(hostPath.c_str(), &info) != 0) return false;
+    if (::stat(hostPath.c_str(), &info) != 0) {
+        return false;
+    }
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
 }
 
@@ -170,9 +180,15 @@ int WriteNewFile(const std::string& hostPath, const void* bytes, size_t size) {
     size_t written = 0;
     int error = WriteFile(fd, bytes, size, written);
     const int closed = CloseFile(fd);
-    if (error == 0 && written != size) error = EIO;
-    if (error == 0) error = closed;
-    if (error != 0) RemoveFile(hostPath);
+    if (error == 0 && written != size) {
+        error = EIO;
+    }
+    if (error == 0) {
+        error = closed;
+    }
+    if (error != 0) {
+        RemoveFile(hostPath);
+    }
     return error;
 }
 

@@ -40,7 +40,9 @@ void Queue(const PointerEvent& event) {
         events.back() = event;
         return;
     }
-    if (events.size() < kMaxEvents) events.push_back(event);
+    if (events.size() < kMaxEvents) {
+        events.push_back(event);
+    }
     detail::pointerEventCount = events.size();
 }
 
@@ -62,11 +64,15 @@ void FeedPointer(int x, int y) {
     x = std::clamp(x, 0, kScreenWidth - 1);
     y = std::clamp(y, 0, kScreenHeight - 1);
     if (p.mode == PointerMode::Classic) {
-        if (p.position) FeedMotion(x - p.position->first, y - p.position->second);
+        if (p.position) {
+            FeedMotion(x - p.position->first, y - p.position->second);
+        }
         p.position = {x, y};
         return;
     }
-    if (p.position && p.position->first == x && p.position->second == y) return;
+    if (p.position && p.position->first == x && p.position->second == y) {
+        return;
+    }
     p.position = {x, y};
     PointerEvent event;
     event.kind = PointerEvent::Kind::Move;
@@ -76,11 +82,15 @@ void FeedPointer(int x, int y) {
 }
 
 void FeedPointerButton(int button, bool pressed) {
-    if (button < 0 || button >= kButtons) return;
+    if (button < 0 || button >= kButtons) {
+        return;
+    }
     const bool wasDown = Device().down[size_t(button)];
     FeedButton(button, pressed);
     Pointer& p = State();
-    if (p.mode == PointerMode::Classic || wasDown == pressed) return;
+    if (p.mode == PointerMode::Classic || wasDown == pressed) {
+        return;
+    }
     const auto [x, y] = p.position.value_or(std::pair<int, int>{0, 0});
     PointerEvent event;
     event.kind = pressed ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
@@ -104,7 +114,9 @@ void FeedPointerButton(int button, bool pressed) {
 
 void FeedWheel(int steps) {
     Pointer& p = State();
-    if (p.mode == PointerMode::Classic || steps == 0) return;
+    if (p.mode == PointerMode::Classic || steps == 0) {
+        return;
+    }
     const auto [x, y] = p.position.value_or(std::pair<int, int>{0, 0});
     PointerEvent event;
     event.kind = PointerEvent::Kind::Wheel;
@@ -116,7 +128,9 @@ void FeedWheel(int steps) {
 
 std::optional<PointerEvent> PopPointerEvent() {
     std::deque<PointerEvent>& events = State().events;
-    if (events.empty()) return std::nullopt;
+    if (events.empty()) {
+        return std::nullopt;
+    }
     const PointerEvent event = events.front();
     events.pop_front();
     detail::pointerEventCount = events.size();

@@ -65,7 +65,9 @@ PressInfo ButtonPresses(int button) {
     Track();
     MouseDevice& device = Device();
     for (int b = 0; b < kButtons; ++b) {
-        if (device.down[size_t(b)]) info.buttonsDown |= uint16_t(1u << b);
+        if (device.down[size_t(b)]) {
+            info.buttonsDown |= uint16_t(1u << b);
+        }
     }
     if (button < 0 || button >= kButtons) {
         return info;

@@ -44,16 +44,24 @@ extern char** environ;
 namespace platform::printer {
 
 bool CommandFound(const std::string& program) {
-    if (program.empty()) return false;
-    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    if (program.empty()) {
+        return false;
+    }
+    if (program.find('/') != std::string::npos) {
+        return ::access(program.c_str(), X_OK) == 0;
+    }
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= folders.size()) {
         size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
+        if (end == std::string::npos) {
+            end = folders.size();
+        }
         const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0) {
+            return true;
+        }
         start = end + 1;
     }
     return false;
@@ -79,7 +87,9 @@ bool PrintCommand::Start(const std::vector<std::string>& words, std::vector<uint
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
     std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    for (const std::string& word : words) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
     argv.push_back(nullptr);
     const int spawned = posix_spawnp(&child_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -95,26 +105,38 @@ bool PrintCommand::Start(const std::vector<std::string>& words, std::vector<uint
 }
 
 void PrintCommand::CloseInput() {
-    if (input_ >= 0) ::close(input_);
+    if (input_ >= 0) {
+        ::close(input_);
+    }
     input_ = -1;
 }
 
 bool PrintCommand::Step() {
-    if (ended_) return true;
+    if (ended_) {
+        return true;
+    }
     while (input_ >= 0 && sent_ < job_.size()) {
         const ssize_t n = ::send(input_, job_.data() + sent_, job_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
         if (n <= 0) {
             CloseInput();  // the command stopped reading; its exit status tells the rest
             break;
         }
         sent_ += size_t(n);
     }
-    if (sent_ == job_.size()) CloseInput();  // the end of the job
+    if (sent_ == job_.size()) {
+        CloseInput();  // the end of the job
+    }
     int status = 0;
     const pid_t reaped = ::waitpid(child_, &status, WNOHANG);
-    if (reaped == 0 || (reaped < 0 && errno == EINTR)) return false;
+    if (reaped == 0 || (reaped < 0 && errno == EINTR)) {
+        return false;
+    }
     ended_ = true;
     CloseInput();
     if (reaped < 0) {
@@ -135,7 +157,9 @@ bool PrintCommand::Step() {
 bool PrintCommand::WaitFor(std::chrono::milliseconds limit, void (*pump)()) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!Step()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
         // Woken when the command can take more of the job, else a short nap.
         pollfd writable{input_, POLLOUT, 0};
         if (input_ >= 0) {
@@ -143,22 +167,30 @@ bool PrintCommand::WaitFor(std::chrono::milliseconds limit, void (*pump)()) {
         } else {
             ::usleep(2000);
         }
-        if (pump) pump();
+        if (pump) {
+            pump();
+        }
     }
     return true;
 }
 
 bool PrintCommand::Abandon() {
-    if (ended_ || child_ < 0) return false;
+    if (ended_ || child_ < 0) {
+        return false;
+    }
     const bool stopped = sent_ < job_.size();
-    if (stopped) ::kill(child_, SIGTERM);
+    if (stopped) {
+        ::kill(child_, SIGTERM);
+    }
     CloseInput();
     return stopped;
 }
 
 void PrintCommand::Stop() {
     CloseInput();
-    if (ended_ || child_ < 0) return;
+    if (ended_ || child_ < 0) {
+        return;
+    }
     ::kill(child_, SIGKILL);
     while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {}
     ended_ = true;

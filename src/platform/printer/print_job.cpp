@@ -6,8 +6,12 @@
 namespace platform::printer {
 
 std::string JobExtension(const std::vector<uint8_t>& job) {
-    if (job.size() >= 2 && job[0] == '%' && job[1] == '!') return ".eps";
-    if (job.size() >= 2 && job[0] == 0x1B && (job[1] == 'E' || job[1] == '&' || job[1] == '*')) return ".pcl";
+    if (job.size() >= 2 && job[0] == '%' && job[1] == '!') {
+        return ".eps";
+    }
+    if (job.size() >= 2 && job[0] == 0x1B && (job[1] == 'E' || job[1] == '&' || job[1] == '*')) {
+        return ".pcl";
+    }
     return ".prn";
 }
 
@@ -35,16 +39,22 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view text)
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t') {
-            if (inWord) words.push_back(word);
+            if (inWord) {
+                words.push_back(word);
+            }
             word.clear();
             inWord = false;
         } else if (c == '\'' || c == '"') {
             size_t j = i + 1;
             for (; j < text.size() && text[j] != c; ++j) {
-                if (c == '"' && text[j] == '\\' && j + 1 < text.size()) ++j;
+                if (c == '"' && text[j] == '\\' && j + 1 < text.size()) {
+                    ++j;
+                }
                 word += text[j];
             }
-            if (j >= text.size()) return std::nullopt;
+            if (j >= text.size()) {
+                return std::nullopt;
+            }
             i = j;
             inWord = true;
         } else if (c == '\\' && i + 1 < text.size()) {
@@ -55,7 +65,9 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view text)
             inWord = true;
         }
     }
-    if (inWord) words.push_back(word);
+    if (inWord) {
+        words.push_back(word);
+    }
     return words;
 }
 

@@ -83,9 +83,13 @@ bool OnlyBarePostScriptLine(const std::vector<uint8_t>& job) {
 // Makes the folder and the folders above it, as far as they are missing.
 bool MakeFolders(const std::string& folder) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (::stat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode);
+    }
     const size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) {
+        return false;
+    }
     return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
@@ -93,12 +97,20 @@ bool MakeFolders(const std::string& folder) {
 // the drive it belongs to.
 bool SpoolInsideItsDrive() {
     const PrinterState& state = State();
-    if (state.confinedTo.empty()) return true;
+    if (state.confinedTo.empty()) {
+        return true;
+    }
     struct stat link {};
-    if (::lstat(state.spoolFolder.c_str(), &link) != 0) return errno == ENOENT;
-    if (!S_ISLNK(link.st_mode)) return true;
+    if (::lstat(state.spoolFolder.c_str(), &link) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+        return true;
+    }
     char real[PATH_MAX];
-    if (::realpath(state.spoolFolder.c_str(), real) == nullptr) return false;
+    if (::realpath(state.spoolFolder.c_str(), real) == nullptr) {
+        return false;
+    }
     const std::string target = real;
     return target == state.confinedTo || target.starts_with(state.confinedTo + "/");
 }
@@ -119,7 +131,9 @@ void SaveToSpool(const std::vector<uint8_t>& job) {
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const std::string path = state.spoolFolder + "/" + JobFileName(now, state.nextNumber++, extension);
         const int error = host::WriteNewFile(path, job.data(), job.size());
-        if (error == EEXIST) continue;
+        if (error == EEXIST) {
+            continue;
+        }
         if (error == 0) {
             state.lastSpoolFile = path;
             return;
@@ -166,15 +180,21 @@ std::optional<std::string> Configure(const std::string& option, const std::strin
         char real[PATH_MAX];
         const size_t slash = defaultSpool.rfind('/');
         const std::string drive = slash == std::string::npos ? "." : defaultSpool.substr(0, slash);
-        if (::realpath(drive.c_str(), real) != nullptr) state.confinedTo = real;
+        if (::realpath(drive.c_str(), real) != nullptr) {
+            state.confinedTo = real;
+        }
         return std::nullopt;
     }
     if (option == "none") {
         state.target = Target::None;
     } else if (option[0] == '|') {
         auto words = SplitCommandWords(std::string_view(option).substr(1));
-        if (!words) return "--printer: the command has an unfinished quote";
-        if (words->empty()) return "--printer: \"|\" needs a command";
+        if (!words) {
+            return "--printer: the command has an unfinished quote";
+        }
+        if (words->empty()) {
+            return "--printer: \"|\" needs a command";
+        }
         state.target = Target::Command;
         state.command = std::move(*words);
     } else {
@@ -193,7 +213,9 @@ Fault Open() {
             state.fault = false;
             return Fault::WriteFault;
         }
-        if (!CommandFound(state.command[0])) return Fault::NotReady;
+        if (!CommandFound(state.command[0])) {
+            return Fault::NotReady;
+        }
         break;
     case Target::Spool:
         if (state.fault) {
@@ -216,7 +238,9 @@ Fault Open() {
 
 Fault Close() {
     PrinterState& state = State();
-    if (state.target != Target::Command || OnlyBarePostScriptLine(state.job)) return Fault::None;
+    if (state.target != Target::Command || OnlyBarePostScriptLine(state.job)) {
+        return Fault::None;
+    }
     detail::jobOpen = false;
     std::vector<uint8_t> job = std::move(state.job);
     state.job.clear();
@@ -226,7 +250,9 @@ Fault Close() {
 
 Fault Write(const uint8_t* bytes, size_t count) {
     PrinterState& state = State();
-    if (state.target == Target::None) return Fault::WriteFault;
+    if (state.target == Target::None) {
+        return Fault::WriteFault;
+    }
     state.job.insert(state.job.end(), bytes, bytes + count);
     detail::jobOpen = true;
     return Fault::None;
@@ -237,12 +263,16 @@ void EndJob() {
     PrinterState& state = State();
     std::vector<uint8_t> job = std::move(state.job);
     state.job.clear();
-    if (job.empty()) return;
+    if (job.empty()) {
+        return;
+    }
     DropBarePostScriptLine(job);
     if (state.target == Target::Command) {
         // The program has finished writing by now; a failure is reported
         // by the printer's next open, as a device write fault.
-        if (!HandToCommand(std::move(job))) state.fault = true;
+        if (!HandToCommand(std::move(job))) {
+            state.fault = true;
+        }
     } else {
         SaveToSpool(job);
     }
@@ -251,7 +281,9 @@ void EndJob() {
 Fault FinishJob() {
     EndJobIfAny();
     PrinterState& state = State();
-    if (!state.fault) return Fault::None;
+    if (!state.fault) {
+        return Fault::None;
+    }
     state.fault = false;
     return Fault::WriteFault;
 }
@@ -287,7 +319,9 @@ bool TakeBackgroundNotice() {
 void ResetPrinter() {
     State() = PrinterState{};
     detail::jobOpen = false;
-    for (const auto& command : Background()) command->Stop();
+    for (const auto& command : Background()) {
+        command->Stop();
+    }
     Background().clear();
     detail::commandsInBackground = 0;
 }

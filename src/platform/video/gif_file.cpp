@@ -57,9 +57,13 @@ public:
     }
 
     void End() {
-        if (prefix_ >= 0) Emit(prefix_);
+        if (prefix_ >= 0) {
+            Emit(prefix_);
+        }
         Put(kEndCode);
-        if (bitCount_ > 0) Byte(uint8_t(bits_));
+        if (bitCount_ > 0) {
+            Byte(uint8_t(bits_));
+        }
         FlushBlock();
         out_.push_back(0);  // the empty sub-block that ends the data
     }
@@ -74,7 +78,9 @@ private:
     // reads it.
     void Emit(int code) {
         Put(code);
-        if (nextCode_ == 1 << width_ && width_ < 12) ++width_;
+        if (nextCode_ == 1 << width_ && width_ < 12) {
+            ++width_;
+        }
     }
 
     // The clear code, at the width the codes before it had.
@@ -97,11 +103,15 @@ private:
 
     void Byte(uint8_t byte) {
         block_.push_back(byte);
-        if (block_.size() == 255) FlushBlock();
+        if (block_.size() == 255) {
+            FlushBlock();
+        }
     }
 
     void FlushBlock() {
-        if (block_.empty()) return;
+        if (block_.empty()) {
+            return;
+        }
         out_.push_back(uint8_t(block_.size()));
         out_.insert(out_.end(), block_.begin(), block_.end());
         block_.clear();
@@ -125,7 +135,9 @@ bool GifWriter::Begin(const Picture& first) {
     bytes_.clear();
     failed_ = first.width <= 0 || first.height <= 0 || first.width > 0xFFFF || first.height > 0xFFFF;
     open_ = !failed_;
-    if (failed_) return false;
+    if (failed_) {
+        return false;
+    }
     palette_ = first.palette;
     width_ = first.width;
     height_ = first.height;
@@ -163,11 +175,15 @@ bool GifWriter::AddFrame(const Picture& picture, Rect area, int delayHundredths)
     Put16(bytes_, area.width);
     Put16(bytes_, area.height);
     bytes_.push_back(ownColours ? uint8_t(0x80 | kTableOf16) : uint8_t(0));
-    if (ownColours) PutColourTable(bytes_, picture.palette);
+    if (ownColours) {
+        PutColourTable(bytes_, picture.palette);
+    }
     LzwEncoder lzw(bytes_);
     for (int y = area.y; y < area.y + area.height; ++y) {
         const uint8_t* row = picture.pixels.data() + size_t(y) * size_t(width_) + size_t(area.x);
-        for (int x = 0; x < area.width; ++x) lzw.Pixel(row[x] & 15);
+        for (int x = 0; x < area.width; ++x) {
+            lzw.Pixel(row[x] & 15);
+        }
     }
     lzw.End();
     return true;
@@ -191,14 +207,18 @@ Rect ChangedArea(const Picture& a, const Picture& b) {
         for (int x = 0; x < b.width; ++x) {
             const Rgb& was = a.palette[a.pixels[row + size_t(x)] & 15];
             const Rgb& now = b.palette[b.pixels[row + size_t(x)] & 15];
-            if (SameColour(was, now)) continue;
+            if (SameColour(was, now)) {
+                continue;
+            }
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = y;
         }
     }
-    if (right < 0) return {};
+    if (right < 0) {
+        return {};
+    }
     return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 

@@ -33,7 +33,9 @@ Notice& Current() {
 }
 
 std::string Fitted(std::string_view text, size_t cells) {
-    if (text.size() <= cells) return std::string(text);
+    if (text.size() <= cells) {
+        return std::string(text);
+    }
     const size_t head = 20;
     return std::string(text.substr(0, head)) + "..." + std::string(text.substr(text.size() - (cells - head - 3)));
 }

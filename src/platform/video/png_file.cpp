@@ -96,8 +96,8 @@ bool Encode(SaveFile& file, int width, int height, const RowSource& source, std:
     std::vector<png_text> records = TextRecords(texts);
     return Encode(
         file, width, height, nullptr,
-        [](const void* image, int y) { return (*static_cast<const RowSource*>(image))(y); }, &source,
-        records.data(), int(records.size()));
+        [](const void* image, int y) { return (*static_cast<const RowSource*>(image))(y); }, &source, records.data(),
+        int(records.size()));
 }
 
 bool Encode(SaveFile& file, const RgbPicture& picture, std::span<const PngText> texts) {

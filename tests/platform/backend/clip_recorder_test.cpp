@@ -37,7 +37,9 @@ std::vector<DecodedFrame> Decode(const std::string& path) {
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
     std::vector<DecodedFrame> frames;
-    if (gif == nullptr) return frames;
+    if (gif == nullptr) {
+        return frames;
+    }
     if (DGifSlurp(gif) == GIF_OK) {
         for (int i = 0; i < gif->ImageCount; ++i) {
             GraphicsControlBlock control{};
@@ -139,7 +141,9 @@ TEST_F(ClipTest, AnExistingFileIsNeverReplaced) {
 std::string BottomText() {
     const uint8_t* row = video::TextMemory() + 2 * video::kTextColumns * (video::kTextRows - 1);
     std::string text;
-    for (int column = 0; column < video::kTextColumns; ++column) text += char(row[2 * column]);
+    for (int column = 0; column < video::kTextColumns; ++column) {
+        text += char(row[2 * column]);
+    }
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -167,19 +171,28 @@ TEST_F(ClipTest, ScreenshotsAndClipsGoOnlyWhereDriveCLeads) {
         fs::create_directories(outside);
         fs::create_directories(cFolder + "/inside");
         const std::string setup = c.setup;
-        if (setup == "link inside") fs::create_directory_symlink("inside", cFolder + "/screenshots");
-        if (setup == "link outside") fs::create_directory_symlink(fs::canonical(outside), cFolder + "/screenshots");
-        if (setup == "a file") PutFile(cFolder + "/screenshots", "");
+        if (setup == "link inside") {
+            fs::create_directory_symlink("inside", cFolder + "/screenshots");
+        }
+        if (setup == "link outside") {
+            fs::create_directory_symlink(fs::canonical(outside), cFolder + "/screenshots");
+        }
+        if (setup == "a file") {
+            PutFile(cFolder + "/screenshots", "");
+        }
 
         const backend::Screenshot shot = backend::TakeScreenshot();
         backend::AnnounceScreenshot(shot, shot.file.refusal.empty());
         backend::ClipRecorder clip;
         backend::ToggleClip(clip, video::BlinkPhase{false, true}, 0);
         const std::string clipNotice = BottomText();
-        if (clip.recording()) backend::ToggleClip(clip, video::BlinkPhase{false, true}, 500);
+        if (clip.recording()) {
+            backend::ToggleClip(clip, video::BlinkPhase{false, true}, 500);
+        }
         if (c.landsIn) {
             EXPECT_EQ(shot.file.refusal, "");
-            EXPECT_EQ(fs::canonical(fs::path(shot.file.hostPath).parent_path()), fs::canonical(fs::path(cFolder) / c.landsIn));
+            EXPECT_EQ(fs::canonical(fs::path(shot.file.hostPath).parent_path()),
+                      fs::canonical(fs::path(cFolder) / c.landsIn));
             EXPECT_FALSE(clip.recording());
             EXPECT_TRUE(BottomText().starts_with("Clip saved as C:\\")) << BottomText();
             int gifs = 0;

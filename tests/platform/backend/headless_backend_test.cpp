@@ -117,7 +117,9 @@ TEST_F(HeadlessDeathTest, EndOfScriptFailedExpectAndMaxTicksEndTheRun) {
     EXPECT_EXIT(
         {
             Start("ticks 1000\n", 10);
-            for (;;) con::KeyPressed();
+            for (;;) {
+                con::KeyPressed();
+            }
         },
         ::testing::ExitedWithCode(124), "stopped after 10 ticks");
 }

@@ -70,8 +70,12 @@ TEST_F(SessionRecorderTest, ManyKeysAtOnceMakeLinesTheScriptReaderTakes) {
     EXPECT_EQ(console::KeysWaiting(), 36u);
     ASSERT_TRUE(session->Finish());
     std::string keys64 = "key", keys36 = "key";
-    for (int i = 0; i < 64; ++i) keys64 += " Right";
-    for (int i = 0; i < 36; ++i) keys36 += " Right";
+    for (int i = 0; i < 64; ++i) {
+        keys64 += " Right";
+    }
+    for (int i = 0; i < 36; ++i) {
+        keys36 += " Right";
+    }
     const std::string text = FileText(path);
     EXPECT_NE(text.find("\n" + keys64 + "\n" + keys36 + "\n"), std::string::npos) << text;
     std::string parseError;

@@ -18,7 +18,9 @@ uint8_t AttrAt(int column, int row) { return video::TextMemory()[2 * ((row - 1) 
 
 std::string RowText(int row, int from, int to) {
     std::string text;
-    for (int column = from; column <= to; ++column) text += CharAt(column, row);
+    for (int column = from; column <= to; ++column) {
+        text += CharAt(column, row);
+    }
     return text;
 }
 

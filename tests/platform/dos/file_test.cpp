@@ -22,7 +22,9 @@ TEST_F(FileTest, TypedFileWritesAndReadsRecords) {
     File file;
     Assign(file, "TEST.par");
     Rewrite(file, sizeof(double));
-    for (double v : {1.0, 2.5, 9.81}) Write(file, v);
+    for (double v : {1.0, 2.5, 9.81}) {
+        Write(file, v);
+    }
     Close(file);
     ASSERT_EQ(IoResult(), 0);
     EXPECT_EQ(FileText(cFolder + "/TEST.par").size(), 24u);
@@ -106,7 +108,9 @@ TEST_F(FileTest, OpenErrorsLeaveTheirCodes) {
         Assign(file, c.name);
         c.op == Op::Reset ? Reset(file) : Rewrite(file);
         EXPECT_EQ(IoResult(), c.error) << c.name;
-        if (file.mode != FileMode::Closed) Close(file);
+        if (file.mode != FileMode::Closed) {
+            Close(file);
+        }
         EXPECT_EQ(IoResult(), 0) << c.name;
     }
     EXPECT_EQ(FileText(cFolder + "/locked/old.par"), "old");
@@ -245,7 +249,9 @@ TEST_F(FileTest, SavesReplaceOnlyRegularFiles) {
     fs::create_symlink("DATA/GONE.PAR", cFolder + "/DANGLE.PAR");
     ASSERT_EQ(::mkfifo((cFolder + "/PIPE.PAR").c_str(), 0600), 0);
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
+    if (child == 0) {
+        ::_exit(0);
+    }
     ::waitpid(child, nullptr, 0);
     const std::string debris = cFolder + "/" + platform::TemporaryName(child, 7);
     const std::string live = cFolder + "/" + platform::TemporaryName(1, 1);

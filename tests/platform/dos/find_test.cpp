@@ -129,7 +129,9 @@ TEST_F(FindTest, LongHostNamesGetStableShortNames) {
 // characters share one numbering, and a valid 8.3 name that looks like a
 // short name keeps it and is skipped.
 TEST_F(FindTest, ShortNameNumbersGoOnAcrossSharedBases) {
-    for (int i = 0; i < 11; ++i) PutFile(cFolder + "/report number " + std::to_string(100 + i) + ".txt", "");
+    for (int i = 0; i < 11; ++i) {
+        PutFile(cFolder + "/report number " + std::to_string(100 + i) + ".txt", "");
+    }
     PutFile(cFolder + "/reportage of the year.txt", "");
     PutFile(cFolder + "/REPORT~3.TXT", "");
     const std::string found = Found("REPOR*.TXT", 0);
@@ -157,7 +159,9 @@ TEST_F(FindTest, ABigFolderIsReadWithTheHostsEventsPumped) {
     private:
         int& pumps_;
     };
-    for (int i = 0; i < 3000; ++i) PutFile(cFolder + "/BIG/F" + std::to_string(i) + ".PAR", "");
+    for (int i = 0; i < 3000; ++i) {
+        PutFile(cFolder + "/BIG/F" + std::to_string(i) + ".PAR", "");
+    }
     int pumps = 0;
     platform::host::Install(std::make_unique<CountingHost>(pumps));
     SearchRec rec;

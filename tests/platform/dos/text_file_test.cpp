@@ -32,7 +32,9 @@ TEST_F(TextFileTest, LineEndsAndTheEndOfFileMark) {
         Assign(text, "T.TXT");
         Reset(text);
         std::vector<std::string> lines;
-        while (!Eof(text)) lines.push_back(ReadLine(text));
+        while (!Eof(text)) {
+            lines.push_back(ReadLine(text));
+        }
         Close(text);
         EXPECT_EQ(IoResult(), 0);
         EXPECT_EQ(lines, c.lines) << c.content;

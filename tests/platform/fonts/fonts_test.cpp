@@ -16,14 +16,18 @@ namespace {
 template <size_t N>
 int Count(std::span<const uint8_t, N> glyph) {
     int n = 0;
-    for (uint8_t row : glyph) n += int(std::bitset<8>(row).count());
+    for (uint8_t row : glyph) {
+        n += int(std::bitset<8>(row).count());
+    }
     return n;
 }
 
 // Strokes in a row of pixels: runs of set bits.
 int Strokes(uint8_t bits) {
     int runs = 0;
-    for (int x = 0; x < 8; ++x) runs += (bits & (0x80 >> x)) && (x == 0 || !(bits & (0x100 >> x)));
+    for (int x = 0; x < 8; ++x) {
+        runs += (bits & (0x80 >> x)) && (x == 0 || !(bits & (0x100 >> x)));
+    }
     return runs;
 }
 
@@ -31,7 +35,9 @@ int Strokes(uint8_t bits) {
 template <size_t N>
 uint8_t ColumnsSetIn(std::span<const uint8_t, N> glyph, size_t from, size_t to) {
     uint8_t bits = 0xFF;
-    for (size_t row = from; row <= to; ++row) bits &= glyph[row];
+    for (size_t row = from; row <= to; ++row) {
+        bits &= glyph[row];
+    }
     return bits;
 }
 
@@ -50,14 +56,18 @@ TEST(FontsTest, CodePageMapsTheBoxAndSymbolCharacters) {
 }
 
 TEST(FontsTest, BlockAndDoubleLinesSpanTheCell) {
-    for (auto glyph : {fonts::Glyph8x14(0xDB)}) EXPECT_EQ(Count(glyph), 8 * 14);
+    for (auto glyph : {fonts::Glyph8x14(0xDB)}) {
+        EXPECT_EQ(Count(glyph), 8 * 14);
+    }
     EXPECT_EQ(Count(fonts::Glyph8x8(0xDB)), 64);
     EXPECT_EQ(Count(fonts::Glyph8x14(' ')), 0);
     // ║: two columns that run through every row; ═: two rows across all columns.
     EXPECT_EQ(Strokes(ColumnsSetIn(fonts::Glyph8x14(0xBA), 0, 13)), 2);
     EXPECT_EQ(Strokes(ColumnsSetIn(fonts::Glyph8x8(0xBA), 0, 7)), 2);
     int fullRows = 0;
-    for (uint8_t row : fonts::Glyph8x14(0xCD)) fullRows += row == 0xFF;
+    for (uint8_t row : fonts::Glyph8x14(0xCD)) {
+        fullRows += row == 0xFF;
+    }
     EXPECT_EQ(fullRows, 2);
 }
 
@@ -67,7 +77,9 @@ TEST(FontsTest, CornersAndTeesOpenTowardsTheirLines) {
     EXPECT_NE(ColumnsSetIn(top, 10, 13), 0);  // vertical strokes run to the bottom
     auto reaches = [](std::span<const uint8_t, 14> glyph, uint8_t edge) {
         int rows = 0;
-        for (uint8_t row : glyph) rows += (row & edge) != 0;
+        for (uint8_t row : glyph) {
+            rows += (row & edge) != 0;
+        }
         return rows;
     };
     EXPECT_EQ(reaches(top, 0x01), 2);  // two horizontal strokes reach the right edge
@@ -99,9 +111,13 @@ TEST(FontsTest, ArrowsPointTheirWayAndTheHeartIsWiderAtTheTop) {
     EXPECT_GT(left, right);
     const auto heart = fonts::Glyph8x14(0x03);
     int first = 0;
-    while (heart[size_t(first)] == 0) ++first;
+    while (heart[size_t(first)] == 0) {
+        ++first;
+    }
     int last = 13;
-    while (heart[size_t(last)] == 0) --last;
+    while (heart[size_t(last)] == 0) {
+        --last;
+    }
     EXPECT_GT(std::bitset<8>(heart[size_t(first + 1)]).count(), std::bitset<8>(heart[size_t(last)]).count());
 }
 

@@ -38,7 +38,9 @@ protected:
     static int Count(int colour) {
         const auto& fb = platform::video::Graphics();
         int n = 0;
-        for (int i = 0; i < fb.width * fb.height; ++i) n += fb.pixels[size_t(i)] == colour;
+        for (int i = 0; i < fb.width * fb.height; ++i) {
+            n += fb.pixels[size_t(i)] == colour;
+        }
         return n;
     }
 
@@ -48,7 +50,9 @@ protected:
         Box box{fb.width, fb.height, -1, -1};
         for (int y = 0; y < fb.height; ++y) {
             for (int x = 0; x < fb.width; ++x) {
-                if (fb.pixels[size_t(y * fb.width + x)] == 0) continue;
+                if (fb.pixels[size_t(y * fb.width + x)] == 0) {
+                    continue;
+                }
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x);
@@ -61,7 +65,9 @@ protected:
     // A row of pixels as characters: '.' for colour 0, else the hex digit.
     static std::string Row(int y, int x0, int x1) {
         std::string text;
-        for (int x = x0; x <= x1; ++x) text += "0123456789abcdef"[Pixel(x, y)];
+        for (int x = x0; x <= x1; ++x) {
+            text += "0123456789abcdef"[Pixel(x, y)];
+        }
         std::replace(text.begin(), text.end(), '0', '.');
         return text;
     }

@@ -22,7 +22,9 @@ std::vector<uint8_t> Take(int x1, int y1, int x2, int y2) {
 void Scatter(unsigned seed) {
     std::mt19937 random(seed);
     auto& fb = video::Graphics();
-    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[size_t(i)] = uint8_t(random() & 15);
+    for (int i = 0; i < fb.width * fb.height; ++i) {
+        fb.pixels[size_t(i)] = uint8_t(random() & 15);
+    }
 }
 
 TEST_F(ImageTest, SizeIsHeaderPlanesAndTwoTrailingBytes) {
@@ -34,7 +36,9 @@ TEST_F(ImageTest, SizeIsHeaderPlanesAndTwoTrailingBytes) {
         {0, 0, 639, 0, 326}, {639, 0, 0, 0, 326}, {0, 0, 0, 0, 10},
         {0, 0, 7, 1, 14},    {5, 5, 13, 5, 14},   {0, 0, 483, 131, 4 + 4 * 61 * 132 + 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(graph::ImageSize(c.x1, c.y1, c.x2, c.y2), c.size);
+    for (const Case& c : cases) {
+        EXPECT_EQ(graph::ImageSize(c.x1, c.y1, c.x2, c.y2), c.size);
+    }
 }
 
 TEST_F(ImageTest, BytesArePlanesPerRowLeftmostPixelInBit7) {

@@ -101,7 +101,9 @@ TEST_F(ModesTest, EveryCodeHasItsOwnMessage) {
         GraphCode::Ok,           GraphCode::NotInitialised, GraphCode::NotDetected, GraphCode::InvalidDriver,
         GraphCode::FontNotFound, GraphCode::InvalidMode,    GraphCode::Error,
     };
-    for (GraphCode code : codes) texts.insert(graph::GraphErrorMsg(code));
+    for (GraphCode code : codes) {
+        texts.insert(graph::GraphErrorMsg(code));
+    }
     EXPECT_EQ(texts.size(), std::size(codes));
     EXPECT_EQ(graph::GraphErrorMsg(graph::GraphCode::InvalidMode), "Invalid graphics mode for selected driver");
     EXPECT_EQ(graph::GraphErrorMsg(graph::GraphCode(-99)), "Graphics error #-99");

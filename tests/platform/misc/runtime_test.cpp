@@ -118,7 +118,12 @@ TEST_F(RuntimeTest, CommandLineOptions) {
         {{"--headless", "--script", "s.txt", "--max-ticks", "50", "--snap-dir", "out"}, nullptr},
         {{"--drive", "d=/tmp", "--printer", "none", "--no-mouse", "--heap", "1000"}, nullptr},
         {{"--clock", "2026-01-01T08:00:00"}, nullptr},
-        {{"--scale=3", "--mono", "--", }, nullptr},
+        {{
+             "--scale=3",
+             "--mono",
+             "--",
+         },
+         nullptr},
         {{"--frobnicate"}, "unknown option '--frobnicate' (see pendulum --help)"},
         {{"--scael", "3"}, "unknown option '--scael'; did you mean '--scale'?"},
         {{"--mono=yes"}, "--mono takes no value"},

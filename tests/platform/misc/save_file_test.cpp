@@ -28,7 +28,9 @@ void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, s
 
 bool Save(const std::string& path, const std::string& bytes) {
     platform::SaveFile file;
-    if (!file.Open(path)) return false;
+    if (!file.Open(path)) {
+        return false;
+    }
     file.Write(bytes.data(), bytes.size());
     return file.Commit();
 }
@@ -36,10 +38,14 @@ bool Save(const std::string& path, const std::string& bytes) {
 // The names in the folder, sorted, "|" between them.
 std::string Names(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     std::string out;
-    for (const std::string& name : names) out += (out.empty() ? "" : "|") + name;
+    for (const std::string& name : names) {
+        out += (out.empty() ? "" : "|") + name;
+    }
     return out;
 }
 
@@ -112,7 +118,9 @@ TEST_F(SaveFileTest, DashIsStandardOutput) {
 // another user (even for root) and other hidden files stay.
 TEST_F(SaveFileTest, DebrisOfEndedProcessesIsRemoved) {
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
+    if (child == 0) {
+        ::_exit(0);
+    }
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
     const std::string ended = platform::TemporaryName(child, 3);

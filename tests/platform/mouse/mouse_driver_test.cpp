@@ -84,7 +84,9 @@ TEST_F(MouseDriverTest, HeadlessCommandsReachTheDriverExactlyOnce) {
                                                                "mouse.script", ".", std::nullopt);
     ASSERT_TRUE(loaded.backend) << loaded.error;
     platform::host::Install(std::move(loaded.backend));
-    for (int i = 0; i < 4; ++i) (void)platform::console::KeyPressed();
+    for (int i = 0; i < 4; ++i) {
+        (void)platform::console::KeyPressed();
+    }
     const Motion motion = ReadMotion();
     EXPECT_EQ(motion.x, 100);
     EXPECT_EQ(motion.y, -30);
@@ -139,7 +141,9 @@ protected:
     }
     static std::vector<PointerEvent> Events() {
         std::vector<PointerEvent> events;
-        while (auto event = PopPointerEvent()) events.push_back(*event);
+        while (auto event = PopPointerEvent()) {
+            events.push_back(*event);
+        }
         return events;
     }
 };

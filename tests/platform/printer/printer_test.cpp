@@ -34,7 +34,9 @@ protected:
     std::set<std::string> SpoolFiles() const {
         std::set<std::string> names;
         if (fs::exists(spool)) {
-            for (const auto& entry : fs::directory_iterator(spool)) names.insert(entry.path().filename().string());
+            for (const auto& entry : fs::directory_iterator(spool)) {
+                names.insert(entry.path().filename().string());
+            }
         }
         return names;
     }

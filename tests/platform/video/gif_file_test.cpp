@@ -31,7 +31,9 @@ video::Picture Picture(int width, int height) {
     picture.width = width;
     picture.height = height;
     picture.pixels.assign(size_t(width) * size_t(height), 0);
-    for (int i = 0; i < 16; ++i) picture.palette[size_t(i)] = video::Rgb{uint8_t(i * 16), uint8_t(255 - i), uint8_t(i)};
+    for (int i = 0; i < 16; ++i) {
+        picture.palette[size_t(i)] = video::Rgb{uint8_t(i * 16), uint8_t(255 - i), uint8_t(i)};
+    }
     return picture;
 }
 
@@ -41,11 +43,15 @@ TEST(GifFile, EveryPixelOfEveryFrameDecodesAsItWasGiven) {
     // end at the narrowest codes.
     std::mt19937 random(7);
     video::Picture noise = Picture(640, 350);
-    for (uint8_t& pixel : noise.pixels) pixel = uint8_t(random() % 16);
+    for (uint8_t& pixel : noise.pixels) {
+        pixel = uint8_t(random() % 16);
+    }
     video::Picture flat = Picture(640, 350);
     flat.pixels.assign(flat.pixels.size(), 9);
     video::Picture stripes = Picture(640, 350);
-    for (size_t i = 0; i < stripes.pixels.size(); ++i) stripes.pixels[i] = uint8_t((i / 7) % 3);
+    for (size_t i = 0; i < stripes.pixels.size(); ++i) {
+        stripes.pixels[i] = uint8_t((i / 7) % 3);
+    }
     struct Frame {
         const video::Picture* picture;
         video::Rect area;
@@ -57,7 +63,9 @@ TEST(GifFile, EveryPixelOfEveryFrameDecodesAsItWasGiven) {
     };
     video::GifWriter writer;
     ASSERT_TRUE(writer.Begin(noise));
-    for (const Frame& f : frames) ASSERT_TRUE(writer.AddFrame(*f.picture, f.area, f.delay));
+    for (const Frame& f : frames) {
+        ASSERT_TRUE(writer.AddFrame(*f.picture, f.area, f.delay));
+    }
     const std::vector<uint8_t> bytes = writer.Finish();
     ASSERT_FALSE(bytes.empty());
 

@@ -19,7 +19,9 @@ uint8_t* BottomRow() { return video::TextMemory() + 2 * video::kTextColumns * (v
 
 std::string BottomText() {
     std::string text;
-    for (int column = 0; column < video::kTextColumns; ++column) text += char(BottomRow()[2 * column]);
+    for (int column = 0; column < video::kTextColumns; ++column) {
+        text += char(BottomRow()[2 * column]);
+    }
     return text;
 }
 
@@ -55,7 +57,9 @@ TEST_F(NoticeTest, GraphicsModeWritesTheStatusRowAndPutsItBack) {
     // Row 340 to 347 from x 2: the glyphs in colour 4 on colour 7.
     int red = 0;
     for (int y = 340; y <= 347; ++y) {
-        for (int x = 2; x < 2 + 8 * 34; ++x) red += at(x, y) == 4 ? 1 : 0;
+        for (int x = 2; x < 2 + 8 * 34; ++x) {
+            red += at(x, y) == 4 ? 1 : 0;
+        }
     }
     EXPECT_GT(red, 100);
     EXPECT_EQ(at(2 + 8 * 34, 345), 7);
@@ -65,7 +69,9 @@ TEST_F(NoticeTest, GraphicsModeWritesTheStatusRowAndPutsItBack) {
     EXPECT_EQ(at(10, 344), 9);
     red = 0;
     for (int y = 340; y <= 347; ++y) {
-        for (int x = 2; x < 2 + 8 * 34; ++x) red += at(x, y) == 4 ? 1 : 0;
+        for (int x = 2; x < 2 + 8 * 34; ++x) {
+            red += at(x, y) == 4 ? 1 : 0;
+        }
     }
     EXPECT_EQ(red, 0);
 }

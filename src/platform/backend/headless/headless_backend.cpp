@@ -18,7 +18,7 @@ constexpr int kScriptEnded = 124;
 }  // namespace
 
 std::optional<std::vector<script::Command>> ParseScript(const std::string& text, const std::string& scriptName,
-                                                       std::string& error) {
+                                                        std::string& error) {
     // A line is bounded before it is parsed, so that no message quotes more.
     int lineNumber = 1;
     size_t lineStart = 0;
@@ -72,7 +72,9 @@ HeadlessBackend::LoadResult HeadlessBackend::Load(const std::string& scriptPath,
                                                   std::optional<long> maxTicks) {
     std::string error;
     auto commands = LoadScript(scriptPath, error);
-    if (!commands) return {nullptr, error};
+    if (!commands) {
+        return {nullptr, error};
+    }
     return {std::unique_ptr<HeadlessBackend>(new HeadlessBackend(std::move(*commands), scriptPath, snapDir, maxTicks)),
             {}};
 }
@@ -81,7 +83,9 @@ HeadlessBackend::LoadResult HeadlessBackend::FromText(const std::string& text, c
                                                       const std::string& snapDir, std::optional<long> maxTicks) {
     std::string error;
     auto commands = ParseScript(text, scriptName, error);
-    if (!commands) return {nullptr, error};
+    if (!commands) {
+        return {nullptr, error};
+    }
     return {std::unique_ptr<HeadlessBackend>(new HeadlessBackend(std::move(*commands), scriptName, snapDir, maxTicks)),
             {}};
 }

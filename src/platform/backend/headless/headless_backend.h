@@ -31,7 +31,7 @@ constexpr size_t kMaxScriptLine = 1000;
 // The commands of a script's text or file; nullopt with the reason in error
 // ("FILE:LINE: message" for a bad line).
 std::optional<std::vector<script::Command>> ParseScript(const std::string& text, const std::string& scriptName,
-                                                       std::string& error);
+                                                        std::string& error);
 std::optional<std::vector<script::Command>> LoadScript(const std::string& scriptPath, std::string& error);
 
 class HeadlessBackend final : public host::Backend {

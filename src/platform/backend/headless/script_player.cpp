@@ -53,7 +53,9 @@ ScriptPlayer::ScriptPlayer(std::vector<script::Command> commands, std::string sc
     : commands_(std::move(commands)), scriptName_(std::move(scriptName)), snapDir_(std::move(snapDir)) {}
 
 bool ScriptPlayer::Give(const script::Action& action) {
-    if (!session_) return FeedInput(action);
+    if (!session_) {
+        return FeedInput(action);
+    }
     if (!std::holds_alternative<script::Keys>(action) && !std::holds_alternative<script::Mouse>(action) &&
         !std::holds_alternative<script::Point>(action) && !std::holds_alternative<script::Click>(action) &&
         !std::holds_alternative<script::Wheel>(action)) {
@@ -96,11 +98,15 @@ bool ScriptPlayer::Tick(double clipMs) {
         }
     }
     // A quiet tick counts in the session being recorded.
-    if (session_ && !gave) session_->Tick();
+    if (session_ && !gave) {
+        session_->Tick();
+    }
     if (clip_.FrameDue(clipMs) && clip_.Present(Screen(), clipMs)) {
         std::fprintf(stderr, "pendulum: %s: the clip %s reached its limit\n", scriptName_.c_str(),
                      clip_.hostPath().c_str());
-        if (!clip_.Stop(clipMs).saved) dos::Halt(kExpectFailed);
+        if (!clip_.Stop(clipMs).saved) {
+            dos::Halt(kExpectFailed);
+        }
     }
     return more;
 }
@@ -110,11 +116,15 @@ void ScriptPlayer::Finish(double clipMs) {
         std::fprintf(stderr, "pendulum: %s: cannot write the clip '%s'\n", scriptName_.c_str(),
                      clip_.hostPath().c_str());
     }
-    if (session_) session_->Finish();
+    if (session_) {
+        session_->Finish();
+    }
 }
 
 bool ScriptPlayer::AtStartScreen(const std::string& link) {
-    if (sessionPath_.empty()) return false;
+    if (sessionPath_.empty()) {
+        return false;
+    }
     std::string error;
     const SessionStart start{link};
     session_ = SessionRecorder::Open(sessionPath_, error, SaveScreenshot, &start);
@@ -141,7 +151,9 @@ void ScriptPlayer::Session(const script::Session& session, int line) {
     } else if (session_) {
         const bool saved = session_->Finish(SessionRecorder::QuietEnd::Written);
         session_.reset();
-        if (saved) return;
+        if (saved) {
+            return;
+        }
         refusal = "the session could not be written";
     } else {
         refusal = sessionPath_.empty() ? "session stop without a session being recorded"
@@ -194,15 +206,17 @@ void ScriptPlayer::Record(const script::Record& record, int line, double clipMs)
         }
     } else if (!record.start && clip_.recording()) {
         const ClipRecorder::Result result = clip_.Stop(clipMs);
-        if (result.saved) return;
+        if (result.saved) {
+            return;
+        }
         std::fprintf(stderr, "pendulum: %s:%d: cannot write the clip '%s'\n", scriptName_.c_str(), line,
                      result.hostPath.c_str());
         dos::Halt(kExpectFailed);
     }
     std::fprintf(stderr, "pendulum: %s:%d: %s\n", scriptName_.c_str(), line,
-                 !record.start                 ? "record stop without a clip being recorded"
-                 : clip_.recording()           ? "record start while a clip is being recorded"
-                                               : "the clip could not be started");
+                 !record.start       ? "record stop without a clip being recorded"
+                 : clip_.recording() ? "record start while a clip is being recorded"
+                                     : "the clip could not be started");
     dos::Halt(kExpectFailed);
 }
 

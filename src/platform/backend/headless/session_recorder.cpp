@@ -42,9 +42,15 @@ bool FeedInput(const script::Action& action) {
     } else if (auto* point = std::get_if<script::Point>(&action)) {
         mouse::FeedPointer(point->x, point->y);
     } else if (auto* click = std::get_if<script::Click>(&action)) {
-        if (click->at) mouse::FeedPointer(click->at->x, click->at->y);
-        if (click->press) mouse::FeedPointerButton(click->button, true);
-        if (click->release) mouse::FeedPointerButton(click->button, false);
+        if (click->at) {
+            mouse::FeedPointer(click->at->x, click->at->y);
+        }
+        if (click->press) {
+            mouse::FeedPointerButton(click->button, true);
+        }
+        if (click->release) {
+            mouse::FeedPointerButton(click->button, false);
+        }
     } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
         mouse::FeedWheel(wheel->steps);
     } else {
@@ -92,7 +98,9 @@ void SessionRecorder::Hold(script::Action action) {
         std::vector<console::KeyPair> named;
         for (const console::KeyPair& key : keys->keys) {
             console::KeyPair pair;
-            if (auto name = script::NameOfKey(key); name && script::KeyFromName(*name, pair)) named.push_back(pair);
+            if (auto name = script::NameOfKey(key); name && script::KeyFromName(*name, pair)) {
+                named.push_back(pair);
+            }
         }
         // Keys held together are given at once, a line of the script at a
         // time: so many that the line stays within a script's limit.
@@ -109,7 +117,9 @@ void SessionRecorder::Hold(script::Action action) {
         return;
     } else if (auto* wheel = std::get_if<script::Wheel>(&action)) {
         wheel->steps = std::clamp(wheel->steps, -100, 100);
-        if (wheel->steps == 0) return;
+        if (wheel->steps == 0) {
+            return;
+        }
     } else if (auto* still = std::get_if<script::Mouse>(&action); still && still->dx == 0 && still->dy == 0) {
         return;
     } else if (!held_.empty()) {
@@ -142,19 +152,31 @@ void SessionRecorder::Tick() {
         const script::Action action = std::move(held_.front());
         held_.pop_front();
         Write(Line(action));
-        if (FeedInput(action)) break;
-        if (std::holds_alternative<script::Screenshot>(action)) takeScreenshot_();
+        if (FeedInput(action)) {
+            break;
+        }
+        if (std::holds_alternative<script::Screenshot>(action)) {
+            takeScreenshot_();
+        }
     }
 }
 
 bool SessionRecorder::Finish(QuietEnd quietEnd) {
-    if (finished_) return true;
+    if (finished_) {
+        return true;
+    }
     finished_ = true;
-    if (quietEnd == QuietEnd::Written && quietTicks_ > 0) Write("ticks " + std::to_string(quietTicks_));
+    if (quietEnd == QuietEnd::Written && quietTicks_ > 0) {
+        Write("ticks " + std::to_string(quietTicks_));
+    }
     // Input held for the next tick still reaches the program, unrecorded.
-    for (const script::Action& action : held_) FeedInput(action);
+    for (const script::Action& action : held_) {
+        FeedInput(action);
+    }
     held_.clear();
-    if (file_.Commit()) return true;
+    if (file_.Commit()) {
+        return true;
+    }
     std::fprintf(stderr, "pendulum: cannot write the session '%s'\n", path_.c_str());
     return false;
 }
@@ -167,7 +189,9 @@ void SessionRecorder::Write(const std::string& line) {
 std::string SessionRecorder::Line(const script::Action& action) {
     if (auto* keys = std::get_if<script::Keys>(&action)) {
         std::string line = "key";
-        for (const console::KeyPair& key : keys->keys) line += " " + script::NameOfKey(key).value_or("?");
+        for (const console::KeyPair& key : keys->keys) {
+            line += " " + script::NameOfKey(key).value_or("?");
+        }
         return line;
     }
     if (auto* motion = std::get_if<script::Mouse>(&action)) {
@@ -218,7 +242,9 @@ bool StartAskedSession(SessionKey& key, std::unique_ptr<SessionRecorder>& sessio
                        void (*takeScreenshot)()) {
     using language::Text;
     using language::TextId;
-    if (!key.asked || session) return false;
+    if (!key.asked || session) {
+        return false;
+    }
     key.asked = false;
     const CaptureFile file = NextCaptureFile("txt");
     std::string error = file.refusal;

@@ -76,7 +76,9 @@ bool windowOpen = false;
 // connection to the display breaks. Closing the window then would talk to a
 // display that is gone, and may never return: the process ends at once.
 void OnUnexpectedExit() {
-    if (!windowOpen) return;
+    if (!windowOpen) {
+        return;
+    }
     constexpr char message[] = "pendulum: the connection to the window's display was lost\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(1);
@@ -153,7 +155,9 @@ HostKeyPress PressOf(SDL_Keycode key, SDL_Keymod mod) {
 
 // The keypad without Num Lock acts as the cursor block.
 SDL_Keycode KeypadAsCursor(SDL_Keycode key, SDL_Keymod mod) {
-    if (mod & KMOD_NUM) return key;
+    if (mod & KMOD_NUM) {
+        return key;
+    }
     switch (key) {
     case SDLK_KP_7:
         return SDLK_HOME;
@@ -240,7 +244,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, long speed, std::string&
 SdlBackend::~SdlBackend() { Shutdown(); }
 
 void SdlBackend::ShowFatalError(const std::string& message) {
-    if (window_ == nullptr || terminateSignal != 0) return;
+    if (window_ == nullptr || terminateSignal != 0) {
+        return;
+    }
     // The screen as it was, with the message in a box in its middle, white
     // on red in the text font.
     video::Picture picture;
@@ -253,7 +259,9 @@ void SdlBackend::ShowFatalError(const std::string& message) {
         start = end + 1;
     }
     size_t columns = 0;
-    for (const std::string& line : lines) columns = std::max(columns, line.size());
+    for (const std::string& line : lines) {
+        columns = std::max(columns, line.size());
+    }
     const int boxWidth = std::min(int(columns) * 8 + 32, picture.width);
     const int boxHeight = std::min(int(lines.size()) * 14 + 28, picture.height);
     const int left = (picture.width - boxWidth) / 2, top = (picture.height - boxHeight) / 2;
@@ -282,9 +290,15 @@ void SdlBackend::ShowFatalError(const std::string& message) {
     const double until = NowMs() + 60'000;
     while (terminateSignal == 0 && NowMs() < until) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) break;
-        if (event.type == SDL_WINDOWEVENT) ShowArgb(picture.width, picture.height);
+        if (SDL_WaitEventTimeout(&event, 100) == 0) {
+            continue;
+        }
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+            break;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            ShowArgb(picture.width, picture.height);
+        }
     }
 }
 
@@ -297,16 +311,28 @@ void SdlBackend::EndIfSignalled() {
 }
 
 void SdlBackend::Shutdown() {
-    if (clip_.recording()) EndClip(clip_, NowMs(), false);
-    if (session_) session_->Finish();
-    if (player_) player_->Finish(NowMs());
+    if (clip_.recording()) {
+        EndClip(clip_, NowMs(), false);
+    }
+    if (session_) {
+        session_->Finish();
+    }
+    if (player_) {
+        player_->Finish(NowMs());
+    }
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;
     }
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -337,7 +363,9 @@ int SdlBackend::Poll() {
     PresentIfDue(now);
     if (session_ || playing_) {
         // Every poll comes here, so that the ticks are counted as headless.
-        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) SessionTick();
+        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) {
+            SessionTick();
+        }
         return 1;
     }
     return interval;
@@ -346,7 +374,9 @@ int SdlBackend::Poll() {
 void SdlBackend::Pump() {
     EndIfSignalled();
     const double now = NowMs();
-    if (now - lastPump_ < kPumpPeriodMs) return;
+    if (now - lastPump_ < kPumpPeriodMs) {
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(event);
@@ -371,7 +401,9 @@ void SdlBackend::WaitEvents(double until) {
     for (;;) {
         EndIfSignalled();
         const double now = NowMs();
-        if (now >= until) break;
+        if (now >= until) {
+            break;
+        }
         const double remaining = until - now;
         if (remaining < 2) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(remaining));
@@ -412,7 +444,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         if (mouse::Mode() == mouse::PointerMode::Pointing) {
             // On a bar the pointer stays where it was.
-            if (auto pixel = PixelUnder(event.motion.x, event.motion.y)) Input(*pixel);
+            if (auto pixel = PixelUnder(event.motion.x, event.motion.y)) {
+                Input(*pixel);
+            }
         } else {
             // One mickey per screen pixel, whatever the picture's size in the window.
             const double outputPerWindow = OutputPerWindowPixel();
@@ -469,11 +503,15 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         return;
     }
     if (press.key == HostKey::F11 && plain) {
-        if (!event.key.repeat) ToggleSpeed();
+        if (!event.key.repeat) {
+            ToggleSpeed();
+        }
         return;
     }
     if (press.key == HostKey::F12 && plain) {
-        if (event.key.repeat) return;
+        if (event.key.repeat) {
+            return;
+        }
         // A session's screenshot is taken at the tick its script takes it.
         if (session_) {
             session_->Hold(script::Screenshot{});
@@ -483,7 +521,9 @@ void SdlBackend::HandleKey(const SDL_Event& event) {
         return;
     }
     if (press.key == HostKey::F12 && held.ctrl && !held.shift() && !held.alt) {
-        if (!event.key.repeat) ToggleSession();
+        if (!event.key.repeat) {
+            ToggleSession();
+        }
         return;
     }
     if (press.key == HostKey::F12 && held.shift() && !held.ctrl && !held.alt) {
@@ -517,7 +557,9 @@ void SdlBackend::Present(double now) {
         EndClip(clip_, now, true);
         UpdateTitle();
     }
-    if (!changed) return;
+    if (!changed) {
+        return;
+    }
     const video::Picture& picture = screen_.picture();
     ToArgb(picture);
     ShowArgb(picture.width, picture.height);
@@ -575,8 +617,12 @@ void SdlBackend::Input(script::Action action) {
 }
 
 void SdlBackend::SessionTick() {
-    if (session_) session_->Tick();
-    if (playing_) playing_ = player_->Tick(NowMs());
+    if (session_) {
+        session_->Tick();
+    }
+    if (playing_) {
+        playing_ = player_->Tick(NowMs());
+    }
 }
 
 void SdlBackend::ShowSystemPointer() {
@@ -602,7 +648,9 @@ void SdlBackend::ToggleSession() {
 }
 
 bool SdlBackend::AtStartScreen(const std::string& link) {
-    if (player_ && player_->AtStartScreen(link)) return true;
+    if (player_ && player_->AtStartScreen(link)) {
+        return true;
+    }
     const bool started = StartAskedSession(sessionKey_, session_, link, SaveScreenshot);
     UpdateTitle();
     return started;
@@ -623,7 +671,9 @@ void SdlBackend::Bell() {
             want.channels = 1;
             want.samples = 512;
             audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+            if (audio_ != 0) {
+                SDL_PauseAudioDevice(audio_, 0);
+            }
         }
     }
     if (audio_ == 0) {

@@ -99,8 +99,12 @@ std::unique_ptr<WebBackend> WebBackend::Open(long speed) {
 }
 
 void WebBackend::Shutdown() {
-    if (clip_.recording()) EndClip(clip_, emscripten_get_now(), false);
-    if (session_) session_->Finish();
+    if (clip_.recording()) {
+        EndClip(clip_, emscripten_get_now(), false);
+    }
+    if (session_) {
+        session_->Finish();
+    }
     pendulum_web_shutdown();
 }
 
@@ -140,7 +144,9 @@ int WebBackend::Poll() {
     if (session_) {
         // While a session is recorded every poll comes here, so that the
         // ticks are counted as headless.
-        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) session_->Tick();
+        if (console::KeysWaiting() == 0 && console::detail::pendingScanCode < 0) {
+            session_->Tick();
+        }
         return 1;
     }
     return interval;
@@ -162,7 +168,9 @@ void WebBackend::Delay(int milliseconds) {
     const double until = emscripten_get_now() + milliseconds;
     for (;;) {
         const double now = emscripten_get_now();
-        if (now >= until) break;
+        if (now >= until) {
+            break;
+        }
         PresentIfDue(now);
         Sleep(std::min(until - now, Pacer::kPresentPeriodMs), Wake::AtTime);
     }
@@ -254,7 +262,9 @@ void WebBackend::PresentIfDue(double now) {
 void WebBackend::Present(double now) {
     const bool changed = screen_.Render(pacer_.Presenting(now));
     ClipFrame(now);
-    if (!changed) return;
+    if (!changed) {
+        return;
+    }
     const video::Picture& picture = screen_.picture();
     ToRgba(picture, rgba_);
     pendulum_web_present(rgba_.data(), picture.width, picture.height);
