@@ -19,7 +19,9 @@ run() { set +e; "$@" 2> err.txt; code=$?; set -e; }
 
 # An output that cannot be written ends the run at once, whatever the work:
 # in well under a tenth of the time of the same run that can write. The work
-# doubles until the good run takes a third of a second, whatever the build.
+# doubles until the good run takes a second, whatever the build; the failing
+# run counts its fastest of three, since a busy machine delays a start now and
+# then.
 for command in "atlas --jobs 1 --size N" "poincare --jobs 1 --energy 10 --orbit 0,0 --points N"; do
     kind=$([ "${command%% *}" = atlas ] && echo npy || echo csv)
     amount=$([ $kind = npy ] && echo 16 || echo 500)
@@ -28,15 +30,19 @@ for command in "atlas --jobs 1 --size N" "poincare --jobs 1 --energy 10 --orbit 
         start=$(now)
         $pendulum $words --quiet --$kind good.$kind || fail "$words"
         good=$(($(now) - start))
-        [ $good -lt 333000000 ] && [ $amount -lt 100000 ] || break
+        [ $good -lt 1000000000 ] && [ $amount -lt 200000 ] || break
         amount=$((amount * 2))
     done
-    start=$(now)
-    run $pendulum $words --quiet --$kind /nonexistent/x.$kind
-    bad=$(($(now) - start))
-    [ $code = 1 ] || fail "$words to a missing folder gave exit code $code"
-    grep -qx "pendulum ${command%% *}: cannot write '/nonexistent/x.$kind': No such file or directory" err.txt ||
-        fail "message: $(cat err.txt)"
+    bad=
+    for attempt in 1 2 3; do
+        start=$(now)
+        run $pendulum $words --quiet --$kind /nonexistent/x.$kind
+        took=$(($(now) - start))
+        [ -z "$bad" ] || [ $took -lt $bad ] && bad=$took
+        [ $code = 1 ] || fail "$words to a missing folder gave exit code $code"
+        grep -qx "pendulum ${command%% *}: cannot write '/nonexistent/x.$kind': No such file or directory" err.txt ||
+            fail "message: $(cat err.txt)"
+    done
     [ $((bad * 10)) -lt $good ] || fail "$words: the failure took $bad ns against $good ns for the work"
 done
 
