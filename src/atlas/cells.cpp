@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "atlas/lanes.h"
@@ -82,11 +83,23 @@ double LyapunovExponent(const CellMeasure& measure, model::PendulumState start) 
     return model::BenettinExponent(record, t - start.t);
 }
 
+RowCells::RowCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next)
+    : grid_(grid), rows_(rows), values_(values.first(rows.size() * size_t(grid.width))), next_(next) {
+    // How many cells the array starts past the start of its cache line.
+    skew_ = reinterpret_cast<std::uintptr_t>(values_.data()) % (kRun * sizeof(double)) / sizeof(double);
+}
+
 bool RowCells::Next(model::PendulumState& start, double*& value) {
-    const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
-    if (i >= values_.size()) {
-        return false;
+    if (claimed_ == claimedEnd_) {
+        const size_t run = next_.fetch_add(1, std::memory_order_relaxed);
+        const size_t first = run * kRun;
+        claimed_ = std::min(first - std::min(first, skew_), values_.size());
+        claimedEnd_ = std::min(first + kRun - skew_, values_.size());
+        if (claimed_ == claimedEnd_) {
+            return false;
+        }
     }
+    const size_t i = claimed_++;
     const size_t width = size_t(grid_.width);
     start = CellStart(grid_.PhiDeg(int(i % width)), grid_.PsiDeg(rows_[i / width]));
     value = &values_[i];

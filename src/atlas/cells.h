@@ -74,14 +74,18 @@ protected:
     ~CellStream() = default;
 };
 
-// The cells of the given rows of the grid in order, taken one at a time by
-// every thread that shares the counter: a thread or lane that is done takes
-// the next cell wherever its row is, so none is left alone with a costly row
-// at the end. values holds the rows one after the other.
+// The cells of the given rows of the grid in order, shared by every thread
+// that shares the counter: a thread or lane that is done takes the next cell
+// wherever its row is, so none is left alone with a costly row at the end.
+// values holds the rows one after the other. Each thread claims the cells
+// whose numbers fill one cache line of values at a time (kRun), so that
+// threads neither write into each other's lines nor meet at the counter for
+// every cell. Eight cells are what the widest lanes take at once.
 class RowCells final : public CellStream {
 public:
-    RowCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next)
-        : grid_(grid), rows_(rows), values_(values.first(rows.size() * size_t(grid.width))), next_(next) {}
+    static constexpr size_t kRun = 64 / sizeof(double);
+
+    RowCells(const Grid& grid, std::span<const int> rows, std::span<double> values, std::atomic<size_t>& next);
 
     bool Next(model::PendulumState& start, double*& value) override;
 
@@ -90,6 +94,11 @@ private:
     std::span<const int> rows_;
     std::span<double> values_;
     std::atomic<size_t>& next_;
+    // Run r holds the cells from r kRun - skew_ (or 0) to before
+    // (r + 1) kRun - skew_, each run one cache line of values.
+    size_t skew_ = 0;
+    size_t claimed_ = 0;
+    size_t claimedEnd_ = 0;
 };
 
 // The measure of every cell the stream gives, on the given number of lanes
