@@ -14,11 +14,14 @@
 // divided by the loop's (of_fast_math_avx2 on 4 lanes), work_ratio the
 // steps the loop took over the steps the program took.
 //
-// AtlasAllCores: rows of the default grid on one thread and on up to 14
+// AtlasAllCores: the atlas the subcommand computes by default (every row of
+// a 512 x 512 grid, 100 s of motion a cell) on one thread and on up to 14
 // (every core of a smaller machine), on the widest lanes, round after round;
 // efficiency is the one-thread time divided by the many-threads time and the
-// number of threads. machine_efficiency is what the machine gives when all
-// those cores are busy (machine_ceiling.h), measured in each round, and
+// number of threads. A run as long as the default one gives the threads'
+// start and the last cells' tail the share they have in use.
+// machine_efficiency is what the machine gives when all those cores are busy
+// (machine_ceiling.h), measured in each round, and
 // of_machine the efficiency divided by it: medians over the rounds.
 //
 // The fastest of the iterations gives the one-core benchmarks' times, which
@@ -47,14 +50,16 @@ using atlas::CellMeasure;
 using atlas::Grid;
 using atlas::Measure;
 
-// Every sixteenth row of a 256 x 256 grid over the whole square, so the
-// quick, slow and impossible flips come in their usual shares.
+// Every rowStep-th row of a grid over the whole square (256 x 256 unless
+// given), so the quick, slow and impossible flips come in their usual
+// shares.
 struct Workload {
-    Grid grid{256, 256, -180.0, 180.0, -180.0, 180.0};
+    Grid grid;
     std::vector<int> rows;
     CellMeasure measure;
 
-    Workload(Measure kind, double duration, int rowStep) {
+    Workload(Measure kind, double duration, int rowStep, int side = 256)
+        : grid{side, side, -180.0, 180.0, -180.0, 180.0} {
         measure = CellMeasure::For(kind, model::PendulumParams{}, duration, model::IntegrationSettings{}.stepSize);
         for (int row = rowStep / 2; row < grid.height; row += rowStep) {
             rows.push_back(row);
@@ -150,7 +155,7 @@ void AtlasAgainstFastMath(benchmark::State& state) {
 }
 
 void AtlasAllCores(benchmark::State& state) {
-    const Workload work(Measure::Flip, 20.0, 2);
+    const Workload work(Measure::Flip, 100.0, 1, 512);
     const int threads = std::min(14, cli::HardwareThreads());
     const int lanes = atlas::WidestLanes();
     bench::CeilingRounds rounds;
@@ -178,4 +183,4 @@ void AtlasAllCores(benchmark::State& state) {
 
 BENCHMARK(AtlasLanesOneCore)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AtlasAgainstFastMath)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(AtlasAllCores)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
