@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # 2 GB of memory at most: the address space in a plain build, the resident
 # size in a sanitizer build (whose shadow memory needs a large address space).
-if ldd "$pendulum" | grep -q libasan; then
+if grep -q libasan <<< "$(ldd "$pendulum")"; then
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=2048
 else
     ulimit -v 2097152

@@ -137,7 +137,7 @@ ls -A | grep -q '^\.~pendulum-' && fail "poincare: temporary file left after SIG
 [ ! -e stream.csv ] || fail "poincare: a CSV was written after SIGINT"
 
 # Without a subcommand the options are the emulated PC's.
-"$pendulum" --help | grep -q "^usage: pendulum \[OPTIONS\]" || fail "program help"
+grep -q "^usage: pendulum \[OPTIONS\]" <<< "$("$pendulum" --help)" || fail "program help"
 set +e
 "$pendulum" --energy 10 2> /dev/null
 code=$?

@@ -75,7 +75,7 @@ for command in $subcommands; do
             fail "the manual page lacks $name of $command"
         grep -qx -- "$name" offered.txt || fail "the completion does not offer $name of $command"
     done
-    complete_line pendulum $command --he | grep -qx -- --help || fail "completing --he after $command"
+    grep -qx -- --help <<< "$(complete_line pendulum $command --he)" || fail "completing --he after $command"
 done
 
 # Values: words named in the help, files and folders, and nothing where a
@@ -117,11 +117,11 @@ fi
 EOF
 chmod +x program
 "$generator" ./program 1.0.0 summary "$description" "$changelog" share/pendulum new.1 new.bash || fail "generator with a new subcommand"
-render new.1 80 | grep -q -- '--grid N' || fail "the new subcommand's option is not in the page"
-render new.1 80 | grep -qx '   pendulum sweep' || fail "the new subcommand has no section"
+grep -q -- '--grid N' <<< "$(render new.1 80)" || fail "the new subcommand's option is not in the page"
+grep -qx '   pendulum sweep' <<< "$(render new.1 80)" || fail "the new subcommand has no section"
 source ./new.bash
-complete_line pendulum '' | grep -qx sweep || fail "the new subcommand is not completed"
-complete_line pendulum sweep '' | grep -qx -- --grid || fail "the new subcommand's option is not completed"
+grep -qx sweep <<< "$(complete_line pendulum '')" || fail "the new subcommand is not completed"
+grep -qx -- --grid <<< "$(complete_line pendulum sweep '')" || fail "the new subcommand's option is not completed"
 
 # A subcommand named in the help that does not answer --help stops it.
 sed -i 's/^elif .*/elif false; then/' program

@@ -109,7 +109,7 @@ warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 > /dev/null
 installed=("${emulator[@]}" "$prefix/bin/pendulum")
 mkdir "$work/empty"
 cd "$work/empty"
-"${installed[@]}" --help | grep -q '^usage: pendulum \[OPTIONS\]' || fail "--help"
+grep -q '^usage: pendulum \[OPTIONS\]' <<< "$("${installed[@]}" --help)" || fail "--help"
 cat > "$work/session.script" <<'EOF'
 ticks 1
 expect D O U B L E   P E N D U L U M
