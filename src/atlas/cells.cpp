@@ -92,9 +92,8 @@ RowCells::RowCells(const Grid& grid, std::span<const int> rows, std::span<double
 bool RowCells::Next(model::PendulumState& start, double*& value) {
     if (claimed_ == claimedEnd_) {
         const size_t run = next_.fetch_add(1, std::memory_order_relaxed);
-        const size_t first = run * kRun;
-        claimed_ = std::min(first - std::min(first, skew_), values_.size());
-        claimedEnd_ = std::min(first + kRun - skew_, values_.size());
+        claimed_ = std::min(run == 0 ? 0 : run * kRun - skew_, values_.size());
+        claimedEnd_ = std::min((run + 1) * kRun - skew_, values_.size());
         if (claimed_ == claimedEnd_) {
             return false;
         }

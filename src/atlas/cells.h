@@ -94,7 +94,7 @@ private:
     std::span<const int> rows_;
     std::span<double> values_;
     std::atomic<size_t>& next_;
-    // Run r holds the cells from r kRun - skew_ (or 0) to before
+    // Run r holds the cells from r kRun - skew_ (0 for run 0) to before
     // (r + 1) kRun - skew_, each run one cache line of values.
     size_t skew_ = 0;
     size_t claimed_ = 0;
