@@ -58,8 +58,8 @@ struct Workload {
     std::vector<int> rows;
     CellMeasure measure;
 
-    Workload(Measure kind, double duration, int rowStep, int side = 256)
-        : grid{side, side, -180.0, 180.0, -180.0, 180.0} {
+    Workload(Measure kind, double duration, int rowStep, const Grid& whole = {256, 256, -180.0, 180.0, -180.0, 180.0})
+        : grid(whole) {
         measure = CellMeasure::For(kind, model::PendulumParams{}, duration, model::IntegrationSettings{}.stepSize);
         for (int row = rowStep / 2; row < grid.height; row += rowStep) {
             rows.push_back(row);
@@ -155,7 +155,8 @@ void AtlasAgainstFastMath(benchmark::State& state) {
 }
 
 void AtlasAllCores(benchmark::State& state) {
-    const Workload work(Measure::Flip, 100.0, 1, 512);
+    // The subcommand's grid, and its duration.
+    const Workload work(Measure::Flip, 100.0, 1, Grid{});
     const int threads = std::min(14, cli::HardwareThreads());
     const int lanes = atlas::WidestLanes();
     bench::CeilingRounds rounds;
